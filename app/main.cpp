@@ -1,0 +1,86 @@
+// homerig: the game. Script mode runs headless (or in the window with --window); without a script
+// the window opens when it is built in.
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/script_runner.h"
+#include "platform/screen_loader.h"
+#include "ui/game_registry.h"
+
+#ifdef HOMERIG_HAVE_WINDOW
+#include "app/window_mode.h"
+#endif
+
+int main(int argc, char** argv) {
+  CLI::App app{"homerig: an idle mining game.\n"
+               "Without --script it opens the game window; with --script it plays a script of "
+               "commands headless (or in the window with --window)."};
+  std::string script;
+  std::string data_dir;
+  std::string config;
+  std::vector<std::string> screen_dirs;
+  std::vector<std::string> set_settings;
+  bool window = false;
+  bool schemas = false;
+  bool check_screens = false;
+  bool verbose = false;
+  app.add_option("--script", script, "run this .hrs script and exit 0 when every expect holds")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--window", window, "with --script: run the script in the real window");
+  app.add_option("--data-dir", data_dir,
+                 "profile folder (default: $XDG_DATA_HOME/homerig; scripts: a fresh temporary one)");
+  app.add_option("--screens", screen_dirs, "load the screens of this folder instead of the built-in ones");
+  app.add_option("--config", config, "JSON file of settings")->check(CLI::ExistingFile);
+  app.add_option("--set", set_settings, "NAME=VALUE: set one setting (may repeat)");
+  app.add_flag("--schemas", schemas, "print every component's fields and operations and exit");
+  app.add_flag("--check-screens", check_screens, "load and check the screen files and exit");
+  app.add_flag("--verbose", verbose, "with --script: echo each command as it runs");
+  CLI11_PARSE(app, argc, argv);
+
+  std::vector<std::pair<std::string, std::string>> settings;
+  for (const std::string& s : set_settings) {
+    const auto eq = s.find('=');
+    if (eq == std::string::npos) {
+      std::cerr << "--set " << s << ": expected NAME=VALUE\n";
+      return 2;
+    }
+    settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+  }
+
+  homerig::Registry registry;
+  homerig::register_game_components(registry);
+  if (schemas) {
+    std::cout << registry.describe_all();
+    return 0;
+  }
+  if (check_screens) {
+    homerig::ScreenCatalog catalog;
+    if (screen_dirs.empty()) screen_dirs.push_back(std::string(HOMERIG_ASSETS_DIR) + "/screens");
+    for (const auto& dir : screen_dirs) {
+      if (auto e = catalog.load_dir(dir, registry)) {
+        std::cerr << *e << "\n";
+        return 1;
+      }
+    }
+    std::cout << catalog.size() << " screens checked\n";
+    return 0;
+  }
+
+  homerig::ScriptOptions options;
+  options.script_path = script;
+  options.screen_dirs = screen_dirs;
+  options.data_dir = data_dir;
+  options.config_path = config;
+  options.settings = settings;
+  options.verbose = verbose;
+#ifdef HOMERIG_HAVE_WINDOW
+  if (script.empty() || window) return homerig::run_window(options);
+#else
+  if (script.empty() || window) {
+    std::cerr << "homerig: this build has no window; run a script with --script FILE.hrs\n";
+    return 2;
+  }
+#endif
+  return homerig::run_script(options);
+}

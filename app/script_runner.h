@@ -1,0 +1,36 @@
+#pragma once
+// Script mode: runs a .hrs script of commands against the game, headless or in a window.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace homerig {
+
+// What the window adds to a script run; absent when headless.
+class ScriptDisplay {
+ public:
+  virtual ~ScriptDisplay() = default;
+  // Draws the open screen after every frame and step.
+  virtual void present(Runtime& runtime) = 0;
+  // Writes a PNG of what the window shows; an error text on failure.
+  virtual std::optional<std::string> screenshot(Runtime& runtime, const std::string& path) = 0;
+};
+
+struct ScriptOptions {
+  std::string script_path;
+  std::vector<std::string> screen_dirs;  // replaces the built-in screens when not empty
+  std::string data_dir;                  // empty: a fresh temporary folder
+  std::string config_path;
+  std::vector<std::pair<std::string, std::string>> settings;
+  ScriptDisplay* display = nullptr;
+  bool verbose = false;
+};
+
+// Runs the script; 0 when every expect held, else 1 (the failure goes to stderr).
+int run_script(const ScriptOptions& options);
+
+}  // namespace homerig

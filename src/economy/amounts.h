@@ -1,0 +1,19 @@
+#pragma once
+// Display texts of amounts and their unit suffixes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace homerig {
+
+inline constexpr std::string_view kBitcoinUnit = " ₿";
+inline constexpr std::string_view kRateUnit = " ₿/sec";
+inline constexpr std::string_view kTapUnit = " Đ/tap";
+inline constexpr std::string_view kDollarUnit = " $";
+
+// A bitcoin amount as the displays show it: rounded to 4 decimals, general format.
+std::string bitcoin_text(float amount, char decimal);
+std::string dollar_text(std::int32_t amount);
+
+}  // namespace homerig

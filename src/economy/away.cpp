@@ -1,0 +1,25 @@
+#include "economy/away.h"
+
+#include "state/game_seconds.h"
+#include "state/keys.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+void Away_profit::on_open() {
+  PrefStore& st = store();
+  const std::int32_t elapsed = GameSeconds(*ctx().clock) - st.ReadInt(keys::kTime);
+  const std::int32_t fan = st.ReadInt(keys::kFanTimer);
+  const std::int32_t span = fan < elapsed ? fan : elapsed;
+  st.WriteFloat(keys::kMoneyWn, st.ReadFloat(keys::kProfitSec) * static_cast<float>(span));
+}
+
+void Starts::on_open() {
+  PrefStore& st = store();
+  if (st.ReadInt(keys::kTutorialIncome) == 0) {
+    st.WriteFloat(keys::kProfit, 0.001f);
+    st.WriteInt(keys::kTutorialIncome, 1);
+  }
+}
+
+}  // namespace homerig

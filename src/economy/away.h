@@ -1,0 +1,23 @@
+#pragma once
+// First-launch income values and the figure of what was earned while the game was closed.
+
+#include "platform/component.h"
+#include "platform/schema.h"
+
+namespace homerig {
+
+// Works out "money_wn" when its screen opens; credits nothing (the income tick does).
+class Away_profit : public Component {
+ public:
+  static void describe(Schema<Away_profit>&) {}
+  void on_open() override;
+};
+
+// Gives the per-tap figure its first value on the first launch.
+class Starts : public Component {
+ public:
+  static void describe(Schema<Starts>&) {}
+  void on_open() override;
+};
+
+}  // namespace homerig

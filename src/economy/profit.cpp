@@ -1,0 +1,67 @@
+#include "economy/profit.h"
+
+#include "net/value_text.h"
+#include "state/game_seconds.h"
+#include "state/keys.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+void Profit::describe(Schema<Profit>& s) {
+  s.field("timer", &Profit::timer).field("y", &Profit::y);
+  s.op("Tap", &Profit::Tap);
+}
+
+void Profit::frame(float dt) {
+  timer -= dt;
+  if (timer <= 0.0f) {
+    timer = 1.0f;
+    Plus();
+  }
+}
+
+void Profit::Plus() {
+  ++y;
+  PrefStore& st = store();
+  const std::int32_t old = st.ReadInt(keys::kTime);
+  const std::int32_t now = GameSeconds(*ctx().clock);
+  st.WriteInt(keys::kTime, now);
+  // Wraps like the 32-bit subtraction it models instead of overflowing.
+  const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
+                                                 static_cast<std::uint32_t>(old));
+  const std::int32_t span = st.ReadInt(keys::kFanTimer);
+  auto credit = [&st](float amount) {
+    st.WriteFloat(keys::kBalance, st.ReadFloat(keys::kBalance) + amount);
+    st.WriteFloat(keys::kProfitInformation, st.ReadFloat(keys::kProfitInformation) + amount);
+  };
+  if (elapsed > span) {
+    credit(st.ReadFloat(keys::kProfitSec) * static_cast<float>(span));
+    st.WriteFloat(keys::kProfitSec, 0.0f);
+  } else if (elapsed > 0) {
+    credit(st.ReadFloat(keys::kProfitSec) * static_cast<float>(elapsed));
+  }
+  // A clock set back (negative elapsed) credits nothing: the stamp is rewritten above, so mining
+  // resumes from the new time without taking back what was earned.
+  if (y == 2) PostCourse();
+}
+
+void Profit::Tap() {
+  PrefStore& st = store();
+  st.WriteFloat(keys::kBalance, st.ReadFloat(keys::kBalance) + st.ReadFloat(keys::kProfitSec) * 0.5f);
+}
+
+void Profit::PostCourse() {
+  y = 0;
+  start(report());
+}
+
+Flow Profit::report() {
+  ServerRequest request{"/OpenProfit.php", HttpMethod::Post,
+                        {{"Profit", rounded_float_text(store().ReadFloat(keys::kProfitInformation),
+                                                       decimal())},
+                         {"code", int_text(store().ReadInt(keys::kCode))}}};
+  Reply reply = co_await post(std::move(request));
+  if (!reply.ok()) log(std::string(kErrorPrefix) + reply.error);
+}
+
+}  // namespace homerig

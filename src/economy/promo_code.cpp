@@ -1,0 +1,39 @@
+#include "economy/promo_code.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/settings.h"
+#include "state/keys.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+namespace {
+struct PromoCode {
+  std::string_view setting;
+  float reward;
+};
+constexpr std::array<PromoCode, 4> kPromoCodes{{{"promo_code_1", 1000.0f},
+                                                 {"promo_code_2", 2500.0f},
+                                                 {"promo_code_3", 10000.0f},
+                                                 {"promo_code_4", 1000000000.0f}}};
+}  // namespace
+
+void CheckPomocode::describe(Schema<CheckPomocode>& s) {
+  s.field("Field", &CheckPomocode::Field);
+  s.op("Exchange", &CheckPomocode::Exchange);
+}
+
+void CheckPomocode::Exchange() {
+  const std::string& typed = Field.text();
+  for (const PromoCode& code : kPromoCodes) {
+    const std::string& configured = ctx().settings->get(code.setting);
+    // An empty setting is a code that does not exist, so an empty field never matches.
+    if (configured.empty() || typed != configured) continue;
+    PrefStore& st = store();
+    st.WriteFloat(keys::kBalance, st.ReadFloat(keys::kBalance) + code.reward);
+  }
+}
+
+}  // namespace homerig

@@ -1,0 +1,39 @@
+#pragma once
+// One exchange with the game server and the outcome a request flow sees.
+
+#include <string>
+#include <string_view>
+
+#include "platform/http.h"
+
+namespace homerig {
+
+// The three error-line prefixes of request flows.
+inline constexpr std::string_view kErrorPrefix = "Error: ";
+inline constexpr std::string_view kRussianErrorPrefix = "Произошла ошибка: ";
+inline constexpr std::string_view kFixedErrorPrefix = "Server request failed: ";
+
+// The header that carries the per-install secret with every request.
+inline constexpr std::string_view kInstallHeader = "X-Homerig-Install";
+
+struct ServerRequest {
+  std::string path;  // begins with '/', appended to server_base_url
+  HttpMethod method = HttpMethod::Post;
+  Form fields;       // wire order
+};
+
+// Exactly one outcome: a non-empty error text, or the reply text.
+struct Reply {
+  std::string error;
+  std::string text;
+  bool ok() const { return error.empty(); }
+};
+
+// An HTTP status of 400 or more is an error "404 Not Found" (code, blank, reason phrase) and its body
+// is not read; a transfer that did not complete gives its transport error.
+Reply reply_from_http(const HttpResult& result);
+
+// The standard reason phrase of a status ("Not Found"), or "Error" for one we do not know.
+std::string_view reason_phrase(int status);
+
+}  // namespace homerig

@@ -1,0 +1,45 @@
+#pragma once
+// How values travel as text between the game and its server, and how reply texts are read back.
+// Shared by the game and homerig-server so both sides agree to the character.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace homerig {
+
+// Decimal digits, a leading '-' when negative, no grouping, no leading zeros.
+std::string int_text(std::int32_t value);
+
+// General format with at most 7 significant digits, no trailing zeros; exponent form
+// ("1.234568E+07", "1E-05": mantissa, 'E', sign, at least two exponent digits) when the decimal
+// exponent after rounding to 7 digits is 7 or more, or -5 or less. `decimal` is the locale's
+// decimal separator.
+std::string float_text(float value, char decimal = '.');
+
+// The value widened to 64 bits, rounded half to even to 4 decimal places on its exact binary value
+// (1.03125 -> 1.0312), then written in the general format with at most 15 significant digits
+// (exponent form at exponent 15 or more, or -5 or less).
+std::string rounded_float_text(float value, char decimal = '.');
+
+// The same rounding, as a number: round half to even at 4 decimals on the exact binary value.
+double round4_half_even(double value);
+
+// Integer reply: the whole text as a 32-bit signed decimal; white space around and one leading sign
+// accepted; anything else, an empty text or a value out of range gives nullopt.
+std::optional<std::int32_t> read_int(std::string_view text);
+
+// Float reply in the locale's number format: white space around, an optional sign, digits with
+// group separators (the other one of '.' and ','), the decimal separator, an exponent. Anything
+// else gives nullopt. Out-of-range magnitudes give nullopt as well.
+std::optional<float> read_float(std::string_view text, char decimal = '.');
+
+// Token reply: exact, case-sensitive, nothing trimmed.
+inline bool token_is(std::string_view reply, std::string_view token) { return reply == token; }
+
+// List reply: split at every '_', empty fields kept ("a__b" gives "a", "", "b"; "" gives one "").
+std::vector<std::string> split_list(std::string_view text);
+
+}  // namespace homerig

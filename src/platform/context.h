@@ -1,0 +1,46 @@
+#pragma once
+// The narrow set of services a component reaches. Everything is owned elsewhere (by the game host)
+// and outlives every component.
+
+#include <functional>
+
+namespace homerig {
+
+class PrefStore;
+class Clock;
+class Locale;
+class Random;
+class DebugLog;
+class Settings;
+class ServerLink;
+class Animator;
+class Audio;
+class Browser;
+class Timers;
+
+// Screen changes a component may ask for. The change happens at the end of the current frame or
+// step, after every component of the frame has run; the last request of a frame wins.
+class ScreenControl {
+ public:
+  virtual ~ScreenControl() = default;
+  virtual void request_open(int index) = 0;
+  // Index of the open screen, or -1 when none is open.
+  virtual int current_index() const = 0;
+};
+
+struct Context {
+  PrefStore* store = nullptr;
+  const Clock* clock = nullptr;
+  const Locale* locale = nullptr;
+  Random* rng = nullptr;
+  DebugLog* log = nullptr;
+  const Settings* settings = nullptr;
+  ServerLink* server = nullptr;
+  ScreenControl* screens = nullptr;
+  Animator* animator = nullptr;
+  Audio* audio = nullptr;
+  Browser* browser = nullptr;
+  Timers* timers = nullptr;
+};
+
+}  // namespace homerig

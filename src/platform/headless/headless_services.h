@@ -1,0 +1,114 @@
+#pragma once
+// The headless platform: a clock the caller moves, a fixed locale, a seeded random source, and
+// services that record what the game asked of them instead of drawing or playing it.
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/services.h"
+
+namespace homerig {
+
+class ManualClock final : public Clock {
+ public:
+  ManualClock();
+  void set(const CivilTime& local) { seconds_ = naive_seconds(local); }
+  void advance(double seconds) { seconds_ += seconds; }
+  // The device's zone offset: UTC = local - offset.
+  void set_utc_offset_minutes(int minutes) { offset_minutes_ = minutes; }
+  // Chooses the default date-time text: true for "22.12.2026 20:25:38", false for
+  // "12/22/2026 8:25:38 PM".
+  void set_day_first_text(bool day_first) { day_first_ = day_first; }
+
+  CivilTime local_now() const override { return civil_from_naive_seconds(seconds_); }
+  CivilTime utc_now() const override {
+    return civil_from_naive_seconds(seconds_ - offset_minutes_ * 60.0);
+  }
+  std::string local_now_text() const override;
+
+ private:
+  double seconds_;
+  int offset_minutes_ = 0;
+  bool day_first_ = false;
+};
+
+class FixedLocale final : public Locale {
+ public:
+  explicit FixedLocale(char decimal = '.') : decimal_(decimal) {}
+  void set(char decimal) { decimal_ = decimal; }
+  char decimal_separator() const override { return decimal_; }
+
+ private:
+  char decimal_;
+};
+
+class SeededRandom final : public Random {
+ public:
+  explicit SeededRandom(std::uint32_t seed = 1) : engine_(seed) {}
+  void seed(std::uint32_t seed) { engine_.seed(seed); }
+  int range_int(int low, int high) override;
+  float range_float(float low, float high) override;
+
+ private:
+  std::mt19937 engine_;
+};
+
+class MemoryLog final : public DebugLog {
+ public:
+  void line(std::string_view text) override { lines_.emplace_back(text); }
+  bool has(std::string_view text) const;
+  const std::vector<std::string>& lines() const { return lines_; }
+  void clear() { lines_.clear(); }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+class RecordingAnimator final : public Animator {
+ public:
+  void play(std::string_view object_id, std::string_view clip) override {
+    played_.emplace_back(std::string(object_id), std::string(clip));
+  }
+  void enable(std::string_view object_id) override { enabled_.emplace_back(object_id); }
+  // (object id, clip) in the order they were played.
+  const std::vector<std::pair<std::string, std::string>>& played() const { return played_; }
+  const std::vector<std::string>& enabled() const { return enabled_; }
+  void clear() {
+    played_.clear();
+    enabled_.clear();
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> played_;
+  std::vector<std::string> enabled_;
+};
+
+class RecordingAudio final : public Audio {
+ public:
+  void play_once(std::string_view source, std::string_view clip) override {
+    played_.emplace_back(std::string(source), std::string(clip));
+  }
+  const std::vector<std::pair<std::string, std::string>>& played() const { return played_; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> played_;
+};
+
+class RecordingBrowser final : public Browser {
+ public:
+  void open(std::string_view address) override { opened_.emplace_back(address); }
+  bool is_iphone() const override { return iphone_; }
+  void set_iphone(bool iphone) { iphone_ = iphone; }
+  const std::vector<std::string>& opened() const { return opened_; }
+
+ private:
+  std::vector<std::string> opened_;
+  bool iphone_ = false;
+};
+
+}  // namespace homerig

@@ -1,0 +1,75 @@
+#pragma once
+// What a component holds to reach an object of its screen.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/screen_object.h"
+#include "platform/services.h"
+
+namespace homerig {
+
+// A reference set from a screen file. A reference the file leaves out points nowhere: showing it,
+// hiding it or writing its text does nothing and reading its text gives the empty text, as for an
+// object nobody sees. Valid while the component's screen is open.
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(ScreenObject* object, Animator* animator) : object_(object), animator_(animator) {}
+
+  bool bound() const { return object_ != nullptr; }
+  ScreenObject* get() const { return object_; }
+  Animator* animator() const { return animator_; }
+
+  void show() const { set_shown(true); }
+  void hide() const { set_shown(false); }
+  void set_shown(bool shown) const {
+    if (object_) object_->set_shown(shown);
+  }
+  bool shown() const { return object_ && object_->shown(); }
+
+  void set_text(std::string_view text) const {
+    if (object_) object_->set_text(text);
+  }
+  const std::string& text() const;
+
+  void set_fill(float fill) const {
+    if (object_) object_->set_fill(fill);
+  }
+  void set_image(std::string_view image) const {
+    if (object_) object_->set_image(image);
+  }
+
+  // Plays a named animation clip on the object (nothing when unbound).
+  void play(std::string_view clip) const {
+    if (object_ && animator_) animator_->play(object_->id(), clip);
+  }
+  void enable_animator() const {
+    if (object_ && animator_) animator_->enable(object_->id());
+  }
+
+  // Runs `listener` after the object's own binding on every tap while the screen is open.
+  void on_tap(std::function<void()> listener) const {
+    if (object_) object_->tap_listeners.push_back(std::move(listener));
+  }
+
+ private:
+  ScreenObject* object_ = nullptr;
+  Animator* animator_ = nullptr;
+};
+
+// References whose schema kind also fixes what the object must be.
+struct TextRef : ObjectRef {
+  using ObjectRef::ObjectRef;
+};
+struct InputRef : ObjectRef {
+  using ObjectRef::ObjectRef;
+};
+struct BarRef : ObjectRef {
+  using ObjectRef::ObjectRef;
+};
+using RefList = std::vector<ObjectRef>;
+
+}  // namespace homerig

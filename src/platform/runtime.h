@@ -1,0 +1,90 @@
+#pragma once
+// The screen runtime: opens screens from the catalog, runs frames, routes taps and edits, applies
+// screen changes at the end of a frame or step, and ends each frame with the store's batch.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/context.h"
+#include "platform/schema.h"
+#include "platform/screen_loader.h"
+
+namespace homerig {
+
+class HttpClient;
+
+// The objects and components of the open screen. Components are destroyed before the objects
+// they point at.
+class LiveScreen {
+ public:
+  // Long-lived components are looked up in (and new ones added to) `long_lived`, which the
+  // runtime owns across screens; only components made here are in fresh().
+  LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& registry, const Context& context,
+             std::vector<std::unique_ptr<Component>>& long_lived);
+  ~LiveScreen();
+
+  int index() const { return def_->index; }
+  const ScreenDef& def() const { return *def_; }
+  ScreenObject* find(std::string_view id) const;
+  const std::vector<std::unique_ptr<ScreenObject>>& roots() const { return roots_; }
+  Component* component(std::string_view id) const;
+  std::vector<Component*>& order() { return order_; }
+  const std::vector<Component*>& fresh() const { return fresh_; }
+
+ private:
+  std::shared_ptr<const ScreenDef> def_;
+  std::vector<std::unique_ptr<ScreenObject>> roots_;
+  std::unordered_map<std::string, ScreenObject*> by_id_;
+  std::vector<std::unique_ptr<Component>> owned_;
+  std::unordered_map<std::string, Component*> components_;
+  std::vector<Component*> order_;  // screen order, long-lived components included
+  std::vector<Component*> fresh_;  // made by this screen, in screen order
+};
+
+class Runtime final : public ScreenControl {
+ public:
+  // `http` is polled at the start of every frame; it and everything in `context` outlive the
+  // runtime. `context.screens` is set to the runtime itself.
+  Runtime(const Context& context, const Registry& registry, const ScreenCatalog& catalog,
+          HttpClient* http);
+  ~Runtime() override;
+
+  void request_open(int index) override;
+  int current_index() const override;
+
+  // One frame: deliver finished requests and due waits, call frame(dt) of every component in
+  // screen order, apply a requested screen change, hand the store's batch to its writer.
+  void frame(float dt);
+
+  // Steps between frames. Each ends as a frame does (screen change, store batch). They return an
+  // error text for the script runner when the step cannot be done as a player would.
+  std::optional<std::string> open(int index);
+  std::optional<std::string> tap(std::string_view object_id);
+  std::optional<std::string> edit(std::string_view object_id, std::string_view text);
+
+  LiveScreen* screen() const { return screen_.get(); }
+  ScreenObject* find(std::string_view id) const { return screen_ ? screen_->find(id) : nullptr; }
+  const Context& context() const { return context_; }
+  // The last screen change that failed (an index with no screen), empty when none.
+  const std::string& last_error() const { return last_error_; }
+
+ private:
+  void end_step();
+  void apply_screen_change();
+
+  Context context_;
+  const Registry& registry_;
+  const ScreenCatalog& catalog_;
+  HttpClient* http_;
+  std::unique_ptr<LiveScreen> screen_;
+  std::optional<int> pending_open_;
+  std::vector<std::unique_ptr<Component>> long_lived_;
+  std::string last_error_;
+};
+
+}  // namespace homerig

@@ -1,0 +1,136 @@
+#pragma once
+// Component schemas: the fields a screen file may set and the operations it may bind, declared by
+// each component class with member pointers, and the registry of every component type.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object_ref.h"
+
+namespace homerig {
+
+enum class FieldKind { Int, Float, Text, Object, TextObject, Input, Bar, ObjectList, IntList, TextList };
+
+std::string_view field_kind_name(FieldKind kind);
+
+// A field value as the loader resolved it from a screen file.
+using FieldValue = std::variant<std::int32_t, float, std::string, ObjectRef, std::vector<ObjectRef>,
+                                std::vector<std::int32_t>, std::vector<std::string>>;
+
+struct FieldSpec {
+  std::string name;
+  FieldKind kind;
+  std::function<void(Component&, const FieldValue&)> assign;
+};
+
+struct OpSpec {
+  std::string name;
+  std::function<void(Component&)> call;
+};
+
+struct ComponentType {
+  std::string name;
+  std::vector<FieldSpec> fields;
+  std::vector<OpSpec> ops;
+  std::function<std::unique_ptr<Component>()> make;
+  // Survives screen changes (kept alive by the runtime once created).
+  bool long_lived = false;
+
+  const FieldSpec* field(std::string_view n) const;
+  const OpSpec* op(std::string_view n) const;
+};
+
+// Declares a component class's schema:
+//   static void describe(Schema<Profit>& s) { s.field("timer", &Profit::timer); s.op("Tap", &Profit::Tap); }
+template <class T>
+class Schema {
+ public:
+  explicit Schema(ComponentType& type) : type_(type) {}
+
+  Schema& field(std::string name, std::int32_t T::*m) { return add(std::move(name), FieldKind::Int, m); }
+  Schema& field(std::string name, float T::*m) { return add(std::move(name), FieldKind::Float, m); }
+  Schema& field(std::string name, std::string T::*m) { return add(std::move(name), FieldKind::Text, m); }
+  Schema& field(std::string name, ObjectRef T::*m) { return add(std::move(name), FieldKind::Object, m); }
+  Schema& field(std::string name, TextRef T::*m) { return ref(std::move(name), FieldKind::TextObject, m); }
+  Schema& field(std::string name, InputRef T::*m) { return ref(std::move(name), FieldKind::Input, m); }
+  Schema& field(std::string name, BarRef T::*m) { return ref(std::move(name), FieldKind::Bar, m); }
+  Schema& field(std::string name, std::vector<ObjectRef> T::*m) {
+    return add(std::move(name), FieldKind::ObjectList, m);
+  }
+  Schema& field(std::string name, std::vector<std::int32_t> T::*m) {
+    return add(std::move(name), FieldKind::IntList, m);
+  }
+  Schema& field(std::string name, std::vector<std::string> T::*m) {
+    return add(std::move(name), FieldKind::TextList, m);
+  }
+
+  // A list-of-references field reached through an accessor (for arrays of lists).
+  template <class Get>
+  Schema& list_field(std::string name, Get get) {
+    type_.fields.push_back({std::move(name), FieldKind::ObjectList, [get](Component& c, const FieldValue& v) {
+                              get(static_cast<T&>(c)) = std::get<std::vector<ObjectRef>>(v);
+                            }});
+    return *this;
+  }
+
+  Schema& op(std::string name, void (T::*fn)()) {
+    type_.ops.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+
+  // Marks the type as surviving screen changes.
+  Schema& long_lived() {
+    type_.long_lived = true;
+    return *this;
+  }
+
+ private:
+  template <class V>
+  Schema& add(std::string name, FieldKind kind, V T::*m) {
+    type_.fields.push_back({std::move(name), kind, [m](Component& c, const FieldValue& v) {
+                              static_cast<T&>(c).*m = std::get<V>(v);
+                            }});
+    return *this;
+  }
+  template <class R>
+  Schema& ref(std::string name, FieldKind kind, R T::*m) {
+    type_.fields.push_back({std::move(name), kind, [m](Component& c, const FieldValue& v) {
+                              const ObjectRef& r = std::get<ObjectRef>(v);
+                              static_cast<T&>(c).*m = R(r.get(), r.animator());
+                            }});
+    return *this;
+  }
+  ComponentType& type_;
+};
+
+class Registry {
+ public:
+  // Registers T under its game name; T must have `static void describe(Schema<T>&)`.
+  template <class T>
+  void add(std::string name) {
+    ComponentType type;
+    type.name = name;
+    type.make = [] { return std::make_unique<T>(); };
+    Schema<T> schema(type);
+    T::describe(schema);
+    types_[std::move(name)] = std::move(type);
+  }
+
+  const ComponentType* find(std::string_view name) const;
+  const std::map<std::string, ComponentType, std::less<>>& types() const { return types_; }
+
+  // Every schema as text, one component a paragraph (for `homerig --schemas`).
+  std::string describe_all() const;
+
+ private:
+  std::map<std::string, ComponentType, std::less<>> types_;
+};
+
+}  // namespace homerig

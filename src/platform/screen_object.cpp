@@ -1,0 +1,63 @@
+#include "platform/screen_object.h"
+
+#include <array>
+#include <utility>
+
+namespace homerig {
+
+namespace {
+constexpr std::array<std::pair<ObjectKind, std::string_view>, 7> kKindNames{{
+    {ObjectKind::Panel, "panel"},
+    {ObjectKind::Text, "text"},
+    {ObjectKind::Button, "button"},
+    {ObjectKind::Input, "input"},
+    {ObjectKind::Bar, "bar"},
+    {ObjectKind::Image, "image"},
+    {ObjectKind::Body, "body"},
+}};
+}  // namespace
+
+std::string_view kind_name(ObjectKind kind) {
+  for (const auto& [k, name] : kKindNames)
+    if (k == kind) return name;
+  return "?";
+}
+
+bool parse_kind(std::string_view text, ObjectKind& out) {
+  for (const auto& [k, name] : kKindNames) {
+    if (name == text) {
+      out = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+ScreenObject::ScreenObject(const ObjectDef& def, ScreenObject* parent)
+    : id_(def.id),
+      kind_(def.kind),
+      parent_(parent),
+      shown_(def.visible),
+      text_(def.text),
+      image_(def.image),
+      fill_(def.fill),
+      rect_(def.rect),
+      style_(&def.style) {
+  children_.reserve(def.children.size());
+  for (const ObjectDef& child : def.children)
+    children_.push_back(std::make_unique<ScreenObject>(child, this));
+}
+
+bool ScreenObject::visible_in_tree() const {
+  for (const ScreenObject* o = this; o != nullptr; o = o->parent_)
+    if (!o->shown_) return false;
+  return true;
+}
+
+void ScreenObject::set_text(std::string_view text) {
+  if (text_ == text) return;
+  text_.assign(text.data(), text.size());
+  ++revision_;
+}
+
+}  // namespace homerig

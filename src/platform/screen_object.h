@@ -1,0 +1,106 @@
+#pragma once
+// Screen definitions (parsed from screen files, checked once) and the live objects built from them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace homerig {
+
+enum class ObjectKind { Panel, Text, Button, Input, Bar, Image, Body };
+
+std::string_view kind_name(ObjectKind kind);
+bool parse_kind(std::string_view text, ObjectKind& out);
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+// One object of a screen file. Style entries ("color", "background", "font_size", "align", ...)
+// are kept as they stand for the drawing platform; the logic never reads them.
+struct ObjectDef {
+  std::string id;
+  ObjectKind kind = ObjectKind::Panel;
+  std::string text;
+  std::string image;
+  Rect rect;
+  bool visible = true;
+  float fill = 0.0f;
+  std::string on_tap;   // "component-id.Operation" or empty
+  std::string on_edit;  // "component-id.Operation" or empty
+  nlohmann::json style = nlohmann::json::object();
+  std::vector<ObjectDef> children;
+};
+
+struct ComponentDef {
+  std::string id;
+  std::string type;
+  nlohmann::json fields = nlohmann::json::object();
+};
+
+struct ScreenDef {
+  int index = 0;
+  std::string name;
+  std::string file;  // where it was loaded from, for messages
+  std::vector<ObjectDef> objects;
+  std::vector<ComponentDef> components;
+};
+
+class Component;
+
+// A live object of the open screen. Owned by its LiveScreen; destroyed when the screen closes, so
+// nothing may keep a pointer to it past that.
+class ScreenObject {
+ public:
+  explicit ScreenObject(const ObjectDef& def, ScreenObject* parent);
+
+  const std::string& id() const { return id_; }
+  ObjectKind kind() const { return kind_; }
+  ScreenObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<ScreenObject>>& children() const { return children_; }
+  std::vector<std::unique_ptr<ScreenObject>>& children() { return children_; }
+
+  // The object's own shown flag; a child of a hidden panel may still be shown.
+  bool shown() const { return shown_; }
+  void set_shown(bool shown) { shown_ = shown; }
+  // Shown, and every enclosing panel shown too: what a player can see and tap.
+  bool visible_in_tree() const;
+
+  const std::string& text() const { return text_; }
+  void set_text(std::string_view text);
+  const std::string& image() const { return image_; }
+  void set_image(std::string_view image) { image_ = std::string(image); }
+  float fill() const { return fill_; }
+  void set_fill(float fill) { fill_ = fill; }
+  const Rect& rect() const { return rect_; }
+  void set_rect(const Rect& rect) { rect_ = rect; }
+  const nlohmann::json& style() const { return *style_; }
+
+  // Bindings resolved when the screen was built: the operation run by a tap or an edit.
+  std::function<void()> tap_binding;
+  std::function<void()> edit_binding;
+  // Listeners components add while the screen lives; run after the binding.
+  std::vector<std::function<void()>> tap_listeners;
+
+  // Bumped on every change of text, so a drawing platform can cache layouts.
+  unsigned revision() const { return revision_; }
+
+ private:
+  std::string id_;
+  ObjectKind kind_;
+  ScreenObject* parent_;
+  bool shown_;
+  std::string text_;
+  std::string image_;
+  float fill_;
+  Rect rect_;
+  const nlohmann::json* style_;
+  unsigned revision_ = 0;
+  std::vector<std::unique_ptr<ScreenObject>> children_;
+};
+
+}  // namespace homerig

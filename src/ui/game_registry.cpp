@@ -1,0 +1,11 @@
+#include "ui/game_registry.h"
+
+namespace homerig {
+
+void register_game_components(Registry& registry) {
+  register_economy(registry);
+  register_finance(registry);
+  register_net(registry);
+}
+
+}  // namespace homerig

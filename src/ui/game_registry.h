@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/schema.h"
+
+namespace homerig {
+
+// Each subsystem registers its components; register_game_components() registers them all.
+void register_economy(Registry& registry);
+void register_finance(Registry& registry);
+void register_net(Registry& registry);
+void register_game_components(Registry& registry);
+
+}  // namespace homerig
