@@ -4,6 +4,7 @@ namespace homerig {
 
 void register_game_components(Registry& registry) {
   register_economy(registry);
+  register_rigs(registry);
   register_finance(registry);
   register_net(registry);
 }

@@ -6,6 +6,7 @@ namespace homerig {
 
 // Each subsystem registers its components; register_game_components() registers them all.
 void register_economy(Registry& registry);
+void register_rigs(Registry& registry);
 void register_finance(Registry& registry);
 void register_net(Registry& registry);
 void register_game_components(Registry& registry);

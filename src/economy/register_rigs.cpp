@@ -1,0 +1,7 @@
+#include "ui/game_registry.h"
+
+namespace homerig {
+
+void register_rigs(Registry& registry) { (void)registry; }
+
+}  // namespace homerig
