@@ -301,6 +301,12 @@ void Runner::command(const CommandLine& c) {
       const auto* s = fake_.take_unchecked(w[2]);
       if (!s) fail("no unchecked request to " + w[2]);
       if (s->fields != *want) fail("found " + show_form(s->fields));
+    } else if (what == "played") {
+      need(3);
+      std::string last = "none";
+      for (const auto& [object_id, clip] : animator_.played())
+        if (object_id == w[2]) last = clip;
+      if (last != w[3]) fail("the last clip played on \"" + w[2] + "\" is " + last);
     } else if (what == "log") {
       const std::string want = c.after(1);
       if (!log_.has(want)) {
