@@ -1,0 +1,30 @@
+#pragma once
+// The admin listener's requests: GET /healthz, GET /metrics (Prometheus text format) and
+// POST /admin (form fields "arg" in order: the words of an admin verb). Every request must carry
+// "Authorization: Bearer TOKEN" with the configured token.
+
+#include <string>
+
+#include "app/game_service.h"
+#include "app/metrics.h"
+#include "storage/storage.h"
+
+namespace homerig {
+
+class AdminService {
+ public:
+  // token must not be empty; storage and metrics must outlive the service.
+  AdminService(Storage& storage, const Metrics& metrics, std::string token, LogSink log);
+
+  HttpOut handle(const HttpIn& request);
+
+ private:
+  bool authorised(const HttpIn& request) const;
+
+  Storage& storage_;
+  const Metrics& metrics_;
+  std::string expected_;  // "Bearer " + token
+  LogSink log_;
+};
+
+}  // namespace homerig

@@ -1,0 +1,24 @@
+#pragma once
+// The operator's actions on the database, shared by `homerig-server admin` and the admin
+// listener: friend add|remove A B, ban CODE STATE, sanction CODE N, reentry CODE WORD, course N,
+// course-drift PERCENT HOURS, ads-network N, ads-off CODE 0|1, min-version TEXT, player CODE.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/storage.h"
+
+namespace homerig {
+
+struct AdminResult {
+  bool ok = false;
+  std::string text;  // what changed (or the player shown), or why nothing did
+};
+
+AdminResult run_admin_verb(Storage& storage, const std::vector<std::string>& words);
+
+// One line per verb, for --help and for refusals.
+std::string_view admin_usage();
+
+}  // namespace homerig

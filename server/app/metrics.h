@@ -1,0 +1,37 @@
+#pragma once
+// Counters of the game listener, written out in the Prometheus text format. Thread-safe.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace homerig {
+
+class Metrics {
+ public:
+  void request_started() { in_flight_.fetch_add(1, std::memory_order_relaxed); }
+  // path is the route's path, or "other" for an unknown one (so label values stay bounded).
+  void request_finished(const std::string& path, int status, double seconds);
+  void rate_limited() { rate_limited_.fetch_add(1, std::memory_order_relaxed); }
+  void storage_error() { storage_errors_.fetch_add(1, std::memory_order_relaxed); }
+
+  std::string prometheus_text() const;
+
+ private:
+  static constexpr std::array<double, 10> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01,
+                                                      0.025,  0.05,  0.1,    0.5,   1.0};
+  std::atomic<std::int64_t> in_flight_{0};
+  std::atomic<std::uint64_t> rate_limited_{0};
+  std::atomic<std::uint64_t> storage_errors_{0};
+  mutable std::mutex mutex_;
+  std::map<std::pair<std::string, int>, std::uint64_t> requests_;
+  std::array<std::uint64_t, kBuckets.size() + 1> histogram_{};
+  double duration_sum_ = 0;
+  std::uint64_t duration_count_ = 0;
+};
+
+}  // namespace homerig

@@ -1,0 +1,36 @@
+#pragma once
+// Token buckets by key (a player code, a peer address): `rate` requests per second on average,
+// up to `burst` at once. Thread-safe.
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace homerig {
+
+class RateLimiter {
+ public:
+  // rate 0 lets everything through.
+  RateLimiter(double rate, double burst) : rate_(rate), burst_(burst < 1 ? 1 : burst) {}
+
+  // Takes one token for key at time now (seconds, any steady origin); false when none is left.
+  bool allow(std::string_view key, double now);
+
+  std::size_t tracked() const;
+
+ private:
+  struct Bucket {
+    double tokens;
+    double stamp;
+  };
+  void prune(double now);
+
+  const double rate_;
+  const double burst_;
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, Bucket> buckets_;
+  double last_prune_ = 0;
+};
+
+}  // namespace homerig

@@ -1,0 +1,12 @@
+#pragma once
+// `homerig-server serve`: open the database, listen, answer until SIGTERM or SIGINT, then stop
+// accepting, let in-flight requests finish (up to the grace time) and close the database.
+
+#include "app/config.h"
+
+namespace homerig {
+
+// Returns the process exit code; prints "listening on HOST:PORT" on stdout first, errors on stderr.
+int run_serve(const ServerConfig& config);
+
+}  // namespace homerig

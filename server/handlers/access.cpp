@@ -1,0 +1,65 @@
+#include "handlers/access.h"
+
+#include "net/value_text.h"
+
+namespace homerig {
+
+std::optional<std::string_view> field(const Form& form, std::string_view name) {
+  for (const auto& f : form) {
+    if (f.name == name) return f.value;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> code_field(const Form& form, std::string_view name) {
+  const auto text = field(form, name);
+  if (!text) return std::nullopt;
+  const auto code = read_int(*text);
+  if (!code || *code <= 0) return std::nullopt;
+  return code;
+}
+
+namespace {
+
+Access refused(int status, std::string reason) { return {std::nullopt, {status, std::move(reason)}}; }
+
+}  // namespace
+
+Access owner_write(const Form& form, const RequestContext& context, StorageTx& tx) {
+  const auto code = code_field(form);
+  if (!code) return refused(400, "code missing or malformed");
+  if (context.install.empty()) return refused(403, "install secret missing");
+  if (auto player = tx.player(*code)) {
+    if (player->install != context.install) return refused(403, "code bound to another install");
+    return {std::move(player), {}};
+  }
+  // One install, one code: a secret that already owns a player cannot claim a second one.
+  if (tx.code_of_install(context.install)) return refused(403, "install already bound");
+  Player player;
+  player.code = *code;
+  player.install = context.install;
+  player.created = context.now;
+  tx.insert_player(player);
+  return {std::move(player), {}};
+}
+
+Access owner_read(const Form& form, const RequestContext& context, StorageTx& tx) {
+  const auto code = code_field(form);
+  if (!code) return refused(400, "code missing or malformed");
+  auto player = tx.player(*code);
+  if (!player) return refused(404, "unknown player");
+  if (context.install.empty() || player->install != context.install) {
+    return refused(403, "not this player's install");
+  }
+  return {std::move(player), {}};
+}
+
+Access public_read(const Form& form, const RequestContext&, StorageTx& tx) {
+  const auto code = code_field(form);
+  if (!code) return refused(400, "code missing or malformed");
+  auto player = tx.player(*code);
+  if (!player) return refused(404, "unknown player");
+  return {std::move(player), {}};
+}
+
+}  // namespace homerig

@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <vector>
+
+#include "handlers/access.h"
+#include "handlers/handlers.h"
+#include "net/value_text.h"
+
+namespace homerig {
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int32_t kDurationDays[] = {1, 3, 7};  // by the "Text" index
+constexpr const char* kParticipantFields[] = {"P_1", "P_2", "P_3", "P_4", "P_5"};
+
+// The measure a member is ranked by: kind 0 the best tap-sequence score, kind 1 the lifetime
+// mined bitcoin (a member's score is then what was mined since the start).
+double measure(StorageTx& tx, std::int32_t kind, std::int32_t code) {
+  if (kind == 0) {
+    const auto best = tx.mirror(code, "best_score");
+    return best ? read_int(*best).value_or(0) : 0;
+  }
+  const auto player = tx.player(code);
+  return player ? player->profit : 0.0;
+}
+
+// The codes in P_1..P_5, empty fields skipped, each once; nullopt when one is not a code.
+std::optional<std::vector<std::int32_t>> participants(const Form& form) {
+  std::vector<std::int32_t> codes;
+  for (const char* name : kParticipantFields) {
+    const auto text = field(form, name);
+    if (!text || text->empty()) continue;
+    const auto code = code_field(form, name);
+    if (!code) return std::nullopt;
+    if (std::find(codes.begin(), codes.end(), *code) == codes.end()) codes.push_back(*code);
+  }
+  return codes;
+}
+
+}  // namespace
+
+HandlerReply friends_check(const Form& form, const RequestContext& context, StorageTx& tx) {
+  const auto code = code_field(form);
+  auto others = participants(form);
+  if (!code || !others) return refuse(400, "malformed code");
+  others->push_back(*code);
+  for (const auto c : *others) {
+    if (tx.running_competition(c, context.now)) return reply_text("1");
+  }
+  return reply_text("0");
+}
+
+// The game sends no acceptance, so the chosen friends are in from the start.
+HandlerReply friends_comp(const Form& form, const RequestContext& context, StorageTx& tx) {
+  const auto kind_text = field(form, "Type");
+  const auto duration_text = field(form, "Text");
+  // -1 stands for a missing or unreadable field; both are refused below.
+  const std::int32_t kind = kind_text ? read_int(*kind_text).value_or(-1) : -1;
+  const std::int32_t duration = duration_text ? read_int(*duration_text).value_or(-1) : -1;
+  if (kind != 0 && kind != 1) return refuse(400, "Type must be 0 or 1");
+  if (duration < 0 || duration > 2) return refuse(400, "Text must be 0, 1 or 2");
+  const auto others = participants(form);
+  if (!others) return refuse(400, "malformed participant");
+  if (others->empty()) return refuse(400, "no friend chosen");
+  auto access = owner_write(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  const std::int32_t creator = access.player->code;
+
+  Competition competition;
+  competition.creator = creator;
+  competition.kind = kind;
+  competition.started = context.now;
+  competition.ends = context.now + kDurationDays[duration] * kDay;
+  std::vector<std::int32_t> members = {creator};
+  for (const auto c : *others) {
+    if (c == creator) continue;
+    if (!tx.are_friends(creator, c)) return refuse(403, "participant is not a friend");
+    members.push_back(c);
+  }
+  for (const auto c : members) {
+    if (tx.running_competition(c, context.now)) return refuse(409, "already in a competition");
+    competition.members.push_back({c, measure(tx, kind, c)});
+  }
+  tx.insert_competition(competition);
+  return reply_text("1");
+}
+
+HandlerReply stop_comp(const Form& form, const RequestContext& context, StorageTx& tx) {
+  auto access = owner_write(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  const auto running = tx.running_competition(access.player->code, context.now);
+  if (!running) return reply_text("0");
+  tx.stop_competition(running->id);
+  return reply_text("1");
+}
+
+// The player's place in their running competition, "0" when not in one.
+HandlerReply his_friends_lead(const Form& form, const RequestContext& context, StorageTx& tx) {
+  auto access = public_read(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  const auto running = tx.running_competition(access.player->code, context.now);
+  if (!running) return reply_text("0");
+  struct Score {
+    std::int32_t code;
+    double score;
+  };
+  std::vector<Score> scores;
+  for (const auto& m : running->members) {
+    const double now = measure(tx, running->kind, m.code);
+    scores.push_back({m.code, running->kind == 0 ? now : now - m.start_value});
+  }
+  std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) {
+    return a.score > b.score || (a.score == b.score && a.code < b.code);
+  });
+  const auto it = std::find_if(scores.begin(), scores.end(),
+                               [&](const Score& s) { return s.code == access.player->code; });
+  return reply_text(int_text(static_cast<std::int32_t>(it - scores.begin() + 1)));
+}
+
+}  // namespace homerig

@@ -1,0 +1,73 @@
+#pragma once
+// The endpoints that need more than a row of the mirror tables (see mirror.h). Each is a pure
+// function of the form, the request context and one transaction.
+
+#include "handlers/handler.h"
+
+namespace homerig {
+
+#define HOMERIG_HANDLER(name) \
+  HandlerReply name(const Form& form, const RequestContext& context, StorageTx& tx)
+
+// account.cpp
+HOMERIG_HANDLER(check_em);
+HOMERIG_HANDLER(find_user);
+HOMERIG_HANDLER(get_email);
+HOMERIG_HANDLER(system_inf);
+HOMERIG_HANDLER(check_connection);
+HOMERIG_HANDLER(check_inf);
+HOMERIG_HANDLER(get_information_once);
+HOMERIG_HANDLER(add_user);
+HOMERIG_HANDLER(regular);
+
+// restore.cpp
+HOMERIG_HANDLER(get_all);
+HOMERIG_HANDLER(open_profit);
+HOMERIG_HANDLER(dollars);
+HOMERIG_HANDLER(open_course);
+HOMERIG_HANDLER(house_balance);
+
+// social.cpp
+HOMERIG_HANDLER(friends_list);
+HOMERIG_HANDLER(name);
+HOMERIG_HANDLER(delete_friend);
+HOMERIG_HANDLER(send_money);
+
+// competitions.cpp
+HOMERIG_HANDLER(friends_check);
+HOMERIG_HANDLER(friends_comp);
+HOMERIG_HANDLER(stop_comp);
+HOMERIG_HANDLER(his_friends_lead);
+
+// leaderboard.cpp
+HOMERIG_HANDLER(leaderboard_update);
+HOMERIG_HANDLER(his_place);
+HOMERIG_HANDLER(place_row);
+HOMERIG_HANDLER(next_place);
+HOMERIG_HANDLER(leaderboard_date);
+HOMERIG_HANDLER(company_taken);
+
+// status.cpp
+HOMERIG_HANDLER(ban);
+HOMERIG_HANDLER(solution);
+HOMERIG_HANDLER(ban_real);
+HOMERIG_HANDLER(get_ads);
+HOMERIG_HANDLER(open_ad);
+
+#undef HOMERIG_HANDLER
+
+// Server-wide settings the operator sets, with the value each has before it is set.
+inline constexpr std::string_view kSettingCourse = "course";              // dollars per bitcoin
+inline constexpr std::string_view kSettingCourseDrift = "course_drift";   // percent amplitude
+inline constexpr std::string_view kSettingCourseDriftHours = "course_drift_hours";
+inline constexpr std::string_view kSettingAdsNetwork = "ads_network";
+inline constexpr std::string_view kSettingMinVersion = "min_version";
+inline constexpr std::string_view kSettingBanReal = "ban_real";
+inline constexpr std::string_view kSettingPeriod = "leaderboard_period";
+inline constexpr std::int32_t kDefaultCourse = 1000;
+inline constexpr std::int32_t kDefaultCourseDriftHours = 24;
+
+// A player name or company name may be at most this many bytes.
+inline constexpr std::size_t kMaxNameBytes = 64;
+
+}  // namespace homerig

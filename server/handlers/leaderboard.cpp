@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <ctime>
+
+#include "handlers/access.h"
+#include "handlers/handlers.h"
+#include "handlers/values.h"
+#include "net/value_text.h"
+
+namespace homerig {
+namespace {
+
+constexpr std::string_view kPlaceWords[] = {"First", "Second", "Third", "Forth", "Fifth"};
+
+std::string place_text(std::int64_t place) {
+  return int_text(static_cast<std::int32_t>(std::min<std::int64_t>(place, INT32_MAX)));
+}
+
+}  // namespace
+
+// Keyed by a name: taken only from the install that owns the name.
+HandlerReply leaderboard_update(const Form& form, const RequestContext& context, StorageTx& tx) {
+  const auto name = field(form, "name");
+  const auto money = field(form, "money");
+  if (!name || !money) return refuse(400, "name or money missing");
+  const auto value = check_value(ValueKind::Float, *money);
+  if (!value) return refuse(400, "malformed money");
+  const auto code = name->empty() ? std::nullopt : tx.code_of_name(*name);
+  if (!code) return refuse(404, "unknown name");
+  auto player = tx.player(*code);
+  if (context.install.empty() || player->install != context.install) {
+    return refuse(403, "name owned by another install");
+  }
+  tx.set_mirror(player->code, "profit_information", value->text);
+  player->profit = value->number;
+  if (value->decimal != 0) player->decimal = value->decimal;
+  tx.update_player(*player);
+  return reply_text(place_text(tx.place_of(player->code)));
+}
+
+HandlerReply his_place(const Form& form, const RequestContext&, StorageTx& tx) {
+  const auto name = field(form, "name");
+  if (!name) return refuse(400, "name missing");
+  const auto code = name->empty() ? std::nullopt : tx.code_of_name(*name);
+  if (!code) return refuse(404, "unknown name");
+  return reply_text(place_text(tx.place_of(*code)));
+}
+
+// The finished row: "2. Miner 123.4567 ₿", or "2. -" while nobody holds the place.
+HandlerReply place_row(const Form& form, const RequestContext&, StorageTx& tx) {
+  const auto word = field(form, "Place");
+  if (!word) return refuse(400, "Place missing");
+  const auto it = std::find(std::begin(kPlaceWords), std::end(kPlaceWords), *word);
+  if (it == std::end(kPlaceWords)) return refuse(400, "unknown Place");
+  const std::int64_t place = it - std::begin(kPlaceWords) + 1;
+  const auto row = tx.at_place(place);
+  if (!row) return reply_text(place_text(place) + ". -");
+  return reply_text(place_text(place) + ". " + row->name + " " +
+                    rounded_float_text(static_cast<float>(row->profit)) + " ₿");
+}
+
+HandlerReply next_place(const Form& form, const RequestContext& context, StorageTx& tx) {
+  auto access = public_read(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  const std::int64_t place = tx.place_of(access.player->code);
+  if (place <= 1) return reply_text("true");
+  const auto above = tx.at_place(place - 1);
+  const double gap = above ? above->profit - access.player->profit : 0.0;
+  return reply_text(rounded_float_text(static_cast<float>(gap), access.player->decimal));
+}
+
+// The period the leaderboard counts: the operator's text, or the current month.
+HandlerReply leaderboard_date(const Form&, const RequestContext& context, StorageTx& tx) {
+  if (auto period = tx.setting(kSettingPeriod); period && !period->empty()) {
+    return reply_text(std::move(*period));
+  }
+  const std::time_t now = static_cast<std::time_t>(context.now);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m", &utc);
+  return reply_text(text);
+}
+
+HandlerReply company_taken(const Form& form, const RequestContext&, StorageTx& tx) {
+  const auto name = field(form, "name");
+  if (!name) return refuse(400, "name missing");
+  return reply_text(!name->empty() && tx.code_of_company(*name) ? "True" : "False");
+}
+
+}  // namespace homerig

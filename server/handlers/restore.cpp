@@ -1,0 +1,123 @@
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "handlers/access.h"
+#include "handlers/handlers.h"
+#include "handlers/mirror.h"
+#include "net/value_text.h"
+
+namespace homerig {
+namespace {
+
+struct RestoreField {
+  std::string_view key;
+  ValueKind kind;
+};
+
+// The full restore, by position; the last one is answered "false" when never reported.
+constexpr RestoreField kRestore[] = {
+    {"pc", ValueKind::Int},           {"graphic", ValueKind::Int},
+    {"cpu", ValueKind::Int},          {"motherboard", ValueKind::Int},
+    {"power", ValueKind::Int},        {"balance", ValueKind::Float},
+    {"balancedollars", ValueKind::Int}, {"fan_timer", ValueKind::Int},
+    {"fanupgrade", ValueKind::Int},   {"house", ValueKind::Int},
+    {"profitold", ValueKind::Float},  {"profitsec", ValueKind::Float},
+    {"debit_house", ValueKind::Int},  {"Check_House", ValueKind::Int},
+    {"house_time", ValueKind::Int},   {"debit_pc", ValueKind::Int},
+    {"Check_PC", ValueKind::Int},     {"pc_time", ValueKind::Int},
+    {"best_score", ValueKind::Int},   {"salary", ValueKind::Int},
+    {"salary_money", ValueKind::Int}, {"cost_salary", ValueKind::Int},
+    {"time_work", ValueKind::Int},
+};
+static_assert(std::size(kRestore) == 23);
+
+}  // namespace
+
+HandlerReply get_all(const Form& form, const RequestContext& context, StorageTx& tx) {
+  auto access = owner_read(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  const Player& player = *access.player;
+  std::string text;
+  for (const auto& f : kRestore) {
+    text += mirrored(tx, player, f.key, f.kind);
+    text += '_';
+  }
+  const auto profit = tx.mirror(player.code, "profit_information");
+  text += profit ? reply_value(ValueKind::Float, *profit, player.decimal) : "false";
+  return reply_text(std::move(text));
+}
+
+// With "Profit" it is the income screen's report; without, the download of the same value.
+HandlerReply open_profit(const Form& form, const RequestContext& context, StorageTx& tx) {
+  if (const auto text = field(form, "Profit")) {
+    const auto value = check_value(ValueKind::Float, *text);
+    if (!value) return refuse(400, "malformed Profit");
+    auto access = owner_write(form, context, tx);
+    if (!access.ok()) return access.refusal;
+    store_profit(tx, *access.player, *value);
+    return reply_text("1");
+  }
+  auto access = owner_read(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  return reply_text(mirrored(tx, *access.player, "profit_information", ValueKind::Float));
+}
+
+// Uploads overwrite the mirrored dollars with what the device holds, so a transfer cannot simply
+// be added to the mirror: it waits in its own row until this download hands it over, once.
+HandlerReply dollars(const Form& form, const RequestContext& context, StorageTx& tx) {
+  auto access = owner_read(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  const Player& player = *access.player;
+  const auto stored = tx.mirror(player.code, "balancedollars");
+  std::int64_t balance = stored ? read_int(*stored).value_or(0) : 0;
+  const std::int64_t incoming = tx.take_undelivered(player.code);
+  if (incoming == 0) return reply_text(int_text(static_cast<std::int32_t>(balance)));
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  balance = std::min(balance + incoming, kMax);
+  const std::string text = int_text(static_cast<std::int32_t>(balance));
+  tx.set_mirror(player.code, "balancedollars", text);
+  return reply_text(text);
+}
+
+HandlerReply open_course(const Form&, const RequestContext& context, StorageTx& tx) {
+  const auto read_setting = [&](std::string_view key, std::int32_t fallback) {
+    const auto text = tx.setting(key);
+    return text ? read_int(*text).value_or(fallback) : fallback;
+  };
+  const double course = read_setting(kSettingCourse, kDefaultCourse);
+  const double drift = read_setting(kSettingCourseDrift, 0);
+  const double hours = std::max(1, read_setting(kSettingCourseDriftHours, kDefaultCourseDriftHours));
+  // A slow swing around the set rate, the same for every player at a given moment.
+  const double phase = 2.0 * std::numbers::pi * static_cast<double>(context.now) / (hours * 3600.0);
+  const double value = course * (1.0 + drift / 100.0 * std::sin(phase));
+  const double clamped = std::clamp(std::round(value), 0.0,
+                                    static_cast<double>(std::numeric_limits<std::int32_t>::max()));
+  return reply_text(int_text(static_cast<std::int32_t>(clamped)));
+}
+
+// The house upload and the company registration share a path; the fields tell them apart.
+HandlerReply house_balance(const Form& form, const RequestContext& context, StorageTx& tx) {
+  if (const auto company = field(form, "company_name")) {
+    if (company->empty()) return refuse(400, "company_name empty");
+    if (company->size() > kMaxNameBytes) return refuse(400, "company_name too long");
+    const auto logo_text = field(form, "logo");
+    const auto logo = logo_text ? read_int(*logo_text) : std::optional<std::int32_t>(0);
+    if (!logo) return refuse(400, "malformed logo");
+    auto access = owner_write(form, context, tx);
+    if (!access.ok()) return access.refusal;
+    if (access.player->company == *company) return reply_text("1");
+    if (!tx.claim_company(access.player->code, *company, *logo)) {
+      return refuse(409, "company name taken");
+    }
+    return reply_text("1");
+  }
+  static constexpr MirrorField kFields[] = {{"balance", "balancedollars", ValueKind::Int},
+                                            {"house", "house", ValueKind::Int}};
+  auto access = owner_write(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  if (auto refusal = write_fields(kFields, form, *access.player, tx)) return *refusal;
+  return reply_text("1");
+}
+
+}  // namespace homerig

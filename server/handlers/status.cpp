@@ -1,0 +1,33 @@
+#include "handlers/access.h"
+#include "handlers/handlers.h"
+#include "net/value_text.h"
+
+namespace homerig {
+
+HandlerReply ban(const Form& form, const RequestContext& context, StorageTx& tx) {
+  auto access = owner_read(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  return reply_text(int_text(access.player->ban));
+}
+
+HandlerReply solution(const Form& form, const RequestContext& context, StorageTx& tx) {
+  auto access = owner_read(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  return reply_text(int_text(access.player->solution));
+}
+
+HandlerReply ban_real(const Form&, const RequestContext&, StorageTx& tx) {
+  return reply_text(tx.setting(kSettingBanReal).value_or("0"));
+}
+
+HandlerReply get_ads(const Form& form, const RequestContext& context, StorageTx& tx) {
+  auto access = owner_read(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  return reply_text(access.player->ads_off ? "1" : "0");
+}
+
+HandlerReply open_ad(const Form&, const RequestContext&, StorageTx& tx) {
+  return reply_text(tx.setting(kSettingAdsNetwork).value_or("0"));
+}
+
+}  // namespace homerig

@@ -1,0 +1,105 @@
+// homerig-server: the game server. `serve` (the default subcommand) answers the game's requests;
+// `admin` runs one operator action on the database.
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "admin/admin_verbs.h"
+#include "app/config.h"
+#include "app/serve.h"
+#include "storage/storage.h"
+
+namespace {
+
+using homerig::ServerConfig;
+
+std::string settings_footer() {
+  std::string text = "\nSettings (config file keys; environment HOMERIG_SERVER_<KEY>):\n";
+  for (const auto& def : homerig::config_setting_defs()) {
+    text += "  " + std::string(def.name) + " (default '" + std::string(def.default_value) +
+            "'): " + std::string(def.description) + "\n";
+  }
+  return text;
+}
+
+// Defaults, then the config file, then the environment; the command line is applied after.
+bool load_settings(ServerConfig& config, const std::string& config_file) {
+  if (!config_file.empty()) {
+    if (auto error = homerig::load_config_file(config, config_file)) {
+      std::fprintf(stderr, "homerig-server: %s\n", error->c_str());
+      return false;
+    }
+  }
+  if (auto error = homerig::apply_config_environment(config)) {
+    std::fprintf(stderr, "homerig-server: %s\n", error->c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // serve is the default: a first argument that is an option other than --help means serve.
+  std::vector<std::string> args(argv, argv + argc);
+  if (args.size() == 1 ||
+      (args[1].starts_with("-") && args[1] != "--help" && args[1] != "-h")) {
+    args.insert(args.begin() + 1, "serve");
+  }
+
+  CLI::App app{"homerig-server: the game server of homerig"};
+  app.require_subcommand(1);
+
+  std::string config_file, listen, db, admin_listen;
+  auto* serve = app.add_subcommand("serve", "answer the game's requests (the default)");
+  serve->add_option("--listen", listen, "game listener HOST:PORT (port 0 picks a free one)");
+  serve->add_option("--db", db, "database: sqlite:PATH or postgresql://...");
+  serve->add_option("--admin-listen", admin_listen, "admin listener HOST:PORT (needs admin_token)");
+  serve->add_option("--config", config_file, "config file of name = value lines");
+  serve->footer(settings_footer());
+
+  std::string admin_config, admin_db;
+  std::vector<std::string> words;
+  auto* admin = app.add_subcommand("admin", "run one operator action on the database");
+  admin->add_option("--db", admin_db, "database: sqlite:PATH or postgresql://...");
+  admin->add_option("--config", admin_config, "config file (for its db setting)");
+  admin->add_option("verb", words, "the action and its arguments")->required();
+  admin->prefix_command();  // VERB and its words are taken as they are, options included
+  admin->footer("\nVerbs:\n" + std::string(homerig::admin_usage()));
+
+  std::vector<char*> raw;
+  for (auto& a : args) raw.push_back(a.data());
+  try {
+    app.parse(static_cast<int>(raw.size()), raw.data());
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+
+  ServerConfig config;
+  if (serve->parsed()) {
+    if (!load_settings(config, config_file)) return 2;
+    if (!listen.empty()) config.listen = listen;
+    if (!db.empty()) config.db = db;
+    if (!admin_listen.empty()) config.admin_listen = admin_listen;
+    return homerig::run_serve(config);
+  }
+
+  if (!load_settings(config, admin_config)) return 2;
+  if (!admin_db.empty()) config.db = admin_db;
+  if (config.db.empty()) {
+    std::fprintf(stderr, "homerig-server admin: no database given (--db sqlite:PATH)\n");
+    return 2;
+  }
+  for (const auto& extra : admin->remaining()) words.push_back(extra);
+  std::string error;
+  auto storage = homerig::open_storage(config.db, error);
+  if (!storage) {
+    std::fprintf(stderr, "homerig-server admin: %s\n", error.c_str());
+    return 1;
+  }
+  const auto result = homerig::run_admin_verb(*storage, words);
+  std::fputs(result.text.c_str(), result.ok ? stdout : stderr);
+  return result.ok ? 0 : 2;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The endpoint table: path -> method, transaction mode and handler.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "handlers/handler.h"
+
+namespace homerig {
+
+struct Route {
+  std::string path;
+  HttpMethod method = HttpMethod::Post;
+  TxMode mode = TxMode::Read;  // Write for every route that may change something
+  Handler handler;
+};
+
+// Built once at start-up and read-only afterwards, so threads may share it.
+class Router {
+ public:
+  Router();
+  const Route* find(std::string_view path) const;
+  std::span<const Route> routes() const { return routes_; }
+
+ private:
+  std::vector<Route> routes_;
+  std::unordered_map<std::string_view, std::size_t> index_;
+};
+
+// Runs the handler in one transaction: a reply of 400 or more rolls back, a database failure
+// gives 500 and changes nothing.
+HandlerReply dispatch(const Route& route, const Form& form, const RequestContext& context,
+                      Storage& storage);
+
+}  // namespace homerig

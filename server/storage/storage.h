@@ -1,0 +1,123 @@
+#pragma once
+// What the game server keeps, behind an interface that each database backend implements.
+//
+// Handlers never talk to a database directly: they get a StorageTx inside Storage::transact, read
+// and write through it, and say whether the work is to be kept. Everything one handler does is
+// one transaction, so a refused request leaves the database exactly as it was.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace homerig {
+
+// One player, keyed by the code the game draws at first launch.
+struct Player {
+  std::int32_t code = 0;
+  std::string install;      // the install secret bound on first sight; never logged
+  std::string name;         // unique; empty until registered
+  std::int32_t ban = 0;     // ban state the operator set
+  std::int32_t solution = 0;  // sanction the operator set
+  std::string reentry;      // re-entry word the operator set; empty: none matches
+  bool ads_off = false;
+  std::string company;      // unique company name; empty until founded
+  std::int32_t logo = 0;
+  double profit = 0.0;      // lifetime mined bitcoin, the leaderboard value
+  bool info_reported = false;  // the one-time information report arrived
+  char decimal = '.';       // decimal separator the player's device writes floats with
+  std::int64_t created = 0;  // unix seconds
+};
+
+// One row of the leaderboard.
+struct Ranked {
+  std::int32_t code = 0;
+  std::string name;
+  double profit = 0.0;
+};
+
+struct CompetitionMember {
+  std::int32_t code = 0;
+  double start_value = 0.0;  // the member's score measure when the competition began
+};
+
+struct Competition {
+  std::int64_t id = 0;
+  std::int32_t creator = 0;
+  std::int32_t kind = 0;  // 0: tap-sequence score, 1: bitcoin mined since the start
+  std::int64_t started = 0;
+  std::int64_t ends = 0;  // unix seconds; running while now < ends and not stopped
+  std::vector<CompetitionMember> members;  // the creator included
+};
+
+// The operations of one transaction. A database failure inside makes the transaction fail as a
+// whole: every later call returns an empty result and Storage::transact rolls back and reports
+// the error, so handlers need not check each call. Valid only inside the transact body that
+// handed it out; do not keep a reference to it.
+class StorageTx {
+ public:
+  virtual ~StorageTx() = default;
+
+  virtual std::optional<Player> player(std::int32_t code) = 0;
+  virtual std::optional<std::int32_t> code_of_install(std::string_view install) = 0;
+  virtual std::optional<std::int32_t> code_of_name(std::string_view name) = 0;
+  virtual std::optional<std::int32_t> code_of_company(std::string_view company) = 0;
+  virtual void insert_player(const Player& player) = 0;
+  // Writes every column except name and company, which are claimed below.
+  virtual void update_player(const Player& player) = 0;
+  // False when another player holds the name (the uniqueness lives in the database).
+  virtual bool claim_name(std::int32_t code, std::string_view name) = 0;
+  virtual bool claim_company(std::int32_t code, std::string_view company, std::int32_t logo) = 0;
+
+  // The mirror of the player's own values, by the game's store key; texts as the game sent them.
+  virtual std::optional<std::string> mirror(std::int32_t code, std::string_view key) = 0;
+  virtual void set_mirror(std::int32_t code, std::string_view key, std::string_view value) = 0;
+  virtual std::vector<std::pair<std::string, std::string>> mirror_all(std::int32_t code) = 0;
+
+  // Server-wide values the operator sets (rate, ad network, minimum version, ...).
+  virtual std::optional<std::string> setting(std::string_view key) = 0;
+  virtual void set_setting(std::string_view key, std::string_view value) = 0;
+
+  // Friendships are mutual; each side sees its friends in the order they were made.
+  virtual std::optional<std::int32_t> friend_at(std::int32_t code, std::int32_t slot) = 0;
+  virtual bool are_friends(std::int32_t a, std::int32_t b) = 0;
+  virtual void add_friends(std::int32_t a, std::int32_t b) = 0;
+  // False when they were not friends.
+  virtual bool remove_friends(std::int32_t a, std::int32_t b) = 0;
+
+  virtual void add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
+                            std::int64_t now) = 0;
+  // Sum of the transfers to `to` not yet delivered, which are counted delivered from now on.
+  virtual std::int64_t take_undelivered(std::int32_t to) = 0;
+
+  // Ranked among named players by profit, highest first; equal profits by code.
+  virtual std::int64_t place_of(std::int32_t code) = 0;
+  virtual std::optional<Ranked> at_place(std::int64_t place) = 0;
+
+  virtual std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) = 0;
+  virtual void insert_competition(const Competition& competition) = 0;
+  virtual void stop_competition(std::int64_t id) = 0;
+};
+
+enum class TxMode { Read, Write };
+
+// A database. Thread-safe: transactions may be run from any thread; a backend serialises or
+// isolates them as it needs.
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  // Runs body in one transaction. body returns true to commit, false to roll back. Returns a
+  // database error when the transaction could not run or commit (it is then rolled back).
+  virtual std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) = 0;
+};
+
+// Opens the database a --db value names ("sqlite:PATH" or "postgresql://..."), running schema
+// migrations. nullptr with `error` set when it cannot.
+std::unique_ptr<Storage> open_storage(std::string_view url, std::string& error);
+
+}  // namespace homerig

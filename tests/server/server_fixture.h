@@ -1,0 +1,82 @@
+#pragma once
+// A server on a private in-memory database, driven through the route table as the HTTP front
+// drives it, without sockets.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "admin/admin_verbs.h"
+#include "net/form_codec.h"
+#include "router.h"
+#include "storage/sqlite_storage.h"
+
+namespace homerig {
+
+class ServerTest : public ::testing::Test {
+ protected:
+  ServerTest() {
+    std::string error;
+    storage_ = SqliteStorage::open(":memory:", error);
+    EXPECT_NE(storage_, nullptr) << error;
+  }
+
+  // Posts a urlencoded body to path as the install `install`.
+  HandlerReply post(std::string_view path, std::string_view body, std::string install) {
+    const Route* route = router_.find(path);
+    EXPECT_NE(route, nullptr) << path;
+    if (route == nullptr) return {404, ""};
+    const auto form = decode_form(body);
+    EXPECT_TRUE(form.has_value()) << body;
+    RequestContext context{std::move(install), "127.0.0.1", now_};
+    return dispatch(*route, *form, context, *storage_);
+  }
+
+  // The reply body of a request that must succeed.
+  std::string ok(std::string_view path, std::string_view body, std::string install) {
+    const auto reply = post(path, body, std::move(install));
+    EXPECT_EQ(reply.status, 200) << path << " " << body << ": " << reply.body;
+    return reply.body;
+  }
+
+  // A player created through the first request the game sends, named when name is given.
+  void make_player(int code, const std::string& install, const std::string& name = "") {
+    ASSERT_EQ(ok("/CheckEm.php", "code=" + std::to_string(code), install), "1");
+    if (!name.empty()) {
+      ASSERT_EQ(ok("/Users/GetEmail.php",
+                   "username=" + name + "&email=null&code=" + std::to_string(code), install),
+                "1");
+    }
+  }
+
+  void admin(std::vector<std::string> words) {
+    const auto result = run_admin_verb(*storage_, words);
+    ASSERT_TRUE(result.ok) << result.text;
+  }
+
+  std::optional<std::string> mirror(int code, std::string_view key) {
+    std::optional<std::string> value;
+    storage_->transact(TxMode::Read, [&](StorageTx& tx) {
+      value = tx.mirror(code, key);
+      return true;
+    });
+    return value;
+  }
+
+  std::optional<Player> player(int code) {
+    std::optional<Player> value;
+    storage_->transact(TxMode::Read, [&](StorageTx& tx) {
+      value = tx.player(code);
+      return true;
+    });
+    return value;
+  }
+
+  std::unique_ptr<SqliteStorage> storage_;
+  Router router_;
+  std::int64_t now_ = 1'700'000'000;
+};
+
+}  // namespace homerig

@@ -1,0 +1,159 @@
+#pragma once
+// The real homerig-server on a loopback port with a temporary database, and raw HTTP to it.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace homerig {
+
+class ServerProcess {
+ public:
+  // db replaces the temporary SQLite file when given; extra arguments go after the standard ones.
+  explicit ServerProcess(std::vector<std::string> extra = {}, std::string db = "") {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("homerig-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    std::filesystem::create_directories(dir_);
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      if (FILE* log = std::fopen((dir_ / "stderr.log").c_str(), "w")) ::dup2(::fileno(log), STDERR_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+      std::vector<std::string> args = {HOMERIG_SERVER_EXECUTABLE, "serve", "--listen",
+                                       "127.0.0.1:0", "--db", db.empty() ? "sqlite:" + db_path() : db};
+      args.insert(args.end(), extra.begin(), extra.end());
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    // The first line names the port.
+    std::string line;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    stdout_fd_ = out[0];
+    const std::string prefix = "listening on 127.0.0.1:";
+    if (line.rfind(prefix, 0) == 0) port_ = std::stoi(line.substr(prefix.size()));
+  }
+
+  ~ServerProcess() {
+    if (pid_ > 0 && !waited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (stdout_fd_ >= 0) ::close(stdout_fd_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  int port() const { return port_; }
+
+  // The port of the "admin listening on 127.0.0.1:PORT" line that follows the first.
+  int second_line_port() {
+    std::string line;
+    char c;
+    while (::read(stdout_fd_, &c, 1) == 1 && c != '\n') line += c;
+    const auto colon = line.rfind(':');
+    return colon == std::string::npos ? 0 : std::stoi(line.substr(colon + 1));
+  }
+  std::string db_path() const { return (dir_ / "server.db").string(); }
+
+  void terminate() { ::kill(pid_, SIGTERM); }
+
+  // Exit status, or -1 when the process did not end within the time.
+  int wait_exit(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+  // A connected socket, or -1.
+  int connect_socket() const { return connect_to(port_); }
+  static int connect_to(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+
+  static void send_all(int fd, const std::string& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+      const auto n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      sent += static_cast<std::size_t>(n);
+    }
+  }
+
+  // Everything the server sends until it closes the connection.
+  static std::string read_all(int fd) {
+    std::string data;
+    char buffer[4096];
+    while (true) {
+      const auto n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      data.append(buffer, static_cast<std::size_t>(n));
+    }
+    return data;
+  }
+
+  // One request on a fresh connection that the server is asked to close after answering.
+  std::string exchange(const std::string& raw) const { return exchange_on(port_, raw); }
+  static std::string exchange_on(int port, const std::string& raw) {
+    const int fd = connect_to(port);
+    if (fd < 0) return {};
+    send_all(fd, raw);
+    const auto reply = read_all(fd);
+    ::close(fd);
+    return reply;
+  }
+
+  static std::string post(const std::string& path, const std::string& body,
+                          const std::string& install = "socket-test") {
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nX-Homerig-Install: " + install +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  }
+
+ private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+
+  std::filesystem::path dir_;
+  pid_t pid_ = -1;
+  int stdout_fd_ = -1;
+  int port_ = 0;
+  bool waited_ = false;
+};
+
+}  // namespace homerig

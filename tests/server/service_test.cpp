@@ -1,0 +1,95 @@
+// The request pipeline without sockets: limits, routing and the log line.
+#include <gtest/gtest.h>
+
+#include "app/game_service.h"
+#include "storage/sqlite_storage.h"
+
+namespace homerig {
+namespace {
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  ServiceTest() {
+    std::string error;
+    storage_ = SqliteStorage::open(":memory:", error);
+    config_.max_body_bytes = 200;
+    config_.max_fields = 4;
+    config_.max_field_bytes = 32;
+    config_.rate_per_code = 0.001;  // no refill within a test
+    config_.burst_per_code = 3;
+    config_.rate_per_address = 0;
+    service_ = std::make_unique<GameService>(*storage_, config_, metrics_,
+                                             [this](std::string_view line) { log_.emplace_back(line); });
+  }
+  HttpOut post(const std::string& target, const std::string& body, const std::string& install = "s") {
+    return service_->handle({"POST", target, install, body, "127.0.0.1", ""});
+  }
+
+  std::unique_ptr<SqliteStorage> storage_;
+  ServerConfig config_;
+  Metrics metrics_;
+  std::vector<std::string> log_;
+  std::unique_ptr<GameService> service_;
+};
+
+TEST_F(ServiceTest, LimitsAndRoutingRefuseBeforeAnyHandlerRuns) {
+  struct Case {
+    std::string method, target, body;
+    int status;
+  };
+  for (const Case& c : {
+           Case{"POST", "/Nope.php", "code=1", 404},
+           Case{"GET", "/CheckEm.php", "", 405},
+           Case{"POST", "/OpenAd.php", "", 405},
+           Case{"POST", "/CheckEm.php", "code=1234567&" + std::string(300, 'x') + "=1", 413},
+           Case{"POST", "/CheckEm.php", "code=1234567&a=1&b=2&c=3&d=4", 400},  // too many fields
+           Case{"POST", "/CheckEm.php", "code=1234567&a=" + std::string(40, 'y'), 400},
+           Case{"POST", "/CheckEm.php", "code=%zz", 400},
+       }) {
+    EXPECT_EQ(service_->handle({c.method, c.target, "s", c.body, "127.0.0.1", ""}).status, c.status)
+        << c.method << " " << c.target;
+  }
+  // None of those created the player.
+  EXPECT_EQ(post("/Check_inf.php", "code=1234567").status, 404);
+}
+
+TEST_F(ServiceTest, QueryStringIsIgnoredForRouting) {
+  EXPECT_EQ(service_->handle({"GET", "/OpenAd.php?x=1", "", "", "127.0.0.1", ""}).body, "0");
+}
+
+TEST_F(ServiceTest, RatePerCodeRefusesWithoutChangingAnything) {
+  EXPECT_EQ(post("/CheckEm.php", "code=1234567").status, 200);
+  EXPECT_EQ(post("/Get_Score.php", "code=1234567&score=5").status, 200);
+  EXPECT_EQ(post("/Score.php", "code=1234567").body, "5");
+  EXPECT_EQ(post("/Get_Score.php", "code=1234567&score=9").status, 429);
+  EXPECT_EQ(post("/CheckEm.php", "code=7654321", "t").status, 200);  // other codes go on
+  EXPECT_NE(metrics_.prometheus_text().find("homerig_rate_limited_total 1"), std::string::npos);
+}
+
+TEST_F(ServiceTest, LogLinesCarryNoSecretAndNoFieldValue) {
+  post("/CheckEm.php", "code=1234567", "topsecret-install");
+  post("/Users/GetEmail.php", "username=Hidden&email=null&code=1234567", "topsecret-install");
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_NE(log_[1].find("path=/Users/GetEmail.php status=200"), std::string::npos) << log_[1];
+  EXPECT_NE(log_[1].find("code=1234567"), std::string::npos);
+  for (const auto& line : log_) {
+    EXPECT_EQ(line.find("topsecret"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Hidden"), std::string::npos) << line;
+  }
+}
+
+TEST_F(ServiceTest, MetricsCountByRouteAndStatus) {
+  post("/CheckEm.php", "code=1234567");
+  post("/CheckEm.php", "code=1234567", "other");
+  post("/Elsewhere/../x.php", "");
+  const auto text = metrics_.prometheus_text();
+  EXPECT_NE(text.find("homerig_requests_total{path=\"/CheckEm.php\",status=\"200\"} 1"),
+            std::string::npos);
+  EXPECT_NE(text.find("homerig_requests_total{path=\"/CheckEm.php\",status=\"403\"} 1"),
+            std::string::npos);
+  EXPECT_NE(text.find("homerig_requests_total{path=\"other\",status=\"404\"} 1"), std::string::npos);
+  EXPECT_NE(text.find("homerig_request_duration_seconds_count 3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace homerig

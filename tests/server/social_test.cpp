@@ -1,0 +1,100 @@
+#include "server_fixture.h"
+
+namespace homerig {
+namespace {
+
+class SocialTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    make_player(1111111, "a", "Alice");
+    make_player(2222222, "b", "Bob");
+    make_player(3333333, "c", "Carol");
+    admin({"friend", "add", "1111111", "2222222"});
+    admin({"friend", "add", "1111111", "3333333"});
+    ok("/Get_Money_Bit.php", "code=1111111&balance=500&bitcoin=1", "a");
+    ok("/Get_Money_Bit.php", "code=2222222&balance=40&bitcoin=1", "b");
+  }
+  std::string dollars(int code, const std::string& install) {
+    return ok("/Dollars.php", "code=" + std::to_string(code) + "&check=3", install);
+  }
+};
+
+TEST_F(SocialTest, FriendSlotsInOrderThenFalse) {
+  EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=0", "a"), "2222222");
+  EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=1", "a"), "3333333");
+  EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=2", "a"), "false");
+  EXPECT_EQ(ok("/friends_list.php", "code=2222222&num=0", "b"), "1111111");
+  EXPECT_EQ(ok("/Name.php", "code=2222222", "a"), "Bob");
+}
+
+TEST_F(SocialTest, DeleteRemovesBothWaysAndOnlyForTheOwner) {
+  EXPECT_EQ(post("/Delete_Friend.php", "code=1111111&code_player=2222222", "c").status, 403);
+  EXPECT_EQ(ok("/friends_list.php", "code=2222222&num=0", "b"), "1111111");
+  EXPECT_EQ(ok("/Delete_Friend.php", "code=1111111&code_player=2222222", "a"), "1");
+  EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=0", "a"), "3333333");
+  EXPECT_EQ(ok("/friends_list.php", "code=2222222&num=0", "b"), "false");
+}
+
+TEST_F(SocialTest, TransferReachesTheReceiverExactlyOnce) {
+  EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=100", "a"), "1");
+  EXPECT_EQ(mirror(1111111, "balancedollars"), "400");  // debited with the transfer
+  EXPECT_EQ(dollars(2222222, "b"), "140");
+  // The device now holds 140 and uploads it; the transfer is not counted a second time.
+  ok("/Get_Money_Bit.php", "code=2222222&balance=140&bitcoin=1", "b");
+  EXPECT_EQ(dollars(2222222, "b"), "140");
+  // An upload of the old balance that crossed the delivery is not topped up again either.
+  ok("/Get_Money_Bit.php", "code=2222222&balance=40&bitcoin=1", "b");
+  EXPECT_EQ(dollars(2222222, "b"), "40");
+}
+
+TEST_F(SocialTest, TransfersPendingFromSeveralSendersAddUp) {
+  ok("/Get_Money_Bit.php", "code=3333333&balance=50&bitcoin=1", "c");
+  admin({"friend", "add", "2222222", "3333333"});
+  ok("/Send_money.php", "code=2222222&dollars=10", "a");
+  ok("/Send_money.php", "code=2222222&dollars=20", "c");
+  EXPECT_EQ(dollars(2222222, "b"), "70");
+}
+
+TEST_F(SocialTest, RefusedTransfersChangeNothing) {
+  struct Case {
+    const char* body;
+    const char* install;
+    int status;
+  };
+  for (const Case& k : {
+           Case{"code=2222222&dollars=501", "a", 409},   // over the sender's balance
+           Case{"code=2222222&dollars=-5", "a", 400},    // negative
+           Case{"code=2222222&dollars=ten", "a", 400},
+           Case{"code=3333333&dollars=10", "b", 403},    // Bob and Carol are not friends
+           Case{"code=1111111&dollars=10", "a", 403},    // to oneself
+           Case{"code=9999999&dollars=10", "a", 404},
+           Case{"code=2222222&dollars=10", "nobody", 403},  // unknown install
+           Case{"code=2222222&dollars=10", "", 403},
+       }) {
+    EXPECT_EQ(post("/Send_money.php", k.body, k.install).status, k.status) << k.body;
+  }
+  EXPECT_EQ(mirror(1111111, "balancedollars"), "500");
+  EXPECT_EQ(dollars(2222222, "b"), "40");
+  EXPECT_EQ(dollars(3333333, "c"), "0");
+}
+
+TEST_F(SocialTest, ExactBalanceAndZeroAreAllowed) {
+  EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=0", "a"), "1");
+  EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=500", "a"), "1");
+  EXPECT_EQ(mirror(1111111, "balancedollars"), "0");
+  EXPECT_EQ(post("/Send_money.php", "code=2222222&dollars=1", "a").status, 409);
+  EXPECT_EQ(dollars(2222222, "b"), "540");
+}
+
+TEST_F(SocialTest, CompanyNameIsRegisteredOnceAndAnsweredTaken) {
+  EXPECT_EQ(ok("/Leaderboard/Leaderboard.php", "name=Rigs Inc", ""), "False");
+  EXPECT_EQ(ok("/Get_House_balance.php", "code=1111111&logo=2&company_name=Rigs Inc", "a"), "1");
+  EXPECT_EQ(ok("/Leaderboard/Leaderboard.php", "name=Rigs Inc", ""), "True");
+  EXPECT_EQ(post("/Get_House_balance.php", "code=2222222&logo=1&company_name=Rigs Inc", "b").status,
+            409);
+  EXPECT_EQ(player(1111111)->logo, 2);
+  EXPECT_EQ(player(2222222)->company, "");
+}
+
+}  // namespace
+}  // namespace homerig

@@ -1,0 +1,125 @@
+// The real executable on 127.0.0.1 with raw requests.
+#include <gtest/gtest.h>
+
+#include "server_process.h"
+#include "storage/sqlite_storage.h"
+
+namespace homerig {
+namespace {
+
+std::string status_line(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
+std::string body_of(const std::string& reply) {
+  const auto cut = reply.find("\r\n\r\n");
+  return cut == std::string::npos ? "" : reply.substr(cut + 4);
+}
+
+TEST(SocketTest, AnswersRawRequestsAndRefusesBadOnes) {
+  ServerProcess server;
+  ASSERT_GT(server.port(), 0);
+  const auto created = server.exchange(ServerProcess::post("/CheckEm.php", "code=1234567"));
+  EXPECT_EQ(status_line(created), "HTTP/1.1 200 OK");
+  EXPECT_EQ(body_of(created), "1");
+
+  const auto get = server.exchange("GET /OpenAd.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(body_of(get), "0");
+
+  const std::string big(100000, 'a');
+  const auto oversized = server.exchange(ServerProcess::post("/Get_Score.php", "code=1234567&score=" + big));
+  EXPECT_EQ(status_line(oversized), "HTTP/1.1 413 Payload Too Large");
+
+  const auto malformed = server.exchange(ServerProcess::post("/Get_Score.php", "code=1234567&score=%zz"));
+  EXPECT_EQ(status_line(malformed), "HTTP/1.1 400 Bad Request");
+
+  const auto garbage = server.exchange("HELLO THERE\r\n\r\n");
+  EXPECT_EQ(status_line(garbage), "HTTP/1.1 400 Bad Request");
+
+  const auto other = server.exchange(ServerProcess::post("/Get_Score.php", "code=1234567&score=1", "x"));
+  EXPECT_EQ(status_line(other), "HTTP/1.1 403 Forbidden");
+}
+
+TEST(SocketTest, KeepAliveCarriesSeveralRequests) {
+  ServerProcess server;
+  const int fd = server.connect_socket();
+  ASSERT_GE(fd, 0);
+  std::string first = ServerProcess::post("/CheckEm.php", "code=1234567");
+  first.replace(first.find("Connection: close"), 17, "Connection: keep-alive");
+  ServerProcess::send_all(fd, first + ServerProcess::post("/Check_inf.php", "code=1234567"));
+  const auto replies = ServerProcess::read_all(fd);
+  ::close(fd);
+  EXPECT_NE(replies.find("\r\n\r\n1HTTP/1.1 200 OK"), std::string::npos) << replies;
+  EXPECT_EQ(body_of(replies.substr(replies.find("1HTTP") + 1)), "0");
+}
+
+// SIGTERM while a request is half sent: the server stops accepting, finishes that request,
+// commits it and exits 0.
+TEST(SocketTest, TerminateFinishesTheRequestInFlight) {
+  ServerProcess server;
+  ASSERT_EQ(body_of(server.exchange(ServerProcess::post("/CheckEm.php", "code=1234567"))), "1");
+  const int idle = server.connect_socket();  // sends nothing: closed at shutdown
+  const int busy = server.connect_socket();
+  ASSERT_GE(busy, 0);
+  const std::string request = ServerProcess::post("/Get_Score.php", "code=1234567&score=4242");
+  const auto half = request.size() - 5;
+  ServerProcess::send_all(busy, request.substr(0, half));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  server.terminate();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LT(server.connect_socket(), 0);  // no longer accepting
+  ServerProcess::send_all(busy, request.substr(half));
+  const auto reply = ServerProcess::read_all(busy);
+  ::close(busy);
+  EXPECT_EQ(status_line(reply), "HTTP/1.1 200 OK");
+  EXPECT_EQ(ServerProcess::read_all(idle), "");
+  ::close(idle);
+  EXPECT_EQ(server.wait_exit(std::chrono::seconds(5)), 0);
+
+  std::string error;
+  auto storage = SqliteStorage::open(server.db_path(), error);
+  ASSERT_NE(storage, nullptr) << error;
+  std::optional<std::string> score;
+  storage->transact(TxMode::Read, [&](StorageTx& tx) {
+    score = tx.mirror(1234567, "best_score");
+    return true;
+  });
+  EXPECT_EQ(score, "4242");
+}
+
+TEST(SocketTest, RefusesToStartWithoutAUsableDatabase) {
+  ServerProcess postgres({}, "postgresql://localhost/homerig");
+  EXPECT_EQ(postgres.port(), 0);
+  EXPECT_EQ(postgres.wait_exit(std::chrono::seconds(5)), 1);
+  ServerProcess admin_without_token({"--admin-listen", "127.0.0.1:0"});
+  EXPECT_EQ(admin_without_token.port(), 0);
+  EXPECT_EQ(admin_without_token.wait_exit(std::chrono::seconds(5)), 2);
+}
+
+TEST(SocketTest, AdminListenerNeedsItsToken) {
+  ::setenv("HOMERIG_SERVER_ADMIN_TOKEN", "s3cret", 1);
+  ServerProcess server({"--admin-listen", "127.0.0.1:0"});
+  ::unsetenv("HOMERIG_SERVER_ADMIN_TOKEN");
+  ASSERT_GT(server.port(), 0);
+  const int admin_port = server.second_line_port();
+  ASSERT_GT(admin_port, 0);
+  EXPECT_EQ(body_of(server.exchange(ServerProcess::post("/CheckEm.php", "code=1234567"))), "1");
+  const auto get = [&](const std::string& path, const std::string& auth) {
+    return server.exchange_on(admin_port, "GET " + path + " HTTP/1.1\r\nHost: x\r\n" + auth +
+                                              "Connection: close\r\n\r\n");
+  };
+  EXPECT_EQ(status_line(get("/metrics", "")), "HTTP/1.1 401 Unauthorized");
+  EXPECT_EQ(status_line(get("/healthz", "Authorization: Bearer wrong\r\n")),
+            "HTTP/1.1 401 Unauthorized");
+  EXPECT_EQ(body_of(get("/healthz", "Authorization: Bearer s3cret\r\n")), "ok\n");
+  EXPECT_NE(body_of(get("/metrics", "Authorization: Bearer s3cret\r\n"))
+                .find("homerig_requests_total{path=\"/CheckEm.php\",status=\"200\"} 1"),
+            std::string::npos);
+  const std::string body = "arg=ban&arg=1234567&arg=3";
+  const auto action = server.exchange_on(
+      admin_port, "POST /admin HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer s3cret\r\n"
+                  "Connection: close\r\nContent-Length: " + std::to_string(body.size()) +
+                      "\r\n\r\n" + body);
+  EXPECT_EQ(status_line(action), "HTTP/1.1 200 OK");
+  EXPECT_EQ(body_of(server.exchange(ServerProcess::post("/Users/Ban.php", "code=1234567"))), "3");
+}
+
+}  // namespace
+}  // namespace homerig
