@@ -78,9 +78,10 @@ Reply reply_from_http(const HttpResult& result) {
   // The phrase comes from our table, not from the server, so the logged text stays the same
   // whatever the server or a proxy in between writes after the code.
   if (result.status >= 400) {
-    return {std::to_string(result.status) + " " + std::string(reason_phrase(result.status)), {}};
+    return {std::to_string(result.status) + " " + std::string(reason_phrase(result.status)), {},
+            result.status};
   }
-  return {{}, result.body};
+  return {{}, result.body, result.status};
 }
 
 std::string_view reason_phrase(int status) {

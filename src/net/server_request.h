@@ -26,6 +26,7 @@ struct ServerRequest {
 struct Reply {
   std::string error;
   std::string text;
+  int status = 0;  // the HTTP status when an answer arrived, 0 when the transfer failed
   bool ok() const { return error.empty(); }
 };
 

@@ -7,6 +7,7 @@ void register_game_components(Registry& registry) {
   register_rigs(registry);
   register_finance(registry);
   register_net(registry);
+  register_social(registry);
 }
 
 }  // namespace homerig

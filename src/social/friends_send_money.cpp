@@ -1,0 +1,78 @@
+#include "social/friends_send_money.h"
+
+#include <cmath>
+
+#include "economy/amounts.h"
+#include "net/value_text.h"
+#include "state/keys.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+void Friends_Send_Money::describe(Schema<Friends_Send_Money>& s) {
+  s.field("Field", &Friends_Send_Money::Field)
+      .field("Status", &Friends_Send_Money::Status)
+      .field("ComeText", &Friends_Send_Money::ComeText)
+      .field("scene", &Friends_Send_Money::scene);
+  s.op("Exchange", &Friends_Send_Money::Exchange).op("Change", &Friends_Send_Money::Change);
+}
+
+void Friends_Send_Money::on_open() {
+  button = store().ReadInt(keys::kPersonScene);
+  code = store().ReadInt(keys::kCode);
+  start(look_up_slot());
+}
+
+Flow Friends_Send_Money::look_up_slot() {
+  ServerRequest request{"/friends_list.php", HttpMethod::Post,
+                        {{"code", int_text(code)}, {"num", int_text(button)}}};
+  Reply reply = co_await post(std::move(request));
+  if (!reply.ok()) {
+    log(std::string(kRussianErrorPrefix) + reply.error);
+    co_return;
+  }
+  if (token_is(reply.text, "false")) co_return;
+  if (auto friend_code = read_int(reply.text)) code_player = *friend_code;
+}
+
+void Friends_Send_Money::Exchange() {
+  money = Field.text();
+  if (auto n = read_int(money)) money_exchange = *n;
+}
+
+void Friends_Send_Money::frame(float) {
+  const double tenth = static_cast<double>(static_cast<float>(money_exchange) * 0.1f);
+  money_dollars = static_cast<std::int32_t>(std::nearbyint(tenth));
+  scratch_ = int_text(money_dollars);
+  scratch_ += kDollarUnit;
+  ComeText.set_text(scratch_);
+}
+
+void Friends_Send_Money::Change() {
+  PrefStore& st = store();
+  const std::int32_t balance = st.ReadInt(keys::kBalanceDollars);
+  if (balance < money_dollars || money_dollars < 0) {
+    open_screen(scene);
+    return;
+  }
+  st.WriteInt(keys::kBalanceDollars, balance - money_dollars);
+  start(send(money_dollars));
+}
+
+Flow Friends_Send_Money::send(std::int32_t amount) {
+  ServerRequest request{"/Send_money.php", HttpMethod::Post,
+                        {{"code", int_text(code_player)}, {"dollars", int_text(amount)}}};
+  Reply reply = co_await post(std::move(request));
+  if (reply.ok()) {
+    Status.set_text("Transaction has been complited");
+    co_return;
+  }
+  log(std::string(kRussianErrorPrefix) + reply.error);
+  // The server answered with an error status: it refused the transfer and moved nothing, so the
+  // dollars taken above go back. A transfer that never got an answer may have reached the
+  // server, so its dollars stay taken rather than risk paying twice.
+  if (reply.status >= 400)
+    store().WriteInt(keys::kBalanceDollars, store().ReadInt(keys::kBalanceDollars) + amount);
+}
+
+}  // namespace homerig

@@ -1,0 +1,40 @@
+#pragma once
+// The transfer screen: a typed number, a tenth of it rounded half to even, leaves the dollar
+// balance and goes to the friend of the open profile.
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/schema.h"
+
+namespace homerig {
+
+class Friends_Send_Money : public Component {
+ public:
+  static void describe(Schema<Friends_Send_Money>& s);
+  void on_open() override;
+  void frame(float dt) override;
+  // Takes the typed text as the new number (bound to the number input).
+  void Exchange();
+  // Checks the balance and sends the transfer (bound to the send control).
+  void Change();
+
+  InputRef Field;
+  TextRef Status;
+  TextRef ComeText;
+  std::int32_t scene = 0;
+
+  std::string money;
+  std::int32_t money_exchange = 0;
+  std::int32_t money_dollars = 0;
+  std::int32_t code_player = 0;
+  std::int32_t button = 0;
+  std::int32_t code = 0;
+
+ private:
+  Flow look_up_slot();
+  Flow send(std::int32_t amount);
+  std::string scratch_;
+};
+
+}  // namespace homerig

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless_game.h"
+
+namespace homerig {
+namespace {
+
+constexpr const char* kScreens = R"({"screens": [
+  {"index": 40, "name": "send money", "objects": [
+     {"id": "amount", "kind": "input", "on_edit": "send.Exchange"},
+     {"id": "come", "kind": "text"}, {"id": "status", "kind": "text"},
+     {"id": "send_button", "kind": "button", "on_tap": "send.Change"}],
+   "components": [{"id": "send", "type": "Friends_Send_Money",
+     "fields": {"Field": "amount", "ComeText": "come", "Status": "status", "scene": 41}}]},
+  {"index": 41, "name": "too poor"}]})";
+
+class SendMoney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(game.load(kScreens));
+    game.store().WriteInt("code", 1234567);
+    game.store().WriteInt("person_scene", 2);
+    game.store().WriteInt("balancedollars", 100);
+    ASSERT_FALSE(game.open(40));
+  }
+  void friend_answers(const std::string& reply) {
+    game.http.reply("/friends_list.php", reply);
+    game.frames(1, 0.1f);
+  }
+  HeadlessGame game;
+};
+
+TEST_F(SendMoney, AmountIsATenthRoundedHalfToEven) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {{"25", "2 $"}, {"35", "4 $"}, {"15", "2 $"}, {"5", "0 $"},  {"4", "0 $"},
+                        {"123", "12 $"}, {"-30", "-3 $"}, {" 70 ", "7 $"}, {"abc", "7 $"}};
+  for (const Case& c : cases) {
+    ASSERT_FALSE(game.type("amount", c.typed));
+    game.frames(1, 0.1f);
+    EXPECT_EQ(game.text("come"), c.shown) << c.typed;
+  }
+}
+
+TEST_F(SendMoney, SendsToTheFriendOfTheSlotAndConfirms) {
+  ASSERT_EQ(game.http.sent().at(0).fields, (Form{{"code", "1234567"}, {"num", "2"}}));
+  friend_answers("7654321");
+  ASSERT_FALSE(game.type("amount", "1000"));
+  game.frames(1, 0.1f);
+  ASSERT_FALSE(game.tap("send_button"));
+  EXPECT_EQ(game.store().ReadInt("balancedollars"), 0) << "exactly the balance is allowed";
+  EXPECT_EQ(game.http.sent().back().fields, (Form{{"code", "7654321"}, {"dollars", "100"}}));
+  game.http.reply("/Send_money.php", "anything");
+  game.frames(1, 0.1f);
+  EXPECT_EQ(game.text("status"), "Transaction has been complited");
+}
+
+TEST_F(SendMoney, RefusesMoreThanTheBalanceAndNegativeAmounts) {
+  friend_answers("7654321");
+  for (const char* typed : {"1010", "-10"}) {
+    ASSERT_FALSE(game.open(40));
+    ASSERT_FALSE(game.type("amount", typed));
+    game.frames(1, 0.1f);
+    ASSERT_FALSE(game.tap("send_button"));
+    EXPECT_EQ(game.runtime().current_index(), 41) << typed;
+    EXPECT_EQ(game.store().ReadInt("balancedollars"), 100);
+  }
+  for (const auto& s : game.http.sent()) EXPECT_NE(s.path, "/Send_money.php");
+}
+
+TEST_F(SendMoney, RefusedTransferGivesTheDollarsBackButALostOneDoesNot) {
+  friend_answers("7654321");
+  ASSERT_FALSE(game.type("amount", "300"));
+  game.frames(1, 0.1f);
+  ASSERT_FALSE(game.tap("send_button"));
+  ASSERT_FALSE(game.tap("send_button"));
+  EXPECT_EQ(game.store().ReadInt("balancedollars"), 40) << "two taps deduct twice";
+  game.http.reply("/Send_money.php", "not friends", 403);
+  game.http.fail("/Send_money.php", "Connection reset");
+  game.frames(1, 0.1f);
+  EXPECT_EQ(game.store().ReadInt("balancedollars"), 70);
+  EXPECT_EQ(game.text("status"), "");
+  EXPECT_TRUE(game.log.has("Произошла ошибка: 403 Forbidden"));
+  EXPECT_TRUE(game.log.has("Произошла ошибка: Connection reset"));
+}
+
+TEST_F(SendMoney, EmptySlotLeavesTheFriendUnknown) {
+  friend_answers("false");
+  auto* c = game.runtime().screen()->component("send");
+  ASSERT_NE(c, nullptr);
+  ASSERT_FALSE(game.type("amount", "10"));
+  game.frames(1, 0.1f);
+  ASSERT_FALSE(game.tap("send_button"));
+  EXPECT_EQ(game.http.sent().back().fields, (Form{{"code", "0"}, {"dollars", "1"}}));
+}
+
+}  // namespace
+}  // namespace homerig
