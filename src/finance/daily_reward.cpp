@@ -1,0 +1,189 @@
+#include "finance/daily_reward.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "net/account_lines.h"
+#include "net/value_text.h"
+#include "platform/clock.h"
+#include "state/game_seconds.h"
+#include "state/keys.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+namespace {
+
+constexpr std::string_view kClaimTimePath = "/daily_t.php";
+constexpr std::string_view kStreakPath = "/daily_r.php";
+constexpr std::string_view kSendClaimTimePath = "/time_old_send.php";
+constexpr std::string_view kSendStreakPath = "/times.php";
+constexpr std::string_view kSendBalancesPath = "/Get_Money_Bit.php";
+
+constexpr std::int32_t kDay = 86400;
+constexpr std::int32_t kTwoDays = 2 * kDay;
+constexpr std::int32_t kLastMinute = kDay - 60;
+constexpr std::int32_t kRewardPerDay = 100;
+
+std::int32_t clamp_int32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+double unrounded_game_seconds(const CivilTime& local) {
+  static const double kEpoch = naive_seconds(CivilTime{2021, 3, 4, 0, 0, 0, 0});
+  return naive_seconds(local) - kEpoch;
+}
+
+}  // namespace
+
+void Daily_Reward::describe(Schema<Daily_Reward>& s) {
+  s.field("Panel", &Daily_Reward::Panel)
+      .field("Information", &Daily_Reward::Information)
+      .field("Text", &Daily_Reward::Text);
+  s.op("Click", &Daily_Reward::Click).op("Plus", &Daily_Reward::Plus);
+}
+
+void Daily_Reward::on_open() {
+  start(Get_1());
+  start(Get_2());
+}
+
+void Daily_Reward::frame(float dt) {
+  timer -= dt;
+  Plus();
+}
+
+void Daily_Reward::measure() {
+  time_old = store().ReadInt(keys::kTimeOldD);
+  const CivilTime now = ctx().clock->local_now();
+  time_double_new = unrounded_game_seconds(now);
+  time_new = GameSeconds(now);
+  alltime = clamp_int32(static_cast<std::int64_t>(time_new) - time_old);
+}
+
+void Daily_Reward::Plus() {
+  if (timer > 0.0f) return;
+  measure();
+  timer = 1.0f;
+  show_countdown();
+}
+
+void Daily_Reward::show_countdown() {
+  if (alltime < 1 || alltime >= kDay) {
+    // Due, or a clock set back before the last claim.
+    Information.set_text("Take yours one");
+    return;
+  }
+  const std::int32_t remaining = kDay - alltime;
+  if (alltime > kLastMinute) {
+    scratch_ = int_text(remaining);
+    scratch_ += " sec";
+  } else {
+    const std::int32_t minutes = remaining / 60;
+    const std::int32_t hours = minutes / 60;
+    if (hours >= 1) {
+      scratch_ = int_text(hours);
+      scratch_ += " h ";
+      scratch_ += int_text(minutes - hours * 60);
+      scratch_ += " min ";
+    } else {
+      scratch_ = int_text(minutes);
+      scratch_ += " min";
+    }
+  }
+  Information.set_text(scratch_);
+}
+
+void Daily_Reward::Click() {
+  measure();
+  PrefStore& st = store();
+  if (alltime >= 0 && alltime < kDay) return;
+  const bool streak = alltime >= kDay && alltime < kTwoDays;
+  const std::int32_t times =
+      streak ? clamp_int32(static_cast<std::int64_t>(st.ReadInt(keys::kTimes)) + 1) : 1;
+  pay(times, clamp_int32(static_cast<std::int64_t>(times) * kRewardPerDay));
+}
+
+void Daily_Reward::pay(std::int32_t times, std::int32_t reward) {
+  PrefStore& st = store();
+  claimed_ = true;
+  Panel.show();
+  st.WriteInt(keys::kTimes, times);
+  st.WriteInt(keys::kBalanceDollars,
+              clamp_int32(static_cast<std::int64_t>(st.ReadInt(keys::kBalanceDollars)) + reward));
+  std::string message = "You get ";
+  message += int_text(reward);
+  message += "$. Come again later";
+  Text.set_text(message);
+
+  time_new = GameSeconds(*ctx().clock);
+  st.WriteInt(keys::kTimeOldD, time_new);
+  // Each reads its keys as it starts, so the new stamp, streak and balances are what is sent.
+  start(Send_1());
+  start(Send_2());
+  start(Send_3());
+}
+
+Flow Daily_Reward::Get_1() {
+  return download({std::string(kClaimTimePath),
+                   HttpMethod::Post,
+                   {{"code", int_text(store().ReadInt(keys::kCode))}}},
+                  keys::kTimeOldD);
+}
+
+Flow Daily_Reward::Get_2() {
+  return download({std::string(kStreakPath),
+                   HttpMethod::Post,
+                   {{"code", int_text(store().ReadInt(keys::kCode))}}},
+                  keys::kTimes);
+}
+
+Flow Daily_Reward::Send_1() {
+  const PrefStore& st = store();
+  return send({std::string(kSendClaimTimePath),
+               HttpMethod::Post,
+               {{"code", int_text(st.ReadInt(keys::kCode))},
+                {"time", int_text(st.ReadInt(keys::kTimeOldD))}}});
+}
+
+Flow Daily_Reward::Send_2() {
+  const PrefStore& st = store();
+  return send({std::string(kSendStreakPath),
+               HttpMethod::Post,
+               {{"code", int_text(st.ReadInt(keys::kCode))},
+                {"times", int_text(st.ReadInt(keys::kTimes))}}});
+}
+
+Flow Daily_Reward::Send_3() {
+  const PrefStore& st = store();
+  return send({std::string(kSendBalancesPath),
+               HttpMethod::Post,
+               {{"code", int_text(st.ReadInt(keys::kCode))},
+                {"balance", int_text(st.ReadInt(keys::kBalanceDollars))},
+                {"bitcoin", rounded_float_text(st.ReadFloat(keys::kBalance), decimal())}}});
+}
+
+Flow Daily_Reward::send(ServerRequest request) {
+  Reply reply = co_await post(std::move(request));
+  if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
+}
+
+Flow Daily_Reward::download(ServerRequest request, std::string_view key) {
+  const std::string path = request.path;
+  Reply reply = co_await post(std::move(request));
+  if (!reply.ok()) {
+    log(error_line(kRussianErrorPrefix, reply.error));
+    co_return;
+  }
+  const auto value = read_int(reply.text);
+  if (!value) {
+    log(unreadable_line(path, reply.text));
+    co_return;
+  }
+  // A copy sent before a claim on this screen would hand the reward out again.
+  if (claimed_) co_return;
+  store().WriteInt(key, *value);
+}
+
+}  // namespace homerig

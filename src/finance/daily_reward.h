@@ -1,0 +1,57 @@
+#pragma once
+// The daily reward: a countdown to the next claim, a streak that pays 100 dollars per day in a
+// row, and the claim time and streak kept in step with the server's copy.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/schema.h"
+
+namespace homerig {
+
+class Daily_Reward : public Component {
+ public:
+  static void describe(Schema<Daily_Reward>& s);
+
+  // Starts both downloads (claim time, then streak); their replies overwrite the local copies
+  // whenever they arrive, also after a claim made meanwhile.
+  void on_open() override;
+  void frame(float dt) override;
+  // The countdown refresh; does nothing until `timer` has run out.
+  void Plus();
+  // Pays the reward when one is due; too early does nothing.
+  void Click();
+
+  float timer = 1.0f;
+  std::int32_t time_old = 0;
+  double time_double_new = 0.0;
+  std::int32_t time_new = 0;
+  std::int32_t alltime = 0;
+  ObjectRef Panel;
+  TextRef Information;
+  TextRef Text;
+
+ private:
+  // Reads the clock into time_double_new and time_new and the seconds since the last claim into
+  // alltime.
+  void measure();
+  void pay(std::int32_t times, std::int32_t reward);
+  void show_countdown();
+
+  Flow Get_1();
+  Flow Get_2();
+  Flow Send_1();
+  Flow Send_2();
+  Flow Send_3();
+  // Posts `request`, logging its error; the reply text is not read.
+  Flow send(ServerRequest request);
+  // Posts `request` and writes its integer reply to `key`.
+  Flow download(ServerRequest request, std::string_view key);
+
+  std::string scratch_;
+  // Set by a claim: the downloads then carry a copy older than the claim and must not undo it.
+  bool claimed_ = false;
+};
+
+}  // namespace homerig

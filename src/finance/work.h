@@ -1,0 +1,43 @@
+#pragma once
+// The job: a daily salary paid hour by hour into an account of unwithdrawn pay (capped at one
+// day of mining income), the withdrawal into dollars, and raises bought with dollars.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/schema.h"
+
+namespace homerig {
+
+class Work : public Component {
+ public:
+  static void describe(Schema<Work>& s);
+
+  // Refreshes the labels and the tap-sequence prize, then counts down to the tick.
+  void frame(float dt) override;
+  // The pay tick; does nothing until `timer` has run out.
+  void Plus();
+  // Moves the unwithdrawn pay into the dollar balance.
+  void Withdraw();
+  // Buys the next raise (the first tap also starts the job), or opens `scene` when it is too dear.
+  void Buy();
+
+  std::int32_t salary = 0;
+  TextRef Salary;
+  TextRef Withdraw_t;
+  TextRef Cost;
+  std::int32_t cost = 0;
+  float timer = 1.0f;
+  std::int32_t salary_total = 0;
+  std::int32_t withdraw = 0;
+  std::int32_t max_salary = 0;
+  std::int32_t scene = 0;
+
+ private:
+  void show(const TextRef& text, std::int32_t dollars);
+
+  std::string scratch_;
+};
+
+}  // namespace homerig
