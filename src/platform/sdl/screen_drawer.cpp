@@ -1,0 +1,165 @@
+#include "platform/sdl/screen_drawer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace homerig {
+
+namespace {
+
+PackedColor darker(PackedColor c) {
+  auto part = [&](int shift) { return ((c >> shift) & 0xFFu) * 3 / 4; };
+  return (c & 0xFF000000u) | (part(16) << 16) | (part(8) << 8) | part(0);
+}
+
+// Byte length of the first `share` of the text's UTF-8 characters.
+std::size_t revealed_bytes(std::string_view text, float share) {
+  if (share >= 1.0f) return text.size();
+  std::size_t characters = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+  const auto keep =
+      static_cast<std::size_t>(static_cast<float>(characters) * std::max(0.0f, share));
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      if (seen == keep) return i;
+      ++seen;
+    }
+  }
+  return text.size();
+}
+
+}  // namespace
+
+void ScreenDrawer::draw(const LiveScreen& screen, const std::string& pressed) {
+  pressed_ = &pressed;
+  for (const auto& o : screen.roots()) draw_object(*o, Frame{});
+  pressed_ = nullptr;
+}
+
+void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
+  if (!o.shown()) return;
+  const ClipEffect fx = animator_.effect(o.id());
+  const DrawStyle style = resolve_style(o.kind(), o.style());
+  const Rect& r = o.rect();
+  const float alpha = parent.alpha * fx.alpha;
+  Frame here{parent.x + r.x + fx.dx, parent.y + r.y + fx.dy, alpha};
+  // The clip's scale grows the object about its centre; its children keep their size.
+  const float w = r.w * fx.scale, h = r.h * fx.scale;
+  const float x = here.x - (w - r.w) * 0.5f, y = here.y - (h - r.h) * 0.5f;
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  const ImVec2 min(x, y), max(x + w, y + h);
+
+  if (alpha > 0.0f) {
+    PackedColor background = style.background;
+    if (o.kind() == ObjectKind::Button && pressed_ && *pressed_ == o.id())
+      background = darker(background);
+    if (background != 0 && o.kind() != ObjectKind::Input)
+      list->AddRectFilled(min, max, with_alpha(background, alpha), style.radius);
+    switch (o.kind()) {
+      case ObjectKind::Image:
+        if (SDL_Texture* t = images_.get(o.image()))
+          list->AddImage(reinterpret_cast<ImTextureID>(t), min, max, ImVec2(0, 0), ImVec2(1, 1),
+                         with_alpha(0xFFFFFFFFu, alpha));
+        break;
+      case ObjectKind::Bar: {
+        const float share = std::clamp(o.fill(), 0.0f, 1.0f);
+        if (share > 0.0f)
+          list->AddRectFilled(min, ImVec2(x + w * share, y + h), with_alpha(style.bar_color, alpha),
+                              style.radius);
+        break;
+      }
+      case ObjectKind::Input:
+        draw_input(o, style, x, y, w, h, alpha);
+        break;
+      case ObjectKind::Panel:
+      case ObjectKind::Text:
+      case ObjectKind::Button:
+      case ObjectKind::Body:
+        break;
+    }
+    if (style.border != 0)
+      list->AddRect(min, max, with_alpha(style.border, alpha), style.radius, 0, 2.0f);
+    if (o.kind() != ObjectKind::Input && !o.text().empty())
+      draw_text(o.text(), style, x, y, w, h, style.font_size * fx.scale, alpha, fx.reveal);
+  }
+  for (const auto& child : o.children()) draw_object(*child, here);
+}
+
+void ScreenDrawer::draw_text(const std::string& text, const DrawStyle& style, float x, float y,
+                             float w, float h, float size, float alpha, float reveal) {
+  ImFont* font = fonts_.nearest(size);
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  const std::string_view shown(text.data(), revealed_bytes(text, reveal));
+  const PackedColor color = with_alpha(style.color, alpha);
+  if (style.wrap) {
+    const ImVec2 extent =
+        font->CalcTextSizeA(size, FLT_MAX, w, text.data(), text.data() + text.size());
+    const float top = y + std::max(0.0f, (h - extent.y) * 0.5f);
+    list->AddText(font, size, ImVec2(x, top), color, shown.data(), shown.data() + shown.size(), w);
+    return;
+  }
+  // Lines are placed by the full text, so a typing clip reveals characters without moving them.
+  std::vector<std::pair<std::string_view, std::string_view>> lines;  // (full line, shown part)
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view full(text.data() + start, end - start);
+    const std::size_t shown_end = std::min(end, std::max(start, shown.size()));
+    lines.emplace_back(full, std::string_view(text.data() + start, shown_end - start));
+    start = end + 1;
+  }
+  const float line_h = size * 1.2f;
+  float line_y =
+      y + (h - line_h * static_cast<float>(lines.size())) * 0.5f + (line_h - size) * 0.5f;
+  for (const auto& [full, part] : lines) {
+    const float line_w =
+        font->CalcTextSizeA(size, FLT_MAX, 0.0f, full.data(), full.data() + full.size()).x;
+    float line_x = x;
+    if (style.align == Align::Center) line_x = x + (w - line_w) * 0.5f;
+    if (style.align == Align::Right) line_x = x + w - line_w;
+    if (!part.empty())
+      list->AddText(font, size, ImVec2(line_x, line_y), color, part.data(),
+                    part.data() + part.size());
+    line_y += line_h;
+  }
+}
+
+void ScreenDrawer::draw_input(const ScreenObject& o, const DrawStyle& style, float x, float y,
+                              float w, float h, float alpha) {
+  auto [it, fresh] = buffers_.try_emplace(o.id());
+  Field& field = it->second;
+  std::array<char, 256>& buffer = field.text;
+  ImGui::PushID(o.id().c_str());
+  // While the player is not typing, the field shows what the game wrote into it.
+  if (fresh || !field.active) {
+    const std::size_t n = std::min(o.text().size(), buffer.size() - 1);
+    std::memcpy(buffer.data(), o.text().data(), n);
+    buffer[n] = '\0';
+  }
+  ImFont* font = fonts_.nearest(style.font_size);
+  ImGui::PushFont(font);
+  const float pad_y = std::max(0.0f, (h - font->FontSize) * 0.5f);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, pad_y));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, style.radius);
+  ImGui::PushStyleVar(ImGuiStyleVar_Alpha, alpha);
+  const ImVec4 background = ImGui::ColorConvertU32ToFloat4(style.background);
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, background);
+  ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, background);
+  ImGui::PushStyleColor(ImGuiCol_FrameBgActive, background);
+  ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(style.color));
+  ImGui::SetCursorScreenPos(ImVec2(x, y));
+  ImGui::SetNextItemWidth(w);
+  ImGui::InputText("##field", buffer.data(), buffer.size());
+  field.active = ImGui::IsItemActive();
+  if (ImGui::IsItemDeactivatedAfterEdit()) edits_.emplace_back(o.id(), std::string(buffer.data()));
+  ImGui::PopStyleColor(4);
+  ImGui::PopStyleVar(3);
+  ImGui::PopFont();
+  ImGui::PopID();
+}
+
+}  // namespace homerig

@@ -1,0 +1,57 @@
+#pragma once
+// Draws the open screen's object tree into the current ImGui frame, in tree order: a panel, then
+// its children, a child's rect relative to its panel. Text fields are ImGui inputs (caret, SDL
+// text input, selection); every other kind is drawn straight into the canvas window's draw list.
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "platform/sdl/clip_animator.h"
+#include "platform/sdl/draw_style.h"
+#include "platform/sdl/font_set.h"
+#include "platform/sdl/image_cache.h"
+
+namespace homerig {
+
+class ScreenDrawer {
+ public:
+  // All three outlive the drawer.
+  ScreenDrawer(const FontSet& fonts, ImageCache& images, const ClipAnimator& animator)
+      : fonts_(fonts), images_(images), animator_(animator) {}
+
+  // Draws `screen` inside an ImGui frame, with the object whose id is `pressed` drawn held down.
+  // Inputs whose edit the player finished are queued; take them with take_edits() after the frame,
+  // since applying one may close the screen being drawn.
+  void draw(const LiveScreen& screen, const std::string& pressed);
+  std::vector<std::pair<std::string, std::string>> take_edits() { return std::move(edits_); }
+  // Forgets the text fields' buffers (the screen they belonged to has closed).
+  void reset() { buffers_.clear(); }
+
+ private:
+  struct Frame {
+    float x = 0, y = 0;  // canvas position of the enclosing panel's corner
+    float alpha = 1.0f;
+  };
+  void draw_object(const ScreenObject& o, const Frame& parent);
+  void draw_text(const std::string& text, const DrawStyle& style, float x, float y, float w,
+                 float h, float size, float alpha, float reveal);
+  void draw_input(const ScreenObject& o, const DrawStyle& style, float x, float y, float w, float h,
+                  float alpha);
+
+  const FontSet& fonts_;
+  ImageCache& images_;
+  const ClipAnimator& animator_;
+  const std::string* pressed_ = nullptr;
+  struct Field {
+    std::array<char, 256> text{};
+    bool active = false;  // the player was typing in it last frame
+  };
+  std::unordered_map<std::string, Field> buffers_;
+  std::vector<std::pair<std::string, std::string>> edits_;
+};
+
+}  // namespace homerig

@@ -1,0 +1,55 @@
+#include "platform/sdl/system_clock.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace homerig {
+
+namespace {
+
+CivilTime civil(const std::tm& tm, long nanoseconds) {
+  CivilTime t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  // A leap second shows as :59 so no reader meets second 60.
+  t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;
+  t.millisecond = static_cast<int>(nanoseconds / 1'000'000);
+  return t;
+}
+
+}  // namespace
+
+CivilTime SystemClock::local_now() const {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm{};
+  ::localtime_r(&ts.tv_sec, &tm);
+  return civil(tm, ts.tv_nsec);
+}
+
+CivilTime SystemClock::utc_now() const {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm{};
+  ::gmtime_r(&ts.tv_sec, &tm);
+  return civil(tm, ts.tv_nsec);
+}
+
+std::string SystemClock::local_now_text() const {
+  const CivilTime t = local_now();
+  char buf[64];
+  if (day_first_) {
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
+                  t.minute, t.second);
+  } else {
+    const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+    std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:%02d:%02d %s", t.month, t.day, t.year, h12,
+                  t.minute, t.second, t.hour < 12 ? "AM" : "PM");
+  }
+  return buf;
+}
+
+}  // namespace homerig

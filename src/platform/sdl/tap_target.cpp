@@ -1,0 +1,80 @@
+#include "platform/sdl/tap_target.h"
+
+#include <algorithm>
+
+#include "platform/sdl/draw_style.h"
+
+namespace homerig {
+
+namespace {
+
+bool contains(const Rect& r, float x, float y) {
+  return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
+
+bool takes_taps(const ScreenObject& o) {
+  return o.kind() == ObjectKind::Button || o.tap_binding || !o.tap_listeners.empty();
+}
+
+bool hides_beneath(const ScreenObject& o) {
+  if (o.kind() == ObjectKind::Image || o.kind() == ObjectKind::Input) return true;
+  if (o.kind() == ObjectKind::Panel) return resolve_style(o.kind(), o.style()).background != 0;
+  return false;
+}
+
+// Searches the subtree on top first; `found` says whether the click was settled (by a target or
+// by a shield), `hit` is the target if any.
+// `x`, `y` are relative to the enclosing panel, as the objects' rects are.
+bool search(const std::vector<std::unique_ptr<ScreenObject>>& objects, float x, float y,
+            ScreenObject*& hit) {
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    ScreenObject& o = **it;
+    if (!o.shown()) continue;
+    if (search(o.children(), x - o.rect().x, y - o.rect().y, hit)) return true;
+    if (!contains(o.rect(), x, y)) continue;
+    if (takes_taps(o) && o.kind() != ObjectKind::Input) {
+      hit = &o;
+      return true;
+    }
+    if (hides_beneath(o)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ScreenObject* tap_target(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x,
+                         float y) {
+  ScreenObject* hit = nullptr;
+  search(roots, x, y, hit);
+  return hit;
+}
+
+Letterbox Letterbox::fit(float canvas_w, float canvas_h, float window_w, float window_h) {
+  Letterbox b;
+  if (canvas_w <= 0 || canvas_h <= 0 || window_w <= 0 || window_h <= 0) return b;
+  b.scale = std::min(window_w / canvas_w, window_h / canvas_h);
+  b.offset_x = (window_w - canvas_w * b.scale) * 0.5f;
+  b.offset_y = (window_h - canvas_h * b.scale) * 0.5f;
+  return b;
+}
+
+}  // namespace homerig
+
+namespace homerig {
+
+void TapRouter::press(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x, float y) {
+  ScreenObject* o = tap_target(roots, x, y);
+  pressed_ = o ? o->id() : std::string();
+}
+
+std::optional<std::string> TapRouter::release(
+    const std::vector<std::unique_ptr<ScreenObject>>& roots, float x, float y) {
+  std::string was;
+  was.swap(pressed_);
+  ScreenObject* o = tap_target(roots, x, y);
+  if (was.empty() || !o || o->id() != was) return std::nullopt;
+  return was;
+}
+
+}  // namespace homerig

@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""Draws the game's pictures (five PC models, five houses, four cars, a coin) as PNG files.
+
+Usage: tools/make_images.py [OUT_DIR]   (default: assets/images next to this tool)
+
+Only the standard library: shapes are filled on an RGBA grid with 4x4 supersampling and written
+as PNG through zlib, so the pictures can be remade on any machine and diffed as sources.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+SIZE = 256
+SS = 4  # supersampling per axis
+
+
+def hexcolor(text, alpha=255):
+    text = text.lstrip("#")
+    return (int(text[0:2], 16), int(text[2:4], 16), int(text[4:6], 16), alpha)
+
+
+class Picture:
+    """A square picture built from filled shapes, painted in order (later shapes on top)."""
+
+    def __init__(self, size=SIZE):
+        self.size = size
+        self.shapes = []
+
+    def rect(self, x, y, w, h, color, radius=0):
+        def inside(px, py):
+            if not (x <= px < x + w and y <= py < y + h):
+                return False
+            if radius <= 0:
+                return True
+            cx = min(max(px, x + radius), x + w - radius)
+            cy = min(max(py, y + radius), y + h - radius)
+            return (px - cx) ** 2 + (py - cy) ** 2 <= radius * radius
+        self.shapes.append(((x, y, x + w, y + h), inside, color))
+
+    def circle(self, cx, cy, r, color):
+        self.shapes.append(((cx - r, cy - r, cx + r, cy + r),
+                            lambda px, py: (px - cx) ** 2 + (py - cy) ** 2 <= r * r, color))
+
+    def ring(self, cx, cy, r_out, r_in, color):
+        def inside(px, py):
+            d = (px - cx) ** 2 + (py - cy) ** 2
+            return r_in * r_in <= d <= r_out * r_out
+        self.shapes.append(((cx - r_out, cy - r_out, cx + r_out, cy + r_out), inside, color))
+
+    def polygon(self, points, color):
+        xs = [p[0] for p in points]
+        ys = [p[1] for p in points]
+
+        def inside(px, py):
+            hit = False
+            j = len(points) - 1
+            for i in range(len(points)):
+                xi, yi = points[i]
+                xj, yj = points[j]
+                if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+                    hit = not hit
+                j = i
+            return hit
+        self.shapes.append(((min(xs), min(ys), max(xs), max(ys)), inside, color))
+
+    def render(self):
+        n = self.size
+        acc = [[0.0, 0.0, 0.0, 0.0] for _ in range(n * n)]  # premultiplied, per pixel
+        step = 1.0 / SS
+        for (x0, y0, x1, y1), inside, (r, g, b, a) in self.shapes:
+            fa = a / 255.0
+            for py in range(max(0, int(y0)), min(n, int(math.ceil(y1)) + 1)):
+                for px in range(max(0, int(x0)), min(n, int(math.ceil(x1)) + 1)):
+                    hits = 0
+                    for sy in range(SS):
+                        for sx in range(SS):
+                            if inside(px + (sx + 0.5) * step, py + (sy + 0.5) * step):
+                                hits += 1
+                    if not hits:
+                        continue
+                    cover = fa * hits / (SS * SS)
+                    p = acc[py * n + px]
+                    p[0] = r * cover + p[0] * (1 - cover)
+                    p[1] = g * cover + p[1] * (1 - cover)
+                    p[2] = b * cover + p[2] * (1 - cover)
+                    p[3] = cover + p[3] * (1 - cover)
+        rows = bytearray()
+        for y in range(n):
+            rows.append(0)
+            for x in range(n):
+                r, g, b, a = acc[y * n + x]
+                if a > 0:
+                    rows += bytes((min(255, round(r / a)), min(255, round(g / a)),
+                                   min(255, round(b / a)), min(255, round(a * 255))))
+                else:
+                    rows += b"\0\0\0\0"
+        return bytes(rows)
+
+    def save(self, path):
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+        header = struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0)
+        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+               chunk(b"IDAT", zlib.compress(self.render(), 9)) + chunk(b"IEND", b""))
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+# --- PCs: a tower with a monitor; each model newer and brighter than the last ---------------
+
+def pc(model):
+    p = Picture()
+    case, face, light = [("#d8cfb4", "#c4b99a", "#3fae49"), ("#2b2d33", "#3a3d45", "#3f8cff"),
+                         ("#1d1f26", "#2c2f3a", "#ff4fd8"), ("#15171c", "#23262e", "#40f0ff"),
+                         ("#101114", "#1c1e24", "#ffd23f")][model - 1]
+    # monitor
+    p.rect(20, 70, 130, 96, hexcolor("#202020"), radius=6)
+    p.rect(28, 78, 114, 80, hexcolor("#0e3b2e" if model == 1 else "#0d2748"))
+    for i in range(4):
+        p.rect(36, 88 + i * 16, 40 + (i * 23 + model * 17) % 60, 6, hexcolor(light, 220))
+    p.rect(75, 166, 20, 22, hexcolor("#303030"))
+    p.rect(50, 186, 70, 10, hexcolor("#303030"), radius=4)
+    # tower
+    p.rect(160, 40, 76, 170, hexcolor(case), radius=8)
+    p.rect(168, 50, 60, 150, hexcolor(face), radius=5)
+    p.circle(198, 66, 7, hexcolor(light))
+    fans = min(model, 3)
+    for i in range(fans):
+        cy = 104 + i * 34
+        p.ring(198, cy, 15, 11, hexcolor(light, 200 if model > 2 else 120))
+        p.circle(198, cy, 5, hexcolor("#555555"))
+    if model >= 4:  # graphics cards on the side
+        for i in range(model - 3 + 1):
+            p.rect(20 + i * 44, 206, 38, 26, hexcolor("#2e3440"), radius=3)
+            p.circle(39 + i * 44, 219, 8, hexcolor(light, 230))
+    p.rect(160, 210, 76, 8, hexcolor("#000000", 90), radius=3)
+    return p
+
+
+# --- houses: from a shack to a mansion ------------------------------------------------------
+
+def house(kind):
+    p = Picture()
+    p.rect(0, 220, 256, 36, hexcolor("#4c9a3f"))
+    if kind == 1:  # shack
+        p.rect(70, 150, 116, 72, hexcolor("#8b6a43"))
+        p.polygon([(60, 152), (128, 110), (196, 152)], hexcolor("#5b4128"))
+        p.rect(110, 180, 30, 42, hexcolor("#3a2a18"))
+    elif kind == 2:  # cottage
+        p.rect(50, 130, 156, 92, hexcolor("#e9d8b0"))
+        p.polygon([(38, 134), (128, 70), (218, 134)], hexcolor("#b5482f"))
+        p.rect(112, 168, 32, 54, hexcolor("#6b4423"))
+        for x in (66, 160):
+            p.rect(x, 150, 30, 26, hexcolor("#9fd3f0"))
+    elif kind == 3:  # two storeys
+        p.rect(48, 90, 160, 132, hexcolor("#cfd8dc"))
+        p.polygon([(36, 94), (128, 40), (220, 94)], hexcolor("#37474f"))
+        for row in (106, 150):
+            for x in (64, 112, 160):
+                p.rect(x, row, 32, 28, hexcolor("#90caf9"))
+        p.rect(112, 186, 32, 36, hexcolor("#5d4037"))
+    elif kind == 4:  # villa with a pool
+        p.rect(24, 110, 208, 112, hexcolor("#fafafa"))
+        p.rect(14, 100, 228, 14, hexcolor("#8d6e63"))
+        for x in (40, 96, 152):
+            p.rect(x, 130, 44, 60, hexcolor("#4fc3f7", 230))
+        p.rect(200, 150, 24, 72, hexcolor("#6d4c41"))
+        p.rect(30, 228, 120, 18, hexcolor("#29b6f6"), radius=6)
+    else:  # mansion
+        p.rect(20, 100, 216, 122, hexcolor("#f5e6c8"))
+        p.polygon([(10, 104), (128, 34), (246, 104)], hexcolor("#4e342e"))
+        for x in (44, 92, 140, 188):
+            p.rect(x - 6, 110, 12, 112, hexcolor("#ffffff"))
+        for x in (58, 106, 154):
+            p.rect(x, 124, 24, 34, hexcolor("#ffd54f", 230))
+            p.rect(x, 172, 24, 34, hexcolor("#ffd54f", 230))
+        p.circle(128, 70, 12, hexcolor("#ffd54f"))
+    return p
+
+
+# --- cars ----------------------------------------------------------------------------------
+
+def car(kind):
+    p = Picture()
+    body, roof = [("#9e9e9e", [(70, 120), (90, 88), (160, 88), (184, 120)]),
+                  ("#1e88e5", [(64, 122), (96, 84), (168, 84), (196, 122)]),
+                  ("#e53935", [(80, 124), (120, 96), (176, 96), (212, 124)]),
+                  ("#212121", [(40, 122), (60, 90), (206, 90), (222, 122)])][kind - 1]
+    length = 212 if kind == 4 else 196
+    left = (256 - length) // 2
+    p.polygon(roof, hexcolor(body))
+    # windows
+    xs = [pt[0] for pt in roof]
+    p.polygon([(xs[0] + 12, 120), (xs[1] + 6, 94), (xs[2] - 6, 94), (xs[3] - 12, 120)],
+              hexcolor("#b3e5fc", 230))
+    p.rect(left, 118, length, 48, hexcolor(body), radius=14)
+    p.rect(left + 6, 140, length - 12, 4, hexcolor("#000000", 60))
+    p.rect(left + length - 14, 128, 10, 10, hexcolor("#fff59d"))
+    p.rect(left + 4, 128, 8, 10, hexcolor("#ef5350"))
+    for wx in (left + 40, left + length - 40):
+        p.circle(wx, 168, 22, hexcolor("#212121"))
+        p.circle(wx, 168, 10, hexcolor("#bdbdbd"))
+    return p
+
+
+# --- coin ----------------------------------------------------------------------------------
+
+def coin():
+    p = Picture()
+    p.circle(128, 128, 110, hexcolor("#c98b0b"))
+    p.circle(128, 128, 96, hexcolor("#f7b32b"))
+    p.ring(128, 128, 88, 82, hexcolor("#d99a14"))
+    # a bold "B" with two strokes through it
+    ink = hexcolor("#fff3d1")
+    p.rect(110, 58, 10, 22, ink)
+    p.rect(132, 58, 10, 22, ink)
+    p.rect(110, 176, 10, 22, ink)
+    p.rect(132, 176, 10, 22, ink)
+    p.rect(92, 76, 26, 104, ink)
+    p.circle(140, 103, 28, ink)
+    p.circle(144, 152, 30, ink)
+    p.rect(118, 75, 22, 56, ink)
+    p.rect(118, 122, 26, 60, ink)
+    p.rect(118, 94, 18, 18, hexcolor("#f7b32b"))
+    p.circle(140, 103, 10, hexcolor("#f7b32b"))
+    p.rect(118, 140, 22, 24, hexcolor("#f7b32b"))
+    p.circle(144, 152, 12, hexcolor("#f7b32b"))
+    return p
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "images")
+    os.makedirs(out, exist_ok=True)
+    pictures = {f"pc{i}": pc(i) for i in range(1, 6)}
+    pictures.update({f"house{i}": house(i) for i in range(1, 6)})
+    pictures.update({f"car{i}": car(i) for i in range(1, 5)})
+    pictures["coin"] = coin()
+    for name, picture in pictures.items():
+        picture.save(os.path.join(out, name + ".png"))
+        print(name)
+
+
+if __name__ == "__main__":
+    main()
