@@ -1,0 +1,137 @@
+#include "economy/cooler.h"
+
+#include "economy/amounts.h"
+#include "economy/dollar_math.h"
+#include "economy/pc_catalog.h"
+#include "net/value_text.h"
+#include "state/game_seconds.h"
+#include "state/keys.h"
+#include "state/ownership.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+namespace {
+
+constexpr std::int32_t kFirstRun = 7200;
+constexpr std::int32_t kUpgradeSeconds = 3600;
+
+}  // namespace
+
+void cooler_time_text(std::int32_t remaining, std::string& out) {
+  if (remaining < 60) {
+    out = int_text(remaining);
+    out += " sec";
+    return;
+  }
+  const std::int32_t minutes = remaining / 60;
+  const double hours = minutes / 60.0;
+  if (hours >= 1.0) {
+    const auto whole = static_cast<std::int32_t>(hours);  // floor: hours is positive here
+    out = int_text(whole);
+    out += " h ";
+    out += int_text(minutes - 60 * whole);
+    out += " min ";
+  } else {
+    out = int_text(minutes);
+    out += " min";
+  }
+}
+
+void Cooler::describe(Schema<Cooler>& s) {
+  s.field("timer", &Cooler::timer)
+      .field("check", &Cooler::check)
+      .field("PC", &Cooler::PC)
+      .field("time_new", &Cooler::time_new)
+      .field("profitold", &Cooler::profitold)
+      .field("Scene", &Cooler::Scene)
+      .field("bar", &Cooler::bar)
+      .field("Text", &Cooler::Text)
+      .field("Information", &Cooler::Information);
+  s.op("Plus", &Cooler::Plus).op("Click", &Cooler::Click).op("Buy", &Cooler::Buy);
+}
+
+void Cooler::on_open() {
+  check = 0;
+  PrefStore& st = store();
+  if (st.ReadInt(keys::kFanTimer) == 0) {
+    st.WriteInt(keys::kFanTimer, kFirstRun);
+    st.WriteInt(keys::kTutorialFan, 1);
+    timer = 0.0f;
+    // No tick has run: the first run is stamped 0 and therefore already over.
+    restart(time_new);
+  }
+}
+
+void Cooler::frame(float dt) {
+  PrefStore& st = store();
+  // A tier lost meanwhile (server, ban) must not be restarted: 0 recomputes to no rate.
+  PC = current_pc_tier(st);
+  if (PC != 0) {
+    const std::int32_t upgrades = st.ReadInt(keys::kFanUpgrade);
+    const std::int32_t cost = st.ReadInt(keys::kCostFanUpgrade);
+    if (upgrades == 0 && cost != 0) st.WriteInt(keys::kCostFanUpgrade, 0);
+    if (upgrades == 1 && cost != cooler_price(PC)) st.WriteInt(keys::kCostFanUpgrade, cooler_price(PC));
+  }
+  if (st.ReadInt(keys::kCostFanUpgrade) == 0 && st.ReadInt(keys::kFanUpgrade) != 0)
+    st.WriteInt(keys::kFanUpgrade, 0);
+  scratch_ = int_text(st.ReadInt(keys::kCostFanUpgrade));
+  scratch_ += kDollarUnit;
+  Text.set_text(scratch_);
+  timer -= dt;
+  if (timer <= 0.0f) Plus();
+}
+
+void Cooler::Plus() {
+  if (timer > 0.0f) return;
+  PrefStore& st = store();
+  const std::int32_t old = st.ReadInt(keys::kTime1);
+  time_new = GameSeconds(*ctx().clock);
+  const std::int32_t span = st.ReadInt(keys::kFanTimer);
+  const std::int64_t remaining = static_cast<std::int64_t>(span) - (static_cast<std::int64_t>(time_new) - old);
+  if (remaining < 1) {
+    st.WriteFloat(keys::kProfitSec, 0.0f);
+    Information.set_text("0 sec");
+    timer = 0.0f;
+    return;
+  }
+  timer = 1.0f;
+  bar.set_fill(static_cast<float>(remaining) / static_cast<float>(span));
+  st.WriteFloat(keys::kProfitOld, st.ReadFloat(keys::kProfitSec));
+  cooler_time_text(saturate_dollars(remaining), scratch_);
+  Information.set_text(scratch_);
+}
+
+void Cooler::Click() {
+  // Before the first tick of this opening there is no stamp yet; stamping the run 0 would end it
+  // at once and spend the opening's only restart, so the restart takes the time now.
+  restart(time_new != 0 ? time_new : GameSeconds(*ctx().clock));
+}
+
+void Cooler::restart(std::int32_t stamp) {
+  if (check != 0) return;
+  PrefStore& st = store();
+  profitold = recompute_rate(PC, read_levels(st, PC), profitold, TermRule::kRoundedDecimal);
+  time_new = stamp;
+  st.WriteInt(keys::kTime1, time_new);
+  st.WriteFloat(keys::kProfitSec, profitold);
+  check = 1;
+}
+
+void Cooler::Buy() {
+  PrefStore& st = store();
+  const std::int32_t money = st.ReadInt(keys::kBalanceDollars);
+  const std::int32_t cost = st.ReadInt(keys::kCostFanUpgrade);
+  if (money < cost) {
+    open_screen(Scene);
+    return;
+  }
+  st.WriteInt(keys::kBalanceDollars, add_dollars(money, -static_cast<std::int64_t>(cost)));
+  st.WriteInt(keys::kFanUpgrade, add_dollars(st.ReadInt(keys::kFanUpgrade), 1));
+  st.WriteInt(keys::kFanTimer, add_dollars(st.ReadInt(keys::kFanTimer), kUpgradeSeconds));
+  // Doubling wraps to a negative price (an upgrade that pays the player) past 2^31; it stops at
+  // the largest price instead.
+  st.WriteInt(keys::kCostFanUpgrade, add_dollars(cost, cost));
+}
+
+}  // namespace homerig

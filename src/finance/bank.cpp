@@ -1,0 +1,183 @@
+#include "finance/bank.h"
+
+#include <cmath>
+
+#include "economy/amounts.h"
+#include "economy/dollar_math.h"
+#include "economy/owned_range.h"
+#include "economy/pc_catalog.h"
+#include "net/value_text.h"
+#include "state/game_seconds.h"
+#include "state/keys.h"
+#include "state/ownership.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+namespace {
+
+constexpr std::int32_t kDay = 86400;
+constexpr std::int32_t kUnpaidLimit = 3;
+
+// clang-format off
+constexpr BankHouse kBankHouses[] = {
+  //  charge  cleared PCs  payout
+  {560,   2, 10, 1601135},
+  {1200,  7, 15, 2051328},
+  {2100, 12, 20, 7741596},
+};
+// clang-format on
+constexpr int kBankHouseCount = static_cast<int>(std::size(kBankHouses));
+
+// Seconds between two stamps without 32-bit overflow, saturated for the int fields.
+std::int32_t elapsed(std::int32_t now, std::int32_t then) {
+  return saturate_dollars(static_cast<std::int64_t>(now) - then);
+}
+
+std::int32_t whole_days(std::int32_t seconds) {
+  return static_cast<std::int32_t>(std::floor(static_cast<double>(seconds) / kDay));
+}
+
+}  // namespace
+
+const BankHouse* bank_house(int n) {
+  return n >= 1 && n <= kBankHouseCount ? &kBankHouses[n - 1] : nullptr;
+}
+
+void Bank::describe(Schema<Bank>& s) {
+  s.field("money", &Bank::money)
+      .field("cost_pay", &Bank::cost_pay)
+      .field("house_time", &Bank::house_time)
+      .field("house_time_int", &Bank::house_time_int)
+      .field("time_new", &Bank::time_new)
+      .field("timer", &Bank::timer)
+      .field("house", &Bank::house)
+      .field("PC", &Bank::PC)
+      .field("PC_time_int", &Bank::PC_time_int)
+      .field("PC_time", &Bank::PC_time)
+      .field("time_new_pc", &Bank::time_new_pc)
+      .field("profitold", &Bank::profitold)
+      .field("pc", &Bank::pc)
+      .field("Information", &Bank::Information)
+      .field("Information_PC", &Bank::Information_PC)
+      .field("Scene", &Bank::Scene);
+  s.op("Plus", &Bank::Plus).op("PayForHouse", &Bank::PayForHouse).op("PayForPC", &Bank::PayForPC);
+}
+
+void Bank::frame(float dt) {
+  const PrefStore& st = store();
+  if (st.ReadInt(keys::house(1)) != 0 || st.ReadInt(keys::kCheckHouse) != 0) {
+    scratch_ = int_text(st.ReadInt(keys::kDebitHouse));
+    scratch_ += kDollarUnit;
+    Information.set_text(scratch_);
+  } else {
+    Information.set_text("You haven't got house");
+  }
+  if (st.ReadInt(keys::pc(1)) != 0) {
+    scratch_ = int_text(st.ReadInt(keys::kDebitPc));
+    scratch_ += kDollarUnit;
+    Information_PC.set_text(scratch_);
+  } else {
+    Information_PC.set_text("You haven't got PC");
+  }
+  timer -= dt;
+  Plus();
+}
+
+void Bank::Plus() {
+  if (timer > 0.0f) return;
+  timer = 1.0f;
+  PrefStore& st = store();
+  PC = current_pc_tier(st);
+  pc = PC;
+  const bool installed = st.ReadInt(keys::pc(1)) == 1;
+  PC_time_int = st.ReadInt(keys::kPcTime);
+  time_new_pc = GameSeconds(*ctx().clock);
+  time_double_new_pc = time_new_pc;
+  PC_time = elapsed(time_new_pc, PC_time_int);
+  charge_pc(installed);
+  if (st.ReadInt(keys::kCheckPc) == kUnpaidLimit) st.WriteFloat(keys::kProfitSec, 0.0f);
+
+  house = best_house_up_to(st, kBankHouseCount);
+  house_time_int = st.ReadInt(keys::kHouseTime);
+  time_new = GameSeconds(*ctx().clock);
+  time_double_new = time_new;
+  house_time = elapsed(time_new, house_time_int);
+  charge_house();
+  repossess();
+}
+
+void Bank::charge_pc(bool installed) {
+  PrefStore& st = store();
+  if (PC_time < kDay || st.ReadInt(keys::kCheckPc) > kUnpaidLimit - 1 || !installed) return;
+  const std::int32_t days = whole_days(PC_time);
+  for (std::int32_t day = 0; day < days; ++day) {
+    if (st.ReadInt(keys::kCheckPc) >= kUnpaidLimit) break;
+    // The stamp is the time of this charge: the part of a day beyond the whole days is dropped.
+    st.WriteInt(keys::kPcTime, time_new_pc);
+    money = st.ReadInt(keys::kBalanceDollars);
+    cost_pay = add_dollars(st.ReadInt(keys::kDebitPc), daily_charge(pc));
+    st.WriteInt(keys::kDebitPc, cost_pay);
+    st.WriteInt(keys::kCheckPc, st.ReadInt(keys::kCheckPc) + 1);
+  }
+}
+
+void Bank::charge_house() {
+  PrefStore& st = store();
+  const std::int32_t days = whole_days(house_time);
+  for (std::int32_t day = 0; day < days; ++day) {
+    const std::int32_t unpaid = st.ReadInt(keys::kCheckHouse);
+    if (unpaid >= kUnpaidLimit) break;
+    if (house_time < kDay || st.ReadInt(keys::house(1)) != 1) continue;
+    const std::int32_t count = unpaid + 1;
+    st.WriteInt(keys::kCheckHouse, count);
+    st.WriteInt(keys::kHouseTime, time_new);
+    money = st.ReadInt(keys::kBalanceDollars);
+    // Set, not added: the debt is the day count times the house's charge.
+    const BankHouse* row = bank_house(house);
+    cost_pay = saturate_dollars(static_cast<std::int64_t>(count) * (row ? row->charge : 0));
+    st.WriteInt(keys::kDebitHouse, cost_pay);
+  }
+}
+
+void Bank::repossess() {
+  PrefStore& st = store();
+  const BankHouse* row = bank_house(house);
+  if (st.ReadInt(keys::kCheckHouse) != kUnpaidLimit || !row) return;
+  // One house per tick: the next tick finds the next lower house still owned.
+  st.WriteInt(keys::house(house), 0);
+  for (int tier = row->first_pc; tier <= row->last_pc; ++tier) st.WriteInt(keys::pc(tier), 0);
+  st.WriteInt(keys::kBalanceDollars, add_dollars(st.ReadInt(keys::kBalanceDollars), row->payout));
+}
+
+void Bank::PayForHouse() {
+  PrefStore& st = store();
+  money = st.ReadInt(keys::kBalanceDollars);
+  const std::int32_t debt = st.ReadInt(keys::kDebitHouse);
+  if (money < debt || st.ReadInt(keys::kCheckHouse) == 0) {
+    open_screen(Scene);
+    return;
+  }
+  st.WriteInt(keys::kBalanceDollars, add_dollars(money, -static_cast<std::int64_t>(debt)));
+  st.WriteInt(keys::kDebitHouse, 0);
+  st.WriteInt(keys::kHouseTime, time_new);
+  st.WriteInt(keys::kCheckHouse, 0);
+}
+
+void Bank::PayForPC() {
+  PrefStore& st = store();
+  money = st.ReadInt(keys::kBalanceDollars);
+  const std::int32_t debt = st.ReadInt(keys::kDebitPc);
+  if (debt == 0 || money < debt) {
+    open_screen(Scene);
+    return;
+  }
+  st.WriteInt(keys::kBalanceDollars, add_dollars(money, -static_cast<std::int64_t>(debt)));
+  st.WriteInt(keys::kDebitPc, 0);
+  st.WriteInt(keys::kPcTime, time_new_pc);
+  st.WriteInt(keys::kCheckPc, 0);
+  profitold = recompute_rate(PC, read_levels(st, PC), 0.0f, TermRule::kFloatProduct);
+  st.WriteFloat(keys::kProfitSec, profitold);
+}
+
+}  // namespace homerig

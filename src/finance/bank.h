@@ -1,0 +1,59 @@
+#pragma once
+// The bank screen: daily computer and house debts charged for the whole days that passed, the
+// penalties of three unpaid days (mining held at zero, the house repossessed), and the payments.
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/schema.h"
+
+namespace homerig {
+
+// A house the bank charges for: its charge per unpaid day count, and what repossession clears
+// and pays out.
+struct BankHouse {
+  std::int32_t charge;
+  int first_pc;  // "pc<first_pc>".."pc<last_pc>" are cleared with the house
+  int last_pc;
+  std::int32_t payout;
+};
+// Houses 1 to 3; nullptr for any other number.
+const BankHouse* bank_house(int house);
+
+class Bank : public Component {
+ public:
+  static void describe(Schema<Bank>& s);
+  // Refreshes both labels, then runs the tick when it is due.
+  void frame(float dt) override;
+  // The tick: charges the missed days and applies the penalties; nothing while `timer` > 0.
+  void Plus();
+  void PayForHouse();
+  void PayForPC();
+
+  std::int32_t money = 0;
+  std::int32_t cost_pay = 0;
+  std::int32_t house_time = 0;
+  std::int32_t house_time_int = 0;
+  double time_double_new = 0.0;
+  std::int32_t time_new = 0;
+  float timer = 0.0f;
+  std::int32_t house = 0;
+  std::int32_t PC = 0;
+  std::int32_t PC_time_int = 0;
+  std::int32_t PC_time = 0;
+  double time_double_new_pc = 0.0;
+  std::int32_t time_new_pc = 0;
+  float profitold = 0.0f;
+  std::int32_t pc = 0;
+  TextRef Information;
+  TextRef Information_PC;
+  std::int32_t Scene = 0;
+
+ private:
+  void charge_pc(bool installed);
+  void charge_house();
+  void repossess();
+  std::string scratch_;
+};
+
+}  // namespace homerig
