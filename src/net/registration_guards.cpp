@@ -1,0 +1,72 @@
+#include "net/registration_guards.h"
+
+#include "net/account_lines.h"
+#include "net/value_text.h"
+#include "state/keys.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+namespace {
+constexpr float kWatchdogPeriod = 1.0f;
+}  // namespace
+
+void Check_Internet::describe(Schema<Check_Internet>& s) {
+  s.field("timer", &Check_Internet::timer).field("Level", &Check_Internet::Level);
+}
+
+void Check_Internet::frame(float dt) {
+  timer -= dt;
+  if (timer > 0.0f) return;
+  timer = kWatchdogPeriod;
+  start(check());
+}
+
+Flow Check_Internet::check() {
+  ServerRequest request{"/Check_Connection.php",
+                        HttpMethod::Post,
+                        {{"code", int_text(store().ReadInt(keys::kCode))}}};
+  Reply reply = co_await post(std::move(request));
+  if (reply.ok()) co_return;
+  log(error_line(kErrorPrefix, reply.error));
+  open_screen(Level);
+}
+
+void Reenter::describe(Schema<Reenter>& s) {
+  s.field("checker", &Reenter::checker)
+      .field("Inputfield", &Reenter::Inputfield)
+      .field("ScoresText", &Reenter::ScoresText);
+  s.op("Email", &Reenter::Email).op("Check", &Reenter::Check).op("Click", &Reenter::Click);
+}
+
+void Reenter::Email() { checker = Inputfield.text(); }
+
+void Reenter::Check() {
+  start(reenter());
+  log(checker);
+}
+
+void Reenter::Click() {
+  store().WriteInt(keys::kTutorialEmail, 0);
+  open_screen(kStartScreen);
+}
+
+Flow Reenter::reenter() {
+  ServerRequest request{"/Users/Regular.php",
+                        HttpMethod::Post,
+                        {{"code", int_text(store().ReadInt(keys::kCode))}, {"em", checker}}};
+  Reply reply = co_await post(std::move(request));
+  if (!reply.ok()) {
+    log(error_line(kRussianErrorPrefix, reply.error));
+    co_return;
+  }
+  if (token_is(reply.text, "ok")) {
+    store().WriteInt(keys::kBan, 1);
+    open_screen(kStartScreen);
+  } else {
+    ScoresText.set_text("Try again");
+  }
+  log(reply.text);
+}
+
+}  // namespace homerig

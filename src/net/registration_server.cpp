@@ -1,0 +1,125 @@
+#include "net/registration_server.h"
+
+#include "net/account_lines.h"
+#include "net/value_text.h"
+#include "state/keys.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+namespace {
+constexpr std::string_view kLeaderboardPath = "/Leaderboard/Leaderboard_.php";
+constexpr std::string_view kFindUserPath = "/find_user.php";
+// The place shown when the server answers the leaderboard message with nothing.
+constexpr std::int32_t kUnrankedPlace = 2890;
+constexpr float kFirstRunBalance = 100.0f;
+constexpr float kAdsHeldOff = 9999.0f;
+constexpr float kFirstAdCountdown = 28.0f;
+}  // namespace
+
+void Server::describe(Schema<Server>& s) {
+  s.field("name", &Server::name)
+      .field("answer", &Server::answer)
+      .field("tutorial", &Server::tutorial)
+      .field("y", &Server::y)
+      .field("url", &Server::url)
+      .field("PlaceText", &Server::PlaceText)
+      .field("Inputfield", &Server::Inputfield)
+      .field("text", &Server::text)
+      .field("Panel", &Server::Panel)
+      .field("scene", &Server::scene);
+  s.op("CheckString", &Server::CheckString).op("Check", &Server::Check);
+}
+
+void Server::on_open() {
+  PrefStore& st = store();
+  show_place();
+  if (st.ReadInt(keys::kTutorial) == 1) start(update_place());
+  // A player who already owns the first computer (after a restore, say) skips the name panel.
+  if (st.ReadInt(keys::kTutorial) != 0 || st.ReadInt(keys::pc(1)) != 0) {
+    st.WriteInt(keys::kTutorial, 1);
+    return;
+  }
+  st.WriteFloat(keys::kTimerAd, kAdsHeldOff);
+  st.WriteFloat(keys::kBalance, kFirstRunBalance);
+  Panel.show();
+  st.WriteInt(keys::kCheckY, 0);
+}
+
+void Server::CheckString() { name = Inputfield.text(); }
+
+void Server::Check() { start(check_name()); }
+
+void Server::show_place() { PlaceText.set_text(int_text(store().ReadInt(keys::kLeaderboard))); }
+
+Flow Server::update_place() {
+  PrefStore& st = store();
+  tutorial = st.ReadInt(keys::kTutorial);
+  name = st.ReadString(keys::kName);
+  ServerRequest request{
+      std::string(kLeaderboardPath),
+      HttpMethod::Post,
+      {{"name", name},
+       {"money", rounded_float_text(st.ReadFloat(keys::kProfitInformation), decimal())},
+       {"tutorial", int_text(tutorial)}}};
+  Reply reply = co_await post(std::move(request));
+  if (!reply.ok()) {
+    log(error_line(kRussianErrorPrefix, reply.error));
+    co_return;
+  }
+  answer = reply.text;
+  st.WriteInt(keys::kTutorial, 1);
+  st.WriteString(keys::kName, name);
+  std::int32_t place = kUnrankedPlace;
+  if (!reply.text.empty()) {
+    const auto read = read_int(reply.text);
+    if (!read) {
+      log(unreadable_line(kLeaderboardPath, reply.text));
+      co_return;
+    }
+    place = *read;
+  }
+  st.WriteInt(keys::kLeaderboard, place);
+  show_place();
+}
+
+Flow Server::check_name() {
+  ServerRequest request{std::string(kFindUserPath), HttpMethod::Post, {{"name", name}}};
+  text.set_text("Wait...");
+  Reply reply = co_await post(std::move(request));
+  answer = reply.text;
+  log(reply.text);
+  if (!reply.ok()) {
+    log(error_line(kRussianErrorPrefix, reply.error));
+    co_return;
+  }
+  if (token_is(reply.text, "True")) {
+    text.set_text("This name is already exsisted");
+    co_return;
+  }
+  // Every other answer, "False" and the empty text included, accepts the name.
+  text.set_text("Done");
+  PrefStore& st = store();
+  st.WriteFloat(keys::kTimerAd, kFirstAdCountdown);
+  st.WriteInt(keys::kTutorial, 1);
+  st.WriteString(keys::kName, name);
+  start(register_player());
+  open_screen(scene);
+}
+
+Flow Server::register_player() {
+  PrefStore& st = store();
+  y = st.ReadInt(keys::kCheckY) + 1;
+  st.WriteInt(keys::kCheckY, y);
+  // Once per install: a second confirmed name finds "check_y" past 1.
+  if (y != 1) co_return;
+  ServerRequest request{url,
+                        HttpMethod::Post,
+                        {{"username", st.ReadString(keys::kName)},
+                         {"email", "null"},
+                         {"code", int_text(st.ReadInt(keys::kCode))}}};
+  // Neither the reply nor an error is looked at; the screen changes in the same step anyway.
+  (void)co_await post(std::move(request));
+}
+
+}  // namespace homerig

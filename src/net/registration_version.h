@@ -1,0 +1,37 @@
+#pragma once
+// The client report with the version number, and the outdated-version screen it may open.
+
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/component.h"
+#include "platform/schema.h"
+
+namespace homerig {
+
+// The version this client reports; the server answers "True" when it is too old.
+inline constexpr std::string_view kClientVersion = "3.9";
+// The outdated-version screen, which holds `Fail_Version`.
+inline constexpr int kOutdatedVersionScreen = 75;
+
+class System_Information : public Component {
+ public:
+  static void describe(Schema<System_Information>& s);
+  void on_open() override;
+
+ private:
+  Flow report();
+};
+
+// Marks the outdated-version screen; it has no behaviour of its own.
+class Fail_Version : public Component {
+ public:
+  static void describe(Schema<Fail_Version>& s);
+};
+
+// A civil time in the default date-time form ("12/22/2026 8:25:38 PM"). The clock writes the
+// locale's text for the local time only; the UTC time of the client report is written this way.
+std::string default_date_time_text(const CivilTime& t);
+
+}  // namespace homerig

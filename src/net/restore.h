@@ -1,0 +1,45 @@
+#pragma once
+// The full restore: one message brings back the computer, its levels, balances, cooler, house,
+// debts, score, work and lifetime mined amount from the server's mirror.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/component.h"
+#include "platform/schema.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+// The restore reply: 24 fields joined by "_"; later fields are ignored.
+inline constexpr std::size_t kRestoreFields = 24;
+
+// A restore reply read whole. `tier_text` and `house_text` are the texts of positions 0 and 9,
+// which name the flags they set exactly as received.
+struct RestoreReply {
+  std::array<std::variant<std::int32_t, float>, kRestoreFields> values{};
+  std::string tier_text;
+  std::string house_text;
+};
+
+// Reads every position, or gives nullopt when the reply has fewer than 24 fields, a field is not
+// the number its position needs, or the tier or house is outside its family.
+std::optional<RestoreReply> read_restore(std::string_view reply, char decimal);
+// Writes a reply read by read_restore, position by position.
+void apply_restore(PrefStore& store, const RestoreReply& reply);
+
+// Asks for the restore once per opening of its screen.
+class Get_All final : public Component {
+ public:
+  static void describe(Schema<Get_All>& s);
+  void on_open() override;
+
+ private:
+  Flow restore();
+};
+
+}  // namespace homerig

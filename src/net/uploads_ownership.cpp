@@ -1,0 +1,58 @@
+#include "net/uploads_ownership.h"
+
+#include "net/account_lines.h"
+#include "net/value_text.h"
+#include "state/keys.h"
+#include "state/pref_store.h"
+
+namespace homerig {
+
+void Get_House_balance::describe(Schema<Get_House_balance>& s) {
+  s.field("house", &Get_House_balance::house);
+  s.op("Click", &Get_House_balance::Click);
+}
+
+void Get_House_balance::Click() { start(upload()); }
+
+Flow Get_House_balance::upload() {
+  const PrefStore& st = store();
+  house = reported_house(st, house);
+  ServerRequest request{"/Get_House_balance.php",
+                        HttpMethod::Post,
+                        {{"code", int_text(st.ReadInt(keys::kCode))},
+                         {"balance", int_text(st.ReadInt(keys::kBalanceDollars))},
+                         {"house", int_text(house)}}};
+  Reply reply = co_await post(std::move(request));
+  if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
+}
+
+void Get_PC_Up_money_profit::describe(Schema<Get_PC_Up_money_profit>& s) {
+  s.field("pc", &Get_PC_Up_money_profit::pc);
+  s.op("click", &Get_PC_Up_money_profit::click);
+}
+
+void Get_PC_Up_money_profit::on_open() { start(upload()); }
+
+void Get_PC_Up_money_profit::click() { start(upload()); }
+
+Flow Get_PC_Up_money_profit::upload() {
+  const PrefStore& st = store();
+  pc = reported_tier(st, pc);
+  auto level = [&st, this](keys::Part part) {
+    return int_text(st.ReadInt(keys::part_level(part, pc)));
+  };
+  ServerRequest request{"/Get_PC_Up_money_profit.php",
+                        HttpMethod::Post,
+                        {{"code", int_text(st.ReadInt(keys::kCode))},
+                         {"profit", float_text(st.ReadFloat(keys::kProfitSec), decimal())},
+                         {"balance", int_text(st.ReadInt(keys::kBalanceDollars))},
+                         {"pc", int_text(pc)},
+                         {"cpu", level(keys::Part::CPU)},
+                         {"power", level(keys::Part::PowerSupply)},
+                         {"motherboard", level(keys::Part::MotherBoard)},
+                         {"graphic", level(keys::Part::GraphicCard)}}};
+  Reply reply = co_await post(std::move(request));
+  if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
+}
+
+}  // namespace homerig
