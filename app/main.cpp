@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   app.add_option("--set", set_settings, "NAME=VALUE: set one setting (may repeat)");
   app.add_flag("--schemas", schemas, "print every component's fields and operations and exit");
   app.add_flag("--check-screens", check_screens, "load and check the screen files and exit");
-  app.add_flag("--verbose", verbose, "with --script: echo each command as it runs");
+  app.add_flag("--verbose", verbose, "with --script: echo each command as it runs and the texts of the screen it leaves shown");
   CLI11_PARSE(app, argc, argv);
 
   std::vector<std::pair<std::string, std::string>> settings;

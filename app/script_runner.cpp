@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "app/screen_narrator.h"
 #include "app/script_text.h"
 #include "net/form_codec.h"
 #include "platform/curl/curl_http_client.h"
@@ -116,6 +117,7 @@ class Runner {
   TempDir temp_;
   std::string data_dir_;
   std::unique_ptr<GameSession> session_;
+  ScreenNarrator narrator_;
 };
 
 std::string Runner::resolve(const std::string& path) const {
@@ -372,7 +374,10 @@ int Runner::run() {
                 << "\n";
       return 1;
     }
-    if (options_.verbose) std::cerr << number << ": " << trim(line) << "\n";
+    if (options_.verbose) {
+      std::cerr << number << ": " << trim(line) << "\n";
+      if (session_) narrator_.tell(session_->runtime(), std::cerr);
+    }
   }
   end_session();
   std::cout << "script passed: " << commands << " commands\n";
