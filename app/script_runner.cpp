@@ -1,5 +1,6 @@
 #include "app/script_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,10 +8,12 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/game_session.h"
 #include "app/screen_narrator.h"
 #include "app/script_text.h"
+#include "app/tracked_http.h"
 #include "net/form_codec.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/headless/headless_services.h"
@@ -82,7 +85,7 @@ class Runner {
     services_.animator = &animator_;
     services_.audio = &audio_;
     services_.browser = &browser_;
-    services_.http = &fake_;
+    services_.http = &tracked_;
   }
 
   int run();
@@ -91,11 +94,15 @@ class Runner {
   void load_built_in_screens();
   void command(const CommandLine& c);
   GameSession& session();
-  void end_session() { session_.reset(); }
+  void end_session() {
+    session_.reset();
+    tracked_.forget();
+  }
   void present() {
     if (options_.display && session_) options_.display->present(session_->runtime());
   }
   void run_frames(int count, double dt);
+  void settle(double limit_seconds);
   std::string resolve(const std::string& path) const;
   void set_server(const std::string& target);
   ScreenObject& object(const std::string& id);
@@ -113,9 +120,11 @@ class Runner {
   RecordingBrowser browser_;
   ScriptedHttp fake_;
   std::unique_ptr<CurlHttpClient> curl_;
+  TrackedHttp tracked_{&fake_};
   HostServices services_;
   TempDir temp_;
   std::string data_dir_;
+  bool real_server_ = false;
   std::unique_ptr<GameSession> session_;
   ScreenNarrator narrator_;
 };
@@ -143,13 +152,34 @@ void Runner::run_frames(int count, double dt) {
   }
 }
 
+// Frames of 0 s deliver replies and run what they start (a reply may send the next request of its
+// flow) without moving the game clock, so periodic flows send nothing new meanwhile.
+void Runner::settle(double limit_seconds) {
+  Runtime& rt = session().runtime();
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_seconds);
+  while (tracked_.in_flight() > 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      std::ostringstream os;
+      os << tracked_.in_flight() << " request(s) still without an outcome after " << limit_seconds
+         << " s";
+      fail(os.str());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    rt.frame(0.0f);
+    present();
+  }
+}
+
 void Runner::set_server(const std::string& target) {
   if (target == "fake") {
-    services_.http = &fake_;
+    tracked_.retarget(&fake_);
+    real_server_ = false;
   } else {
     if (!curl_) curl_ = std::make_unique<CurlHttpClient>();
     settings_.set("server_base_url", target);
-    services_.http = curl_.get();
+    tracked_.retarget(curl_.get());
+    real_server_ = true;
   }
   // The link to the server is part of a session: start the next one on the new client.
   end_session();
@@ -195,7 +225,7 @@ void Runner::command(const CommandLine& c) {
   } else if (cmd == "setting") {
     need(2);
     const std::string value = c.after(1);
-    if (w[1] == "server_base_url" && services_.http == curl_.get() && curl_) end_session();
+    if (w[1] == "server_base_url" && real_server_) end_session();
     if (!settings_.set(w[1], value)) fail("unknown setting \"" + w[1] + "\"");
   } else if (cmd == "clock") {
     CivilTime t;
@@ -221,6 +251,10 @@ void Runner::command(const CommandLine& c) {
     // Whole frames until the time has passed; the half-frame slack absorbs rounding of the sum.
     const long frames = std::lround(std::ceil(total / dt - 1e-6));
     run_frames(static_cast<int>(frames), dt);
+  } else if (cmd == "settle") {
+    const double limit = w.size() > 1 ? parse_number(w[1], "SECONDS") : 10.0;
+    if (limit <= 0) fail("SECONDS must be more than 0");
+    settle(limit);
   } else if (cmd == "tap") {
     need(1);
     if (auto e = session().runtime().tap(w[1])) fail(*e);

@@ -29,8 +29,11 @@ HandlerReply get_email(const Form& form, const RequestContext& context, StorageT
   if (username->size() > kMaxNameBytes) return refuse(400, "username too long");
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
-  if (access.player->name == *username) return reply_text("1");
-  if (!tx.claim_name(access.player->code, *username)) return refuse(409, "name taken");
+  // The name may be the player's already: repeated, or claimed by a leaderboard message that
+  // overtook this one.
+  if (access.player->name != *username && !tx.claim_name(access.player->code, *username)) {
+    return refuse(409, "name taken");
+  }
   if (const auto email = field(form, "email")) tx.set_mirror(access.player->code, "email", *email);
   return reply_text("1");
 }

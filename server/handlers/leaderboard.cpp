@@ -15,6 +15,21 @@ std::string place_text(std::int64_t place) {
   return int_text(static_cast<std::int32_t>(std::min<std::int64_t>(place, INT32_MAX)));
 }
 
+// The game sends its registration and, from the screen it opens in the same step, this message
+// on two connections at once, so this one may arrive first. A name nobody holds is then claimed
+// here for the sender's player, if that player has no name yet, exactly as the registration would
+// claim it; the registration then finds the name already its player's. Nullopt: not claimable.
+std::optional<std::int32_t> claim_for_unnamed_sender(std::string_view name,
+                                                     const RequestContext& context, StorageTx& tx) {
+  if (name.empty() || name.size() > kMaxNameBytes || context.install.empty()) return std::nullopt;
+  const auto sender = tx.code_of_install(context.install);
+  if (!sender) return std::nullopt;
+  const auto player = tx.player(*sender);
+  if (!player || !player->name.empty()) return std::nullopt;
+  if (!tx.claim_name(*sender, name)) return std::nullopt;
+  return sender;
+}
+
 }  // namespace
 
 // Keyed by a name: taken only from the install that owns the name.
@@ -24,7 +39,8 @@ HandlerReply leaderboard_update(const Form& form, const RequestContext& context,
   if (!name || !money) return refuse(400, "name or money missing");
   const auto value = check_value(ValueKind::Float, *money);
   if (!value) return refuse(400, "malformed money");
-  const auto code = name->empty() ? std::nullopt : tx.code_of_name(*name);
+  auto code = name->empty() ? std::nullopt : tx.code_of_name(*name);
+  if (!code) code = claim_for_unnamed_sender(*name, context, tx);
   if (!code) return refuse(404, "unknown name");
   auto player = tx.player(*code);
   if (context.install.empty() || player->install != context.install) {
