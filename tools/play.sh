@@ -1,33 +1,66 @@
 #!/usr/bin/env bash
 # Plays the game from a build folder: starts a local homerig-server on loopback with a SQLite file
 # in the profile folder, opens the window pointed at it, and stops the server when the window closes.
-# Without a display (or without the window in this build) it runs the demo script headless.
+# Without a display, or when the window cannot open, it plays the demo script headless instead.
 set -euo pipefail
-build=${1:-build/play}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/play}
 game=$build/app/homerig
 server=$build/server/homerig-server
 data=${XDG_DATA_HOME:-$HOME/.local/share}/homerig
+demo=$root/assets/demo.hrs
 mkdir -p "$data"
 
+play_demo() {
+  echo "$1: playing the demo script headless instead (it prints what the screens show)"
+  exec "$game" --script "$demo" --verbose
+}
+
+if [ ! -x "$game" ]; then
+  echo "no game at $game: build it first (./dev play does)" >&2
+  exit 1
+fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "no display found: playing the demo script headless instead"
-  exec "$game" --script assets/demo.hrs --verbose
+  play_demo "no display found"
 fi
 
 server_pid=""
 url=""
+stop_server() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
+  fi
+}
+trap stop_server EXIT
 if [ -x "$server" ]; then
   log=$data/server.log
   "$server" serve --listen 127.0.0.1:0 --db "sqlite:$data/server.sqlite" >"$log" 2>&1 &
   server_pid=$!
-  trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     url=$(sed -n 's/^listening on \(.*\)$/http:\/\/\1/p' "$log" | head -1)
     [ -n "$url" ] && break
+    kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "$url" ] && echo "local server at $url (log: $log)"
+  if [ -n "$url" ]; then
+    echo "local server at $url (log: $log)"
+  else
+    echo "warning: the local server did not start (see $log); playing offline" >&2
+  fi
+else
+  echo "warning: no server at $server; playing offline" >&2
 fi
-args=(--data-dir "$data")
+
+args=(--window --data-dir "$data")
 [ -n "$url" ] && args+=(--set "server_base_url=$url")
-"$game" "${args[@]}"
+status=0
+"$game" "${args[@]}" || status=$?
+# 2: this build has no window; 3: the window could not open (no usable display).
+if [ "$status" -eq 2 ] || [ "$status" -eq 3 ]; then
+  stop_server
+  trap - EXIT
+  play_demo "the window could not open"
+fi
+exit "$status"
