@@ -103,9 +103,15 @@ void Cooler::Plus() {
 }
 
 void Cooler::Click() {
-  // Before the first tick of this opening there is no stamp yet; stamping the run 0 would end it
-  // at once and spend the opening's only restart, so the restart takes the time now.
-  restart(time_new != 0 ? time_new : GameSeconds(*ctx().clock));
+  // Before the first tick of this opening there is no stamp and no tier yet; stamping the run 0
+  // would end it at once and tier 0 would restore no rate, both spending the opening's only
+  // restart, so the restart takes what that tick would have read.
+  if (time_new == 0) {
+    PC = current_pc_tier(store());
+    restart(GameSeconds(*ctx().clock));
+    return;
+  }
+  restart(time_new);
 }
 
 void Cooler::restart(std::int32_t stamp) {

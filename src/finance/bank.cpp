@@ -7,6 +7,7 @@
 #include "economy/owned_range.h"
 #include "economy/pc_catalog.h"
 #include "net/value_text.h"
+#include "platform/clock.h"
 #include "state/game_seconds.h"
 #include "state/keys.h"
 #include "state/ownership.h"
@@ -36,6 +37,17 @@ std::int32_t elapsed(std::int32_t now, std::int32_t then) {
 
 std::int32_t whole_days(std::int32_t seconds) {
   return static_cast<std::int32_t>(std::floor(static_cast<double>(seconds) / kDay));
+}
+
+// The stamp before GameSeconds rounds it, which the tick keeps beside the rounded one. Both come
+// from the same clock reading so that they cannot straddle a second.
+struct Stamp {
+  double exact;
+  std::int32_t rounded;
+};
+Stamp stamp_now(const Clock& clock) {
+  const CivilTime local = clock.local_now();
+  return Stamp{GameSecondsExact(local), GameSeconds(local)};
 }
 
 }  // namespace
@@ -87,21 +99,24 @@ void Bank::frame(float dt) {
 void Bank::Plus() {
   if (timer > 0.0f) return;
   timer = 1.0f;
+  ticked_ = true;
   PrefStore& st = store();
   PC = current_pc_tier(st);
   pc = PC;
   const bool installed = st.ReadInt(keys::pc(1)) == 1;
   PC_time_int = st.ReadInt(keys::kPcTime);
-  time_new_pc = GameSeconds(*ctx().clock);
-  time_double_new_pc = time_new_pc;
+  const Stamp pc_stamp = stamp_now(*ctx().clock);
+  time_double_new_pc = pc_stamp.exact;
+  time_new_pc = pc_stamp.rounded;
   PC_time = elapsed(time_new_pc, PC_time_int);
   charge_pc(installed);
   if (st.ReadInt(keys::kCheckPc) == kUnpaidLimit) st.WriteFloat(keys::kProfitSec, 0.0f);
 
   house = best_house_up_to(st, kBankHouseCount);
   house_time_int = st.ReadInt(keys::kHouseTime);
-  time_new = GameSeconds(*ctx().clock);
-  time_double_new = time_new;
+  const Stamp house_stamp = stamp_now(*ctx().clock);
+  time_double_new = house_stamp.exact;
+  time_new = house_stamp.rounded;
   house_time = elapsed(time_new, house_time_int);
   charge_house();
   repossess();
@@ -124,11 +139,12 @@ void Bank::charge_pc(bool installed) {
 
 void Bank::charge_house() {
   PrefStore& st = store();
+  // Only the first house's flag lets a house be charged, whichever house is the best one.
+  if (house_time < kDay || st.ReadInt(keys::house(1)) != 1) return;
   const std::int32_t days = whole_days(house_time);
   for (std::int32_t day = 0; day < days; ++day) {
     const std::int32_t unpaid = st.ReadInt(keys::kCheckHouse);
     if (unpaid >= kUnpaidLimit) break;
-    if (house_time < kDay || st.ReadInt(keys::house(1)) != 1) continue;
     const std::int32_t count = unpaid + 1;
     st.WriteInt(keys::kCheckHouse, count);
     st.WriteInt(keys::kHouseTime, time_new);
@@ -150,7 +166,20 @@ void Bank::repossess() {
   st.WriteInt(keys::kBalanceDollars, add_dollars(st.ReadInt(keys::kBalanceDollars), row->payout));
 }
 
+void Bank::before_first_tick() {
+  if (ticked_) return;
+  // A payment tapped before this opening's first tick has no tick stamps yet: stamping 0 would
+  // charge three days at the next tick (and take the house), and tier 0 would restore no income.
+  // It takes what that tick would have read.
+  PC = current_pc_tier(store());
+  pc = PC;
+  const Stamp stamp = stamp_now(*ctx().clock);
+  time_double_new_pc = time_double_new = stamp.exact;
+  time_new_pc = time_new = stamp.rounded;
+}
+
 void Bank::PayForHouse() {
+  before_first_tick();
   PrefStore& st = store();
   money = st.ReadInt(keys::kBalanceDollars);
   const std::int32_t debt = st.ReadInt(keys::kDebitHouse);
@@ -165,6 +194,7 @@ void Bank::PayForHouse() {
 }
 
 void Bank::PayForPC() {
+  before_first_tick();
   PrefStore& st = store();
   money = st.ReadInt(keys::kBalanceDollars);
   const std::int32_t debt = st.ReadInt(keys::kDebitPc);

@@ -53,6 +53,8 @@ class Bank : public Component {
   void charge_pc(bool installed);
   void charge_house();
   void repossess();
+  void before_first_tick();
+  bool ticked_ = false;  // a tick has run since the screen opened
   std::string scratch_;
 };
 

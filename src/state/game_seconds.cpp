@@ -5,9 +5,13 @@
 
 namespace homerig {
 
-std::int32_t GameSeconds(const CivilTime& local) {
+double GameSecondsExact(const CivilTime& local) {
   static const double kEpoch = naive_seconds(CivilTime{2021, 3, 4, 0, 0, 0, 0});
-  const double total = naive_seconds(local) - kEpoch;
+  return naive_seconds(local) - kEpoch;
+}
+
+std::int32_t GameSeconds(const CivilTime& local) {
+  const double total = GameSecondsExact(local);
   // nearbyint rounds half to even under the default rounding mode.
   const double rounded = std::nearbyint(total);
   if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))

@@ -13,4 +13,7 @@ namespace homerig {
 std::int32_t GameSeconds(const Clock& clock);
 std::int32_t GameSeconds(const CivilTime& local);
 
+// The same total before rounding, for the few places that keep the exact stamp beside it.
+double GameSecondsExact(const CivilTime& local);
+
 }  // namespace homerig

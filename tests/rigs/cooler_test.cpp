@@ -124,6 +124,17 @@ TEST_F(CoolerTest, RestartBeforeTheFirstTickTakesTheTimeNow) {
   EXPECT_EQ(game.text("left"), "1 h 59 min ");
 }
 
+// A tap can land before the opening's first frame: the restart must still find the PC.
+TEST_F(CoolerTest, RestartTappedBeforeAnyFrameRestoresTheRateOfTheCurrentTier) {
+  own(1, 0);
+  st().WriteFloat(keys::kProfitSec, 0.0f);
+  at_stamp(200000);
+  open_cooler();
+  ASSERT_FALSE(game.tap("restart"));
+  EXPECT_EQ(st().ReadInt(keys::kTime1), now());
+  EXPECT_EQ(st().ReadFloat(keys::kProfitSec), 0.0002f);
+}
+
 TEST_F(CoolerTest, UpgradesAfterAPurchaseCostNothingThenThePriceThenDoubling) {
   own(2, 0);
   st().WriteInt(keys::kBalanceDollars, 728 + 1456 + 2912);
