@@ -8,12 +8,19 @@
 
 namespace homerig {
 
+namespace {
+
+constexpr int kCodeHeldElsewhere = 403;
+
+}  // namespace
+
 void SendEmail::describe(Schema<SendEmail>& s) { (void)s; }
 
 void SendEmail::on_open() {
   PrefStore& st = store();
   if (st.ReadInt(keys::kTutorialEmail) != 0) return;
-  // A code once made is never replaced, however often the server fails to acknowledge it.
+  // A code once made is kept however often the server fails to acknowledge it; only a refusal
+  // of the code itself (below) replaces it.
   if (st.ReadInt(keys::kCode) == 0)
     st.WriteInt(keys::kCode, ctx().rng->range_int(kCodeLow, kCodeHighExclusive));
   start(acknowledge());
@@ -25,6 +32,10 @@ Flow SendEmail::acknowledge() {
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kFixedErrorPrefix, reply.error));
+    // The server binds a code to the install that first named it and refuses it to any other:
+    // a drawn code that another install already holds would lock this one out for good. Until
+    // the code is acknowledged nothing else rests on it, so the next opening asks with a new one.
+    if (reply.status == kCodeHeldElsewhere) store().WriteInt(keys::kCode, 0);
     co_return;
   }
   if (token_is(reply.text, "1")) store().WriteInt(keys::kTutorialEmail, 1);

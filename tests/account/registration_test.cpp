@@ -55,6 +55,27 @@ TEST_F(SendEmailTest, OnlyTheReplyOneAcknowledges) {
   EXPECT_EQ(game.store().ReadInt("TutorialEmail"), 1);
 }
 
+// A code the server refuses as another install's is drawn anew at the next opening; any other
+// failure keeps it.
+TEST_F(SendEmailTest, CodeRefusedAsAnotherInstallsIsDrawnAgainNextTime) {
+  open();
+  const std::int32_t first = game.store().ReadInt("code");
+  game.http.reply("/CheckEm.php", "code bound to another install", 403);
+  game.frames(1, 0.1f);
+  EXPECT_TRUE(game.log.has(std::string(kFixedErrorPrefix) + "403 Forbidden"));
+  ASSERT_FALSE(game.open(1));
+  const std::int32_t second = game.store().ReadInt("code");
+  EXPECT_NE(second, first);
+  EXPECT_GE(second, 1000000);
+  EXPECT_EQ(bodies("/CheckEm.php").back(), "code=" + std::to_string(second));
+  for (int status : {404, 429, 500}) {
+    game.http.reply("/CheckEm.php", "no", status);
+    game.frames(1, 0.1f);
+    ASSERT_FALSE(game.open(1));
+    EXPECT_EQ(game.store().ReadInt("code"), second) << status;
+  }
+}
+
 TEST_F(SendEmailTest, AcknowledgedPlayerSendsNothingAndKeepsTheirCode) {
   game.store().WriteInt("TutorialEmail", 1);
   open();
