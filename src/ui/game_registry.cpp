@@ -8,6 +8,7 @@ void register_game_components(Registry& registry) {
   register_finance(registry);
   register_net(registry);
   register_social(registry);
+  register_ui(registry);
 }
 
 }  // namespace homerig

@@ -10,6 +10,7 @@ void register_rigs(Registry& registry);
 void register_finance(Registry& registry);
 void register_net(Registry& registry);
 void register_social(Registry& registry);
+void register_ui(Registry& registry);
 void register_game_components(Registry& registry);
 
 }  // namespace homerig

@@ -1,5 +1,6 @@
 // Checks window screenshots:
 //   check_shots nonblank A.png...             every picture has more than one colour
+//   check_shots nonblank_rect A.png X Y W H   the rect has more than one colour (something drawn)
 //   check_shots differ A.png B.png X Y W H    some pixel in the rect differs
 //   check_shots same A.png B.png X Y W H      every pixel in the rect is equal
 //   check_shots differ_share A.png B.png S    at least the share S of all pixels differs
@@ -60,8 +61,8 @@ long count_different(const Image& a, const Image& b, int x0, int y0, int w, int 
 
 int usage() {
   std::fprintf(stderr,
-               "usage: check_shots nonblank A.png... | differ|same A.png B.png X Y W H | "
-               "differ_share A.png B.png SHARE\n");
+               "usage: check_shots nonblank A.png... | nonblank_rect A.png X Y W H | "
+               "differ|same A.png B.png X Y W H | differ_share A.png B.png SHARE\n");
   return 2;
 }
 
@@ -81,6 +82,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the picture is one colour\n", argv[i]);
         return 1;
       }
+    }
+    return 0;
+  }
+  if (check == "nonblank_rect" && argc == 7) {
+    Image img;
+    if (!load(argv[2], img)) return 2;
+    const int x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]);
+    const int x1 = std::min(img.w, x0 + std::atoi(argv[5])),
+              y1 = std::min(img.h, y0 + std::atoi(argv[6]));
+    if (x0 < 0 || y0 < 0 || x0 >= x1 || y0 >= y1) return usage();
+    std::set<std::uint32_t> colours;
+    for (int y = y0; y < y1 && colours.size() < 2; ++y)
+      for (int x = x0; x < x1 && colours.size() < 2; ++x) colours.insert(img.at(x, y));
+    if (colours.size() < 2) {
+      std::fprintf(stderr, "%s: the rect is one colour\n", argv[2]);
+      return 1;
     }
     return 0;
   }
