@@ -50,9 +50,9 @@ void Ban::describe(Schema<Ban>& s) {
 
 void Ban::on_open() {
   PrefStore& st = store();
-  start(fetch_solution());
+  start(fetch_stored(kSolutionPath, keys::kSolution));
   if (check == kBanChecking) {
-    start(fetch_ban());
+    start(fetch_stored(kBanPath, keys::kBan));
     // The stored state from an earlier reply decides; this opening's reply counts next time.
     const std::int32_t ban = st.ReadInt(keys::kBan);
     if (ban == 2) {
@@ -65,37 +65,21 @@ void Ban::on_open() {
   apply_sanction(st, st.ReadInt(keys::kSolution));
 }
 
-Flow Ban::fetch_solution() {
+// Both of the checking form's requests: the reply, read as an integer, is stored under `key`.
+Flow Ban::fetch_stored(std::string_view path, std::string_view key) {
   code = store().ReadInt(keys::kCode);
-  Reply reply = co_await post(code_request(kSolutionPath, code));
+  Reply reply = co_await post(code_request(path, code));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;
   }
   answer = reply.text;
-  const auto solution = read_int(reply.text);
-  if (!solution) {
-    log(unreadable_line(kSolutionPath, reply.text));
+  const auto value = read_int(reply.text);
+  if (!value) {
+    log(unreadable_line(path, reply.text));
     co_return;
   }
-  store().WriteInt(keys::kSolution, *solution);
-  log(reply.text);
-}
-
-Flow Ban::fetch_ban() {
-  code = store().ReadInt(keys::kCode);
-  Reply reply = co_await post(code_request(kBanPath, code));
-  if (!reply.ok()) {
-    log(error_line(kRussianErrorPrefix, reply.error));
-    co_return;
-  }
-  answer = reply.text;
-  const auto ban = read_int(reply.text);
-  if (!ban) {
-    log(unreadable_line(kBanPath, reply.text));
-    co_return;
-  }
-  store().WriteInt(keys::kBan, *ban);
+  store().WriteInt(key, *value);
   log(reply.text);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/component.h"
 #include "platform/schema.h"
@@ -28,8 +29,7 @@ class Ban final : public Component {
   std::int32_t check = 0;
 
  private:
-  Flow fetch_solution();
-  Flow fetch_ban();
+  Flow fetch_stored(std::string_view path, std::string_view key);
 };
 
 // Checks the ban state and leaves for the ban screens on a fresh answer.
