@@ -25,9 +25,11 @@ namespace {
 constexpr int kNoDisplay = 3;
 
 // The debug log of a played game goes to stderr, where a player starting from a terminal sees it.
+// The game's debug log holds bare server replies ("0") beside its error lines; the prefix tells
+// them apart from the program's own messages on the same stream.
 class StderrLog final : public DebugLog {
  public:
-  void line(std::string_view text) override { std::cerr << text << '\n'; }
+  void line(std::string_view text) override { std::cerr << "log: " << text << '\n'; }
 };
 
 // Draws a script's frames in the window; the player's own input is dropped. A script runs
