@@ -321,8 +321,6 @@ def home_screen(house):
         comp("connection", "Check_Internet", Level=OFFLINE),
         comp("report", "Inf"),
         comp("report_once", "GetInformationOnce"),
-        # Dollars received from friends come in here (see docs/screens.md for why it is safe).
-        comp("fetch_dollars", "Dollars"),
     )
     s.upload_money()
     s.use(comp("up_bitcoin", "Get_Money_Bit"), comp("up_house_debt", "Get_HouseDebit_time_int"),
@@ -743,7 +741,7 @@ def promo_screen():
 # The values the restore screen fetches one by one, besides the full restore. The four component
 # levels are left out: each writes to the tier that the key "pc" names when its reply lands, and on
 # one screen with `Pc` that can still be the tier of an earlier download.
-RESTORE_DOWNLOADS = ["Bitcoin", "Profitsec", "ProfitOld", "Get_Profit_inf", "Fantimer",
+RESTORE_DOWNLOADS = ["Dollars", "Bitcoin", "Profitsec", "ProfitOld", "Get_Profit_inf", "Fantimer",
                      "Fanupgrade", "Pc", "House", "House_debit", "House_debit_int",
                      "House_debit_time", "Pc_debit", "Pc_debit_int", "Pc_debit_time", "Salary",
                      "Salary_cost", "Salary_money", "Score", "Time_work"]

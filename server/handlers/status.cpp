@@ -11,6 +11,10 @@ HandlerReply ban(const Form& form, const RequestContext& context, StorageTx& tx)
 }
 
 HandlerReply solution(const Form& form, const RequestContext& context, StorageTx& tx) {
+  // A fresh install's start screen asks for the sanction in the same moment as it sends its new
+  // code's first message ("/CheckEm.php"), on another connection, so the question may come
+  // first: a code nobody has claimed yet has no sanction, and telling so reveals nothing.
+  if (const auto code = code_field(form); code && !tx.player(*code)) return reply_text("0");
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   return reply_text(int_text(access.player->solution));

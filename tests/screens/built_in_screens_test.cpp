@@ -1,6 +1,6 @@
 // The game's own screens (assets/screens/): they load, every screen they open exists, the shop
-// offers agree with the PC catalogue, the owned markers are wired to their offers, and the dollar
-// download sits only where it cannot roll local progress back (docs/screens.md, "Downloads and
+// offers agree with the PC catalogue, the owned markers are wired to their offers, and the
+// downloads sit only where they cannot roll local progress back (docs/screens.md, "Downloads and
 // uploads").
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "economy/pc_catalog.h"
 #include "economy/property_offers.h"
 #include "finance/bank.h"
+#include "net/downloads.h"
 #include "platform/headless/headless_game.h"
 #include "state/keys.h"
 
@@ -353,47 +354,25 @@ TEST_F(BuiltInScreens, OwnedMarkersReplaceTheirOwnOffers) {
   EXPECT_EQ(checked, 5 + 15 + 4 + 4);
 }
 
-// --- where the dollar download may sit ---------------------------------------------------------
+// --- where the downloads may sit ---------------------------------------------------------------
 
-// Components that write "balancedollars" on their screen (the download itself aside).
-const std::set<std::string> kDollarWriters = {
-    "Buy",  "BuyHouse", "BuyCar",       "BuyUpgrade", "Cooler",  "Bank",
-    "Work", "Have",     "Daily_Reward", "Ban",        "Get_All", "Friends_Send_Money"};
-
-TEST_F(BuiltInScreens, TheDollarDownloadCannotRollBackLocalDollars) {
-  std::set<int> fetching;
-  for (const auto& [index, s] : screens())
-    if (holds(*s, "Dollars")) fetching.insert(index);
-  ASSERT_FALSE(fetching.empty());
-  const auto fields = screen_index_fields(game_->registry);
+// A download writes the server's mirror over the device's value, and the mirror lags behind by an
+// upload that may still be on its way (or overtaken on another connection): anywhere in ordinary
+// play that takes back what the player just did. Downloads belong only with the full restore,
+// on the screen the player opens on purpose to take the server's copy.
+TEST_F(BuiltInScreens, DownloadsSitOnlyWithTheFullRestore) {
+  std::set<std::string> downloads = {"Cpu", "MotherBoard", "Power", "GraphicCard", "Pc", "House"};
+  for (const DownloadRow& row : kDownloads) downloads.insert(std::string(row.name));
+  int restoring = 0;
   for (const auto& [index, s] : screens()) {
-    // 1. Nothing on a fetching screen changes the dollars its reply overwrites.
-    if (fetching.count(index)) {
-      for (const ComponentDef& c : s->components) {
-        EXPECT_FALSE(kDollarWriters.count(c.type))
-            << s->name << " fetches dollars but holds " << c.id;
-      }
-    }
+    const bool restore = holds(*s, "Get_All");
+    restoring += restore ? 1 : 0;
     for (const ComponentDef& c : s->components) {
-      for (const auto& [type, field] : fields) {
-        if (c.type != type || !c.fields.contains(field)) continue;
-        const int target = c.fields.at(field).get<int>();
-        if (!fetching.count(target)) continue;
-        const bool navigation = type == "ChangeScene" || type == "ChoosePC";
-        if (navigation) {
-          // 2. A screen left for a fetching one by a one-second transition uploads the dollars
-          // every second, so the upload leaves no later than the frame of the change.
-          EXPECT_TRUE(holds(*s, "Get_bit"))
-              << s->name << " leads to " << target << " without uploading the dollars";
-        } else {
-          // 3. No component jumps to a fetching screen at once, except the name check, which
-          // reopens the fetching screen it stands on.
-          EXPECT_TRUE(type == "Server" && target == index)
-              << s->name << ": " << c.id << " jumps straight to " << target;
-        }
-      }
+      EXPECT_TRUE(restore || !downloads.count(c.type))
+          << s->name << " holds the download " << c.id << " without the full restore";
     }
   }
+  EXPECT_EQ(restoring, 1);
 }
 
 }  // namespace

@@ -19,6 +19,17 @@ TEST_F(StatusTest, BansSanctionsAndAdsAreWhatTheOperatorSet) {
   EXPECT_EQ(ok("/Users/Ban_real.php", "check=5", ""), "0");
 }
 
+// A fresh install asks for its sanction while its code's first message may still be on the way:
+// a code nobody holds has none, and asking creates nothing. A held code stays its owner's.
+TEST_F(StatusTest, SanctionOfACodeNobodyHoldsIsNone) {
+  EXPECT_EQ(ok("/Users/Solution.php", "code=7654321", "fresh"), "0");
+  EXPECT_FALSE(player(7654321).has_value());
+  make_player(7654321, "fresh");
+  admin({"sanction", "7654321", "3"});
+  EXPECT_EQ(ok("/Users/Solution.php", "code=7654321", "fresh"), "3");
+  EXPECT_EQ(post("/Users/Solution.php", "code=7654321", "other").status, 403);
+}
+
 TEST_F(StatusTest, NetworkChoiceIsAGetOfTheSetting) {
   EXPECT_EQ(ok("/OpenAd.php", "", ""), "0");
   admin({"ads-network", "1"});
