@@ -20,13 +20,13 @@ void index_objects(const std::vector<std::unique_ptr<ScreenObject>>& objects,
   }
 }
 
-FieldValue resolve(const FieldSpec& spec, const nlohmann::json& v,
+FieldValue resolve(const FieldSpec& field, const nlohmann::json& v,
                    const std::unordered_map<std::string, ScreenObject*>& objects, Animator* animator) {
   auto ref = [&](const nlohmann::json& r) {
     auto it = objects.find(r.get<std::string>());
     return ObjectRef(it == objects.end() ? nullptr : it->second, animator);
   };
-  switch (spec.kind) {
+  switch (field.kind) {
     case FieldKind::Int: return static_cast<std::int32_t>(v.get<long long>());
     case FieldKind::Float: return v.get<float>();
     case FieldKind::Text: return v.get<std::string>();
@@ -95,13 +95,13 @@ LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& reg
       // Long-lived components keep their first screen's fields and must not point at its
       // objects after it closes; their references are left unbound.
       for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
-        const FieldSpec* spec = type->field(it.key());
-        if (!spec) continue;
-        const bool is_ref = spec->kind != FieldKind::Int && spec->kind != FieldKind::Float &&
-                            spec->kind != FieldKind::Text && spec->kind != FieldKind::IntList &&
-                            spec->kind != FieldKind::TextList;
+        const FieldSpec* field = type->field(it.key());
+        if (!field) continue;
+        const bool is_ref = field->kind != FieldKind::Int && field->kind != FieldKind::Float &&
+                            field->kind != FieldKind::Text && field->kind != FieldKind::IntList &&
+                            field->kind != FieldKind::TextList;
         if (type->long_lived && is_ref) continue;
-        spec->assign(*made, resolve(*spec, it.value(), by_id_, context.animator));
+        field->assign(*made, resolve(*field, it.value(), by_id_, context.animator));
       }
       live = made.get();
       fresh_.push_back(live);
