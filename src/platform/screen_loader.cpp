@@ -13,6 +13,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr int kMaxJsonDepth = 64;
+
 class Checker {
  public:
   Checker(std::string file, const Registry& registry) : file_(std::move(file)), registry_(registry) {}
@@ -128,7 +130,7 @@ std::optional<std::string> Checker::component(const json& j, ComponentDef& out) 
   return std::nullopt;
 }
 
-std::optional<std::string> check_field_value(const FieldSpec& spec, const json& v,
+std::optional<std::string> check_field_value(const FieldSpec& field, const json& v,
                                              const std::unordered_map<std::string, ObjectKind>& objects,
                                              std::string& problem) {
   auto ref_ok = [&](const json& r, bool need_text, ObjectKind need) -> bool {
@@ -152,7 +154,7 @@ std::optional<std::string> check_field_value(const FieldSpec& spec, const json& 
     }
     return true;
   };
-  switch (spec.kind) {
+  switch (field.kind) {
     case FieldKind::Int:
       if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
         problem = "must be a 32-bit integer";
@@ -240,12 +242,12 @@ std::optional<std::string> Checker::screen(const json& j, ScreenDef& out) {
     const ComponentType* type = components_[c.id];
     for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
       const std::string me = "component \"" + c.id + "\" (" + c.type + "): field \"" + it.key() + "\"";
-      const FieldSpec* spec = type->field(it.key());
-      if (!spec) return where(me + ": no such field in " + c.type);
+      const FieldSpec* field = type->field(it.key());
+      if (!field) return where(me + ": no such field in " + c.type);
       std::string problem;
-      check_field_value(*spec, it.value(), objects_, problem);
+      check_field_value(*field, it.value(), objects_, problem);
       if (!problem.empty())
-        return where(me + " (" + std::string(field_kind_name(spec->kind)) + ") " + problem);
+        return where(me + " (" + std::string(field_kind_name(field->kind)) + ") " + problem);
     }
   }
   for (const PendingBinding& b : bindings_)
@@ -258,10 +260,19 @@ std::optional<std::string> Checker::screen(const json& j, ScreenDef& out) {
 std::optional<std::string> ScreenCatalog::load_text(const std::string& text, const std::string& origin,
                                                     const Registry& registry) {
   json doc;
+  int depth = 0;
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+    doc = json::parse(text, [&depth](int level, json::parse_event_t, json&) {
+      depth = std::max(depth, level);
+      return true;
+    });
+  } catch (const json::exception& e) {  // a number like 1e999 throws out_of_range, not parse_error
     return origin + ": not valid JSON: " + e.what();
+  }
+  // Copying a JSON value recurses once per level, and the checks copy styles and fields: a file
+  // of a few hundred thousand brackets would overflow the stack. Screens need about ten levels.
+  if (depth > kMaxJsonDepth) {
+    return origin + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
   }
   std::vector<json> items;
   if (doc.is_object() && doc.contains("screens")) {

@@ -37,7 +37,7 @@ std::optional<std::string> Settings::load_file(const std::string& path) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // 1e999 throws out_of_range, not parse_error
     return path + ": not valid JSON: " + e.what();
   }
   if (!doc.is_object()) return path + ": the config file must hold one JSON object";

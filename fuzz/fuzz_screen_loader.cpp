@@ -1,0 +1,83 @@
+// Screen files: JSON from disk (the built-in screens, or any folder given with --screens), checked
+// against the component registry. A file the loader accepts must then open and run: the checks are
+// what stands between a file and the components' fields.
+//
+// Input: the text of one screen file.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/headless/headless_game.h"
+#include "platform/screen_loader.h"
+#include "ui/game_registry.h"
+
+namespace homerig {
+namespace {
+
+constexpr std::string_view kOrigin = "fuzzed.json";
+// Enough taps to reach every control of a real screen, few enough to keep an input fast.
+constexpr std::size_t kMaxTaps = 48;
+
+const Registry& registry() {
+  static const Registry r = [] {
+    Registry made;
+    register_game_components(made);
+    return made;
+  }();
+  return r;
+}
+
+void collect(const std::vector<ObjectDef>& objects, std::vector<const ObjectDef*>& out) {
+  for (const ObjectDef& o : objects) {
+    out.push_back(&o);
+    collect(o.children, out);
+  }
+}
+
+// Opens every screen of the file, runs frames, and taps and types into every control as a player
+// could, with the server never answering.
+void play(const ScreenCatalog& catalog) {
+  HeadlessGame game;
+  game.catalog = catalog;
+  std::size_t taps = 0;
+  for (const auto& [index, def] : catalog.all()) {
+    const auto opened = game.open(index);
+    FUZZ_CHECK(!opened, "screen " + std::to_string(index) + " loaded but did not open: " + *opened);
+    game.frames(2, 0.25f);
+    std::vector<const ObjectDef*> objects;
+    collect(def->objects, objects);
+    for (const ObjectDef* o : objects) {
+      if (taps++ == kMaxTaps) return;
+      // Controls may be hidden or gone after an earlier tap; the runtime refuses those.
+      if (o->kind == ObjectKind::Input) {
+        (void)game.type(o->id, "12");
+      } else {
+        (void)game.tap(o->id);
+      }
+      game.frames(1, 0.25f);
+    }
+  }
+}
+
+void check(const std::string& text) {
+  ScreenCatalog catalog;
+  const auto error = catalog.load_text(text, std::string(kOrigin), registry());
+  if (error) {
+    // Nothing of a refused file is kept, and the message says which file it was.
+    FUZZ_CHECK(catalog.size() == 0, *error);
+    FUZZ_CHECK(error->rfind(std::string(kOrigin) + ": ", 0) == 0, *error);
+    return;
+  }
+  play(catalog);
+}
+
+}  // namespace
+}  // namespace homerig
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  homerig::check(std::string(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
