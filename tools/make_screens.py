@@ -245,7 +245,10 @@ def start_screen():
         text("logo", "homerig", [20, 130, 500, 90], size=HUGE, align="center", color=C["accent"]),
         text("tagline", "Mine bitcoin on home computers", [20, 220, 500, 40], size=BODY,
              align="center", color=C["muted"]),
-        image("coin_pic", "coin", [170, 290, 200, 200]),
+        image("coin_pic", "coin", [170, 270, 200, 200]),
+        text("player_code", "", [20, 476, 500, 36], size=BODY, align="center"),
+        text("code_status", "", [20, 512, 500, 30], size=SMALL, align="center",
+             color=C["muted"]),
         button("play", "Play", [120, 560, 300, 90], "home.Change", size=TITLE,
                background=C["good"]),
         button("restore", "Restore from server", [120, 690, 300, 64], "restore_nav.ChangeLevel",
@@ -259,7 +262,8 @@ def start_screen():
     # SendEmail first: it draws the player code that every later request of the screen carries.
     s.use(comp("code", "SendEmail"), comp("starts", "Starts"),
           comp("version_check", "System_Information"),
-          comp("sanction", "Ban", check=0))
+          comp("sanction", "Ban", check=0),
+          comp("code_show", "Player_Code", Text="player_code", Status="code_status"))
     s.upload_money()
     s.home()
     s.go("restore_nav", RESTORE)

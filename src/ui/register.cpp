@@ -1,8 +1,12 @@
 #include "ui/change_scene.h"
 #include "ui/game_registry.h"
+#include "ui/player_code.h"
 
 namespace homerig {
 
-void register_ui(Registry& r) { r.add<ChangeScene>("ChangeScene"); }
+void register_ui(Registry& r) {
+  r.add<ChangeScene>("ChangeScene");
+  r.add<Player_Code>("Player_Code");
+}
 
 }  // namespace homerig
