@@ -317,6 +317,7 @@ def home_screen(house):
              Panel="name_panel", scene=index),
         # Profit before the uploads: a tick and the upload that carries it fall on the same frame.
         comp("profit", "Profit"),
+        comp("mine_sound", "Fx", Clip="coin", Button="mine"),
         comp("balance_show", "Balance", Text="balance", checker=0),
         comp("dollars_show", "Balance_Dollars", Text="dollars"),
         comp("rate_show", "ProfitSecShow", Text="rate"),
@@ -404,6 +405,7 @@ def pc_screen():
                CoinLeft="coin_left", CoinRight="coin_right",
                Lines=[f"line{i + 1}" for i in range(4)], **fields),
           comp("profit", "Profit"),
+          comp("mine_sound", "Fx", Clip="coin", Button="mine"),
           comp("balance_show", "Balance", Text="balance", checker=0),
           comp("rate_show", "ProfitSecShow", Text="rate"))
     s.upload_money()

@@ -1,4 +1,5 @@
 #include "ui/change_scene.h"
+#include "ui/fx.h"
 #include "ui/game_registry.h"
 #include "ui/player_code.h"
 
@@ -7,6 +8,7 @@ namespace homerig {
 void register_ui(Registry& r) {
   r.add<ChangeScene>("ChangeScene");
   r.add<Player_Code>("Player_Code");
+  r.add<Fx>("Fx");
 }
 
 }  // namespace homerig
