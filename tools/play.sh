@@ -47,10 +47,10 @@ if [ -x "$server" ]; then
   if [ -n "$url" ]; then
     echo "local server at $url (log: $log)"
   else
-    echo "warning: the local server did not start (see $log); playing offline" >&2
+    echo "warning: the local server did not start (see $log); the game will say it has no connection" >&2
   fi
 else
-  echo "warning: no server at $server; playing offline" >&2
+  echo "warning: no server at $server (build it: ./dev play does); the game will say it has no connection" >&2
 fi
 
 args=(--window --data-dir "$data")
