@@ -765,9 +765,10 @@ def restore_screen():
                background=C["good"]),
     ]))
     s.use(comp("restore_all", "Get_All"))
+    # No upload here: this screen takes the server's copy, and an upload of the device's values
+    # racing the restore's reads would hand the device's own values back.
     for name in RESTORE_DOWNLOADS:
         s.use(comp(f"fetch_{name.lower()}", name))
-    s.upload_money()
     return s
 
 
