@@ -15,6 +15,7 @@
 #include "economy/property_offers.h"
 #include "finance/bank.h"
 #include "net/downloads.h"
+#include "net/uploads.h"
 #include "platform/headless/headless_game.h"
 #include "state/keys.h"
 
@@ -373,6 +374,19 @@ TEST_F(BuiltInScreens, DownloadsSitOnlyWithTheFullRestore) {
     }
   }
   EXPECT_EQ(restoring, 1);
+}
+
+// The restore screen takes the server's copy: an upload leaving from it could reach the server
+// before the restore's reads and hand the device's own values back.
+TEST_F(BuiltInScreens, TheRestoreScreenUploadsNothing) {
+  std::set<std::string> uploads = {"Get_House_balance", "Get_PC_Up_money_profit",
+                                   "Get_Profit_ProfitNew_Collert_CollerUp"};
+  for (const UploadRow& row : kUploads) uploads.insert(std::string(row.name));
+  for (const auto& [index, s] : screens()) {
+    if (!holds(*s, "Get_All")) continue;
+    for (const ComponentDef& c : s->components)
+      EXPECT_FALSE(uploads.count(c.type)) << s->name << " restores and uploads " << c.id;
+  }
 }
 
 }  // namespace
