@@ -430,13 +430,15 @@ def upgrades_screen():
         s.add(card(f"{id}_card", [12, 196 + i * 150, 516, 140], [
             text(f"{id}_name", label, [16, 10, 340, 40], size=TITLE),
             text(f"{id}_rule", rule, [16, 54, 340, 30], size=SMALL, color=C["muted"]),
-            text(f"{id}_cost", "", [16, 90, 340, 40], size=BODY, color=C["accent"]),
+            text(f"{id}_cost", "", [16, 90, 170, 40], size=BODY, color=C["accent"]),
+            text(f"{id}_level", "", [186, 90, 170, 40], size=SMALL, color=C["muted"]),
             button(f"{id}_buy", "Upgrade", [370, 40, 130, 64], f"{id}.Buy", background=C["good"]),
             text(f"{id}_max", "MAX", [370, 40, 130, 64], size=BODY, align="center",
                  color=C["ok"], background=C["card2"], radius=10, visible=False),
         ]))
         s.use(comp(id, "BuyUpgrade", Part=part, scene=NO_DOLLARS, Panel="order_panel",
-                   CostText=f"{id}_cost", Main_Button=f"{id}_buy", Max_Button=f"{id}_max"))
+                   CostText=f"{id}_cost", Main_Button=f"{id}_buy", Max_Button=f"{id}_max"),
+              comp(f"{id}_level_show", "Part_Level", Part=part, Text=f"{id}_level"))
     dialog(s, "order_panel", "Not yet",
            "Upgrade the motherboard first. The power supply may be one level above it, the "
            "graphic card one above the lower of those two, and the CPU one above the lowest of "
