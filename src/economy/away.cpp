@@ -1,5 +1,7 @@
 #include "economy/away.h"
 
+#include <cstdint>
+
 #include "state/game_seconds.h"
 #include "state/keys.h"
 #include "state/pref_store.h"
@@ -8,7 +10,10 @@ namespace homerig {
 
 void Away_profit::on_open() {
   PrefStore& st = store();
-  const std::int32_t elapsed = GameSeconds(*ctx().clock) - st.ReadInt(keys::kTime);
+  // Wraps like the income tick's subtraction of the same stamps instead of overflowing.
+  const auto elapsed =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(GameSeconds(*ctx().clock)) -
+                                static_cast<std::uint32_t>(st.ReadInt(keys::kTime)));
   const std::int32_t fan = st.ReadInt(keys::kFanTimer);
   const std::int32_t span = fan < elapsed ? fan : elapsed;
   st.WriteFloat(keys::kMoneyWn, st.ReadFloat(keys::kProfitSec) * static_cast<float>(span));

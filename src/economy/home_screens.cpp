@@ -38,6 +38,9 @@ void ChoosePC::Change() {
 void ChoosePC::frame(float dt) {
   timer -= dt;
   if (timer > 0.0f) return;
+  // The best of houses 1 to 3 picks the home. A "house1" that is neither 0 nor 1, with neither of
+  // the next two owned, would request no screen at all and leave the control waiting forever
+  // behind its transition, which keeps every tap off the screen: it gets the house-less home.
   const std::int32_t scenes[] = {scene1, scene2, scene3, scene4};
   open_screen(scenes[best_house_up_to(store(), kHomeHouses)]);
 }

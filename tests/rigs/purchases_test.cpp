@@ -150,7 +150,10 @@ TEST_F(PurchaseTest, TheHomeControlOpensTheScreenOfTheBestOfTheFirstThreeHousesA
     int screen;
   };
   const Case cases[] = {{0, 0, 0, 0, 51}, {1, 0, 0, 0, 52}, {0, 1, 0, 0, 53},
-                        {1, 0, 1, 0, 54}, {1, 1, 1, 0, 54}, {0, 0, 0, 1, 51}};
+                        {1, 0, 1, 0, 54}, {1, 1, 1, 0, 54}, {0, 0, 0, 1, 51},
+                        // A first flag that is neither 0 nor 1 asks for no screen of its own:
+                        // the house-less home, not a control stuck behind its transition.
+                        {2, 0, 0, 0, 51}, {2, 1, 0, 0, 53}, {0, 2, 0, 0, 51}};
   for (const Case& c : cases) {
     st().WriteInt(keys::house(1), c.h1);
     st().WriteInt(keys::house(2), c.h2);
