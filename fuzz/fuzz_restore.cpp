@@ -69,8 +69,8 @@ bool position_reads(std::size_t i, const std::string& field, char decimal) {
   if (i == kProfitInformation && field == "false") return true;
   if (is_float_position(i)) return read_float(field, decimal).has_value();
   const auto v = read_int(field);
-  if (i == kTier) return v && *v >= 0 && *v <= 20;
-  if (i == kHouse) return v && *v >= 0 && *v <= 5;
+  if (i == kTier) return v && *v <= 20;
+  if (i == kHouse) return v && *v <= 5;
   return v.has_value();
 }
 

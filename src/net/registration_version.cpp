@@ -1,6 +1,5 @@
 #include "net/registration_version.h"
 
-#include <cstdio>
 
 #include "net/account_lines.h"
 #include "net/value_text.h"
@@ -19,7 +18,7 @@ Flow System_Information::report() {
   ServerRequest request{"/System_inf.php",
                         HttpMethod::Post,
                         {{"code", int_text(store().ReadInt(keys::kCode))},
-                         {"data_reg", default_date_time_text(clock.utc_now())},
+                         {"data_reg", clock.utc_now_text()},
                          {"version", std::string(kClientVersion)},
                          {"ip", clock.local_now_text()}}};
   Reply reply = co_await post(std::move(request));
@@ -32,13 +31,5 @@ Flow System_Information::report() {
 }
 
 void Fail_Version::describe(Schema<Fail_Version>& s) { (void)s; }
-
-std::string default_date_time_text(const CivilTime& t) {
-  const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:%02d:%02d %s", t.month, t.day, t.year, h12,
-                t.minute, t.second, t.hour < 12 ? "AM" : "PM");
-  return buf;
-}
 
 }  // namespace homerig

@@ -30,8 +30,4 @@ class Fail_Version : public Component {
   static void describe(Schema<Fail_Version>& s);
 };
 
-// A civil time in the default date-time form ("12/22/2026 8:25:38 PM"). The clock writes the
-// locale's text for the local time only; the UTC time of the client report is written this way.
-std::string default_date_time_text(const CivilTime& t);
-
 }  // namespace homerig

@@ -71,11 +71,12 @@ std::optional<std::variant<std::int32_t, float>> read_position(const RestorePosi
       return std::nullopt;
     case Slot::Tier:
     case Slot::House: {
-      // The chain loops run up to the number read: a tier or house outside its family is not
-      // one, and a huge one would hang the frame writing keys nobody reads.
+      // The chain loops run up to the number read: one above the family would hang the frame
+      // writing keys nobody reads. Zero or below flags nothing and names a stray key, as the
+      // downloads do.
       const int top = position.slot == Slot::Tier ? keys::kTierCount : keys::kHouseCount;
       const auto v = read_int(field);
-      if (!v || *v < 0 || *v > top) return std::nullopt;
+      if (!v || *v > top) return std::nullopt;
       return *v;
     }
     case Slot::Level:

@@ -27,7 +27,7 @@ struct RestoreReply {
 };
 
 // Reads every position, or gives nullopt when the reply has fewer than 24 fields, a field is not
-// the number its position needs, or the tier or house is outside its family.
+// the number its position needs, or the tier or house is above its family.
 std::optional<RestoreReply> read_restore(std::string_view reply, char decimal);
 // Writes a reply read by read_restore, position by position.
 void apply_restore(PrefStore& store, const RestoreReply& reply);

@@ -39,7 +39,7 @@ std::string value_text(const PrefStore& st, const UploadField& field, char decim
 
 }  // namespace
 
-void UploadMember::frame(float dt) {
+void UploadMember::Click(float dt) {
   timer -= dt;
   if (timer > 0.0f) return;
   timer = row_.period;

@@ -64,9 +64,10 @@ inline constexpr std::array<UploadRow, 7> kUploads{{
 // What every table member does; `row` is one of kUploads and outlives every component.
 class UploadMember : public Component {
  public:
-  // The countdown: every frame lowers `timer`; at 0 or less it is set back to the period and a
-  // message goes out.
-  void frame(float dt) override;
+  void frame(float dt) override { Click(dt); }
+  // The countdown step: lowers `timer` by the frame time; at 0 or less it is set back to the
+  // period and a message goes out.
+  void Click(float dt);
 
   float timer;
 
@@ -97,7 +98,7 @@ class Get_Profit_ProfitNew_Collert_CollerUp final : public UploadMember {
   void on_open() override;
   void frame(float dt) override { Timen(dt); }
 
-  void Timen(float dt) { UploadMember::frame(dt); }
+  void Timen(float dt) { UploadMember::Click(dt); }
   void Click();
 };
 

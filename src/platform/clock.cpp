@@ -73,4 +73,17 @@ bool parse_civil_time(const std::string& text, CivilTime& out) {
   return true;
 }
 
+std::string date_time_text(const CivilTime& t, bool day_first) {
+  char buf[64];
+  if (day_first) {
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
+                  t.minute, t.second);
+  } else {
+    const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+    std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:%02d:%02d %s", t.month, t.day, t.year, h12,
+                  t.minute, t.second, t.hour < 12 ? "AM" : "PM");
+  }
+  return buf;
+}
+
 }  // namespace homerig

@@ -21,9 +21,15 @@ class Clock {
   virtual ~Clock() = default;
   virtual CivilTime local_now() const = 0;
   virtual CivilTime utc_now() const = 0;
-  // The device locale's default text of the local date and time (short date, a blank, long time).
+  // The device locale's default text of the local, or the UTC, date and time (short date, a blank,
+  // long time): see date_time_text.
   virtual std::string local_now_text() const = 0;
+  virtual std::string utc_now_text() const = 0;
 };
+
+// The default date-time text of a locale: "22.12.2026 20:25:38" where the day comes first,
+// "12/22/2026 8:25:38 PM" otherwise.
+std::string date_time_text(const CivilTime& t, bool day_first);
 
 // Days from 1970-01-01 to the given civil date (proleptic Gregorian).
 long long days_from_civil(int year, int month, int day);

@@ -348,6 +348,11 @@ TEST_F(AccountTest, ClientReportCarriesTheVersionAndBothClocks) {
   open_with(R"({"id": "sys", "type": "System_Information"})");
   EXPECT_EQ(bodies("/System_inf.php"),
             Strings{"code=42&data_reg=12/22/2026 5:25:38 PM&version=3.9&ip=12/22/2026 8:25:38 PM"});
+  // A day-first locale writes both clocks its own way, the UTC one included.
+  game.clock.set_day_first_text(true);
+  open_with(R"({"id": "sys", "type": "System_Information"})");
+  EXPECT_EQ(bodies("/System_inf.php").back(),
+            "code=42&data_reg=22.12.2026 17:25:38&version=3.9&ip=22.12.2026 20:25:38");
 }
 
 TEST_F(AccountTest, OnlyTrueOpensTheOutdatedVersionScreen) {

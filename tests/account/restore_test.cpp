@@ -81,7 +81,8 @@ TEST_F(RestoreTest, TierAndHouseChains) {
     int owned_tiers;
     int owned_houses;
   };
-  for (const Case& c : {Case{"0", "0", 0, 0}, Case{"1", "1", 1, 1}, Case{"20", "3", 20, 3}}) {
+  for (const Case& c : {Case{"0", "0", 0, 0}, Case{"1", "1", 1, 1}, Case{"20", "3", 20, 3},
+                        Case{"-1", "-2", 0, 0}}) {
     SCOPED_TRACE(c.tier);
     for (int t = 1; t <= 20; ++t) game.store().WriteInt("pc" + std::to_string(t), 1);
     for (int n = 1; n <= 3; ++n) game.store().WriteInt("house" + std::to_string(n), 1);
@@ -95,8 +96,11 @@ TEST_F(RestoreTest, TierAndHouseChains) {
       EXPECT_EQ(game.store().ReadInt("house" + std::to_string(n)), n <= c.owned_houses ? 1 : 0)
           << n;
   }
-  // A tier of 0 names a flag nothing reads.
+  // A tier of 0 or below names a flag nothing reads, and its levels land on that name too.
   EXPECT_EQ(game.store().ReadInt("pc0"), 1);
+  EXPECT_EQ(game.store().ReadInt("pc-1"), 1);
+  EXPECT_EQ(game.store().ReadInt("house-2"), 1);
+  EXPECT_EQ(game.store().ReadInt("CPU_upgrade_PC-1"), 5);
 }
 
 TEST_F(RestoreTest, FalseAtTheLastPositionIsNoProfitInformation) {
@@ -155,14 +159,15 @@ TEST_P(MalformedRestoreTest, ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, MalformedRestoreTest,
-    ::testing::Values(
-        Malformed{"only_23_fields", kShort, ""}, Malformed{"tier_not_a_number", 0, "three"},
-        Malformed{"tier_beyond_twenty", 0, "21"}, Malformed{"tier_huge", 0, "2000000000"},
-        Malformed{"tier_negative", 0, "-1"}, Malformed{"level_float", 2, "1.5"},
-        Malformed{"balance_empty", 5, ""}, Malformed{"dollars_text", 6, "lots"},
-        Malformed{"house_beyond_family", 9, "6"}, Malformed{"rate_garbled", 11, "0.7x"},
-        Malformed{"work_last_int", 22, "4e"}, Malformed{"false_is_case_sensitive", 23, "False"},
-        Malformed{"false_only_at_the_end", 6, "false"}),
+    ::testing::Values(Malformed{"only_23_fields", kShort, ""},
+                      Malformed{"tier_not_a_number", 0, "three"},
+                      Malformed{"tier_beyond_twenty", 0, "21"},
+                      Malformed{"tier_huge", 0, "2000000000"}, Malformed{"level_float", 2, "1.5"},
+                      Malformed{"balance_empty", 5, ""}, Malformed{"dollars_text", 6, "lots"},
+                      Malformed{"house_beyond_family", 9, "6"},
+                      Malformed{"rate_garbled", 11, "0.7x"}, Malformed{"work_last_int", 22, "4e"},
+                      Malformed{"false_is_case_sensitive", 23, "False"},
+                      Malformed{"false_only_at_the_end", 6, "false"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(RestoreTest, ErrorWritesNothing) {

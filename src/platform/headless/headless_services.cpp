@@ -7,19 +7,9 @@ namespace homerig {
 
 ManualClock::ManualClock() : seconds_(naive_seconds(CivilTime{2026, 1, 1, 12, 0, 0, 0})) {}
 
-std::string ManualClock::local_now_text() const {
-  const CivilTime t = local_now();
-  char buf[64];
-  if (day_first_) {
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
-                  t.minute, t.second);
-  } else {
-    const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-    std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:%02d:%02d %s", t.month, t.day, t.year, h12,
-                  t.minute, t.second, t.hour < 12 ? "AM" : "PM");
-  }
-  return buf;
-}
+std::string ManualClock::local_now_text() const { return date_time_text(local_now(), day_first_); }
+
+std::string ManualClock::utc_now_text() const { return date_time_text(utc_now(), day_first_); }
 
 int SeededRandom::range_int(int low, int high) {
   if (high <= low) return low;

@@ -30,6 +30,7 @@ class ManualClock final : public Clock {
     return civil_from_naive_seconds(seconds_ - offset_minutes_ * 60.0);
   }
   std::string local_now_text() const override;
+  std::string utc_now_text() const override;
 
  private:
   double seconds_;

@@ -38,18 +38,8 @@ CivilTime SystemClock::utc_now() const {
   return civil(tm, ts.tv_nsec);
 }
 
-std::string SystemClock::local_now_text() const {
-  const CivilTime t = local_now();
-  char buf[64];
-  if (day_first_) {
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
-                  t.minute, t.second);
-  } else {
-    const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-    std::snprintf(buf, sizeof buf, "%d/%d/%04d %d:%02d:%02d %s", t.month, t.day, t.year, h12,
-                  t.minute, t.second, t.hour < 12 ? "AM" : "PM");
-  }
-  return buf;
-}
+std::string SystemClock::local_now_text() const { return date_time_text(local_now(), day_first_); }
+
+std::string SystemClock::utc_now_text() const { return date_time_text(utc_now(), day_first_); }
 
 }  // namespace homerig

@@ -14,6 +14,7 @@ class SystemClock final : public Clock {
   CivilTime local_now() const override;
   CivilTime utc_now() const override;
   std::string local_now_text() const override;
+  std::string utc_now_text() const override;
 
  private:
   bool day_first_;
