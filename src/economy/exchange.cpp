@@ -1,7 +1,5 @@
 #include "economy/exchange.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -18,70 +16,6 @@ namespace homerig {
 namespace {
 
 constexpr std::string_view kCoursePath = "/OpenCourse.php";
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trim_blanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
-}
-
-// The typed amount in the device's number format, as a double: the same grammar as a float reply
-// (blanks around, a sign, group separators, the locale's decimal separator, an exponent), read at
-// double precision because the amount debited is the typed one, not its 32-bit neighbour.
-std::optional<double> read_amount(std::string_view text, char decimal) {
-  const char group = decimal == ',' ? '.' : ',';
-  text = trim_blanks(text);
-  std::string plain;
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') plain.push_back('-');
-    ++i;
-  }
-  std::string digits;
-  std::string fraction;
-  for (; i < text.size(); ++i) {
-    if (is_digit(text[i])) {
-      digits.push_back(text[i]);
-    } else if (text[i] != group || digits.empty()) {
-      break;
-    }
-  }
-  if (i < text.size() && text[i] == decimal) {
-    for (++i; i < text.size() && is_digit(text[i]); ++i) fraction.push_back(text[i]);
-  }
-  if (digits.empty() && fraction.empty()) return std::nullopt;
-  long exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool negative_exponent = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
-    if (i == text.size() || !is_digit(text[i])) return std::nullopt;
-    // Saturated: an exponent this large is far outside the double range either way.
-    for (; i < text.size() && is_digit(text[i]); ++i)
-      exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000L);
-    if (negative_exponent) exponent = -exponent;
-  }
-  if (i != text.size()) return std::nullopt;
-
-  plain += digits.empty() ? "0" : digits;
-  if (!fraction.empty()) plain += "." + fraction;
-  if (exponent != 0) plain += "e" + std::to_string(exponent);
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (error == std::errc{} && end == plain.data() + plain.size()) return value;
-  if (error != std::errc::result_out_of_range) return std::nullopt;
-  // Out of range: too small to tell from zero reads as zero, too large is no number at all.
-  const std::string all = digits + fraction;
-  const auto first = all.find_first_not_of('0');
-  if (first == std::string::npos) return 0.0;
-  const long magnitude = static_cast<long>(digits.size()) - static_cast<long>(first) - 1 + exponent;
-  if (magnitude >= 0) return std::nullopt;
-  return plain.front() == '-' ? -0.0 : 0.0;
-}
 
 // Half to even, or nullopt when the result does not fit a 32-bit integer.
 std::optional<std::int32_t> round_to_int(double value) {
@@ -123,7 +57,7 @@ void Have::preview() {
 
 void Have::Exchange() {
   money = Field.text();
-  const auto amount = read_amount(money, decimal());
+  const auto amount = read_double(money, decimal());
   if (!amount) return;
   Coin_Exchange = *amount;
   if (const auto rounded = round_to_int(Coin_Exchange)) money_exchange = *rounded;

@@ -143,7 +143,11 @@ std::optional<std::int32_t> read_int(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-std::optional<float> read_float(std::string_view text, char decimal) {
+namespace {
+
+// The grammar of read_float, parsed straight into T so that a float is rounded only once.
+template <typename T>
+std::optional<T> read_locale_number(std::string_view text, char decimal) {
   const char group = decimal == ',' ? '.' : ',';
   text = trim_blanks(text);
 
@@ -180,7 +184,7 @@ std::optional<float> read_float(std::string_view text, char decimal) {
       ++i;
     }
     if (i == text.size() || !is_digit(text[i])) return std::nullopt;
-    // Saturated: any exponent this large already puts a reply far outside the float range.
+    // Saturated: an exponent this large is far outside the double range either way.
     for (; i < text.size() && is_digit(text[i]); ++i) {
       exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000L);
     }
@@ -192,7 +196,7 @@ std::optional<float> read_float(std::string_view text, char decimal) {
   if (!fraction_digits.empty()) plain += "." + fraction_digits;
   if (exponent != 0) plain += "e" + std::to_string(exponent);
 
-  float value = 0;
+  T value = 0;
   const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
   if (error == std::errc{} && end == plain.data() + plain.size()) return value;
   if (error != std::errc::result_out_of_range) return std::nullopt;
@@ -200,11 +204,21 @@ std::optional<float> read_float(std::string_view text, char decimal) {
   // Out of range: too large is a failure, too small to tell from zero reads as zero.
   const std::string all_digits = integer_digits + fraction_digits;
   const auto first = all_digits.find_first_not_of('0');
-  if (first == std::string::npos) return 0.0f;
+  if (first == std::string::npos) return T{0};
   const long magnitude =
       static_cast<long>(integer_digits.size()) - static_cast<long>(first) - 1 + exponent;
   if (magnitude >= 0) return std::nullopt;
-  return plain.front() == '-' ? -0.0f : 0.0f;
+  return plain.front() == '-' ? -T{0} : T{0};
+}
+
+}  // namespace
+
+std::optional<float> read_float(std::string_view text, char decimal) {
+  return read_locale_number<float>(text, decimal);
+}
+
+std::optional<double> read_double(std::string_view text, char decimal) {
+  return read_locale_number<double>(text, decimal);
 }
 
 std::vector<std::string> split_list(std::string_view text) {

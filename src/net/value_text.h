@@ -35,6 +35,9 @@ std::optional<std::int32_t> read_int(std::string_view text);
 // group separators (the other one of '.' and ','), the decimal separator, an exponent. Anything
 // else gives nullopt. Out-of-range magnitudes give nullopt as well.
 std::optional<float> read_float(std::string_view text, char decimal = '.');
+// The same grammar at double precision: a typed amount that is debited as typed, not as its
+// 32-bit neighbour.
+std::optional<double> read_double(std::string_view text, char decimal = '.');
 
 // Token reply: exact, case-sensitive, nothing trimmed.
 inline bool token_is(std::string_view reply, std::string_view token) { return reply == token; }
