@@ -6,7 +6,7 @@
 
 #include "app/script_runner.h"
 #include "platform/screen_loader.h"
-#include "ui/game_registry.h"
+#include "host/game_registry.h"
 
 #ifdef HOMERIG_HAVE_WINDOW
 #include "app/window_mode.h"

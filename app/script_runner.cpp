@@ -10,15 +10,14 @@
 #include <sstream>
 #include <thread>
 
-#include "app/game_session.h"
+#include "host/game_session.h"
 #include "app/screen_narrator.h"
 #include "app/script_text.h"
 #include "app/tracked_http.h"
-#include "net/form_codec.h"
+#include "wire/form_codec.h"
 #include "platform/curl/curl_http_client.h"
-#include "platform/headless/headless_services.h"
-#include "platform/headless/scripted_http.h"
-#include "ui/game_registry.h"
+#include "host/headless_platform.h"
+#include "host/game_registry.h"
 
 namespace homerig {
 
@@ -75,17 +74,9 @@ std::string show_form(const Form& form) {
 
 class Runner {
  public:
-  explicit Runner(const ScriptOptions& options) : options_(options) {
+  explicit Runner(const ScriptOptions& options)
+      : options_(options), services_(platform_.services(&tracked_)) {
     register_game_components(registry_);
-    services_.settings = &settings_;
-    services_.clock = &clock_;
-    services_.locale = &locale_;
-    services_.rng = &rng_;
-    services_.log = &log_;
-    services_.animator = &animator_;
-    services_.audio = &audio_;
-    services_.browser = &browser_;
-    services_.http = &tracked_;
   }
 
   int run();
@@ -110,15 +101,14 @@ class Runner {
   const ScriptOptions& options_;
   Registry registry_;
   ScreenCatalog catalog_;
-  Settings settings_;
-  ManualClock clock_;
-  FixedLocale locale_;
-  SeededRandom rng_;
-  MemoryLog log_;
-  RecordingAnimator animator_;
-  RecordingAudio audio_;
-  RecordingBrowser browser_;
-  ScriptedHttp fake_;
+  HeadlessPlatform platform_;
+  Settings& settings_ = platform_.settings;
+  ManualClock& clock_ = platform_.clock;
+  FixedLocale& locale_ = platform_.locale;
+  SeededRandom& rng_ = platform_.rng;
+  MemoryLog& log_ = platform_.log;
+  RecordingAnimator& animator_ = platform_.animator;
+  ScriptedHttp& fake_ = platform_.http;
   std::unique_ptr<CurlHttpClient> curl_;
   TrackedHttp tracked_{&fake_};
   HostServices services_;

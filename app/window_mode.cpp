@@ -7,8 +7,9 @@
 #include <memory>
 #include <random>
 
-#include "app/game_session.h"
-#include "app/profile.h"
+#include "host/game_session.h"
+#include "platform/settings.h"
+#include "host/profile.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/headless/headless_services.h"
 #include "platform/sdl/game_window.h"
@@ -16,7 +17,7 @@
 #include "platform/sdl/system_clock.h"
 #include "platform/sdl/system_locale.h"
 #include "platform/sdl/xdg_browser.h"
-#include "ui/game_registry.h"
+#include "host/game_registry.h"
 
 namespace homerig {
 
@@ -109,14 +110,14 @@ int play(const ScriptOptions& options, GameWindow& window) {
     return 1;
   }
   HostServices services;
-  services.settings = &settings;
-  services.clock = &clock;
-  services.locale = &locale;
-  services.rng = &rng;
-  services.log = &log;
-  services.animator = &window.animator();
-  services.audio = &audio;
-  services.browser = &browser;
+  services.context.settings = &settings;
+  services.context.clock = &clock;
+  services.context.locale = &locale;
+  services.context.rng = &rng;
+  services.context.log = &log;
+  services.context.animator = &window.animator();
+  services.context.audio = &audio;
+  services.context.browser = &browser;
   services.http = http.get();
 
   const std::string data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;

@@ -5,7 +5,7 @@
 // the frames measured would no longer be alike.
 #include <benchmark/benchmark.h>
 
-#include "platform/headless/headless_game.h"
+#include "host/headless_game.h"
 
 namespace {
 

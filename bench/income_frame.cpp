@@ -2,7 +2,7 @@
 // running balance, the PC screen's pop-ups, the promo field.
 #include <benchmark/benchmark.h>
 
-#include "platform/headless/headless_game.h"
+#include "host/headless_game.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/sqlite/sqlite_store_backend.h"
-#include "state/pref_store.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "net/form_codec.h"
+#include "wire/form_codec.h"
 
 namespace homerig {
 namespace {

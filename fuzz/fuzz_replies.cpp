@@ -14,9 +14,9 @@
 
 #include "app/config.h"
 #include "fuzz_check.h"
-#include "net/form_codec.h"
-#include "platform/headless/headless_game.h"
-#include "ui/game_registry.h"
+#include "wire/form_codec.h"
+#include "host/headless_game.h"
+#include "host/game_registry.h"
 
 namespace homerig {
 namespace {

@@ -15,9 +15,9 @@
 #include "app/game_service.h"
 #include "fuzz_check.h"
 #include "handlers/access.h"
-#include "net/form_codec.h"
+#include "wire/form_codec.h"
 #include "net/restore.h"
-#include "net/value_text.h"
+#include "wire/value_text.h"
 #include "storage/sqlite_storage.h"
 
 namespace homerig {

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "net/value_text.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 namespace {

@@ -2,65 +2,96 @@
 
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
+#include "wire/assert.h"
+#include "wire/endpoints.h"
 
 namespace homerig {
 
-Router::Router() {
-  const auto add = [&](std::string_view path, TxMode mode, Handler handler,
-                       HttpMethod method = HttpMethod::Post) {
-    routes_.push_back({std::string(path), method, mode, std::move(handler)});
-  };
-  constexpr auto R = TxMode::Read;
-  constexpr auto W = TxMode::Write;
-  // Account
-  add("/CheckEm.php", W, check_em);
-  add("/find_user.php", R, find_user);
-  add("/Users/GetEmail.php", W, get_email);
-  add("/System_inf.php", W, system_inf);
-  add("/Check_Connection.php", W, check_connection);
-  add("/Check_inf.php", R, check_inf);
-  add("/GetInformationOnce.php", W, get_information_once);
-  add("/Users/AddUser.php", W, add_user);
-  add("/Users/Regular.php", R, regular);
-  // Mirror, restore, economy
-  for (const auto& def : upload_defs()) {
-    add(def.path, W, [&def](const Form& f, const RequestContext& c, StorageTx& tx) {
-      return handle_upload(def, f, c, tx);
-    });
-  }
-  for (const auto& def : download_defs()) {
-    add(def.path, R, [&def](const Form& f, const RequestContext& c, StorageTx& tx) {
-      return handle_download(def, f, c, tx);
-    });
-  }
-  add("/GetAll.php", R, get_all);
-  add("/OpenProfit.php", W, open_profit);
-  add("/Dollars.php", W, dollars);
-  add("/OpenCourse.php", R, open_course);
-  add("/Get_House_balance.php", W, house_balance);
-  // Social
-  add("/friends_list.php", R, friends_list);
-  add("/Name.php", R, name);
-  add("/Delete_Friend.php", W, delete_friend);
-  add("/Send_money.php", W, send_money);
-  add("/friends_check.php", R, friends_check);
-  add("/friends_Comp.php", W, friends_comp);
-  add("/Stop_Comp.php", W, stop_comp);
-  add("/Leaderboard/His_Friends_Lead.php", R, his_friends_lead);
-  // Leaderboards and companies
-  add("/Leaderboard/Leaderboard_.php", W, leaderboard_update);
-  add("/Leaderboard/His_Place.php", R, his_place);
-  add("/Leaderboard/Places/Place.php", R, place_row);
-  add("/Leaderboard/Next_place.php", R, next_place);
-  add("/Leaderboard/date.php", R, leaderboard_date);
-  add("/Leaderboard/Leaderboard.php", R, company_taken);
-  // Bans and ads
-  add("/Users/Ban.php", R, ban);
-  add("/Users/Solution.php", R, solution);
-  add("/Users/Ban_real.php", R, ban_real);
-  add("/Get_Ads.php", R, get_ads);
-  add("/OpenAd.php", R, open_ad, HttpMethod::Get);
+namespace {
 
+struct OwnHandler {
+  std::string_view path;
+  TxMode mode;
+  Handler handler;
+};
+
+constexpr auto R = TxMode::Read;
+constexpr auto W = TxMode::Write;
+
+// The endpoints the table marks as answered by a handler of their own.
+const OwnHandler kOwnHandlers[] = {
+    // Account
+    {paths::kCheckEm, W, check_em},
+    {paths::kFindUser, R, find_user},
+    {paths::kGetEmail, W, get_email},
+    {paths::kSystemInf, W, system_inf},
+    {paths::kCheckConnection, W, check_connection},
+    {paths::kCheckInf, R, check_inf},
+    {paths::kGetInformationOnce, W, get_information_once},
+    {paths::kAddUser, W, add_user},
+    {paths::kRegular, R, regular},
+    // Restore and economy
+    {paths::kGetAll, R, get_all},
+    {paths::kOpenProfit, W, open_profit},
+    {paths::kDollars, W, dollars},
+    {paths::kOpenCourse, R, open_course},
+    {paths::kGetHouseBalance, W, house_balance},
+    // Social
+    {paths::kFriendsList, R, friends_list},
+    {paths::kName, R, name},
+    {paths::kDeleteFriend, W, delete_friend},
+    {paths::kSendMoney, W, send_money},
+    {paths::kFriendsCheck, R, friends_check},
+    {paths::kFriendsComp, W, friends_comp},
+    {paths::kStopComp, W, stop_comp},
+    {paths::kHisFriendsLead, R, his_friends_lead},
+    // Leaderboards and companies
+    {paths::kLeaderboardUpdate, W, leaderboard_update},
+    {paths::kHisPlace, R, his_place},
+    {paths::kPlace, R, place_row},
+    {paths::kNextPlace, R, next_place},
+    {paths::kLeaderboardDate, R, leaderboard_date},
+    {paths::kCompanyTaken, R, company_taken},
+    // Bans and ads
+    {paths::kBan, R, ban},
+    {paths::kSolution, R, solution},
+    {paths::kBanReal, R, ban_real},
+    {paths::kGetAds, R, get_ads},
+    {paths::kOpenAd, R, open_ad},
+};
+
+}  // namespace
+
+Router::Router() {
+  for (const Endpoint& e : endpoints()) {
+    Route route{std::string(e.path), e.method, TxMode::Read, {}};
+    switch (e.role) {
+      case EndpointRole::Upload:
+        route.mode = TxMode::Write;
+        route.handler = [&e](const Form& f, const RequestContext& c, StorageTx& tx) {
+          return handle_upload(e, f, c, tx);
+        };
+        break;
+      case EndpointRole::Download:
+        route.handler = [&e](const Form& f, const RequestContext& c, StorageTx& tx) {
+          return handle_download(e, f, c, tx);
+        };
+        break;
+      case EndpointRole::Own:
+        for (const OwnHandler& own : kOwnHandlers) {
+          if (own.path != e.path) continue;
+          route.mode = own.mode;
+          route.handler = own.handler;
+        }
+        break;
+    }
+    HOMERIG_ASSERT(route.handler, "an endpoint of the table without a handler");
+    routes_.push_back(std::move(route));
+  }
+  for (const OwnHandler& own : kOwnHandlers) {
+    const Endpoint* e = find_endpoint(own.path);
+    HOMERIG_ASSERT(e && e->role == EndpointRole::Own, "a handler for a path the table lacks");
+  }
   for (std::size_t i = 0; i < routes_.size(); ++i) index_.emplace(routes_[i].path, i);
 }
 

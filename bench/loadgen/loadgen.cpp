@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/server_request.h"
+#include "wire/server_request.h"
 #include "request_mix.h"
 
 namespace net = boost::asio;

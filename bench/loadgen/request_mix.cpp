@@ -1,7 +1,7 @@
 #include "request_mix.h"
 
-#include "net/form_codec.h"
-#include "net/value_text.h"
+#include "wire/form_codec.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 namespace {

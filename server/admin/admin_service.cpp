@@ -1,7 +1,7 @@
 #include "admin/admin_service.h"
 
 #include "admin/admin_verbs.h"
-#include "net/form_codec.h"
+#include "wire/form_codec.h"
 
 namespace homerig {
 

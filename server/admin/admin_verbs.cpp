@@ -1,7 +1,7 @@
 #include "admin/admin_verbs.h"
 
 #include "handlers/handlers.h"
-#include "net/value_text.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "app/install_digest.h"
 #include "handlers/access.h"
-#include "net/form_codec.h"
-#include "net/value_text.h"
+#include "wire/form_codec.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 namespace {

@@ -4,7 +4,9 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
-#include "net/value_text.h"
+#include "wire/endpoints.h"
+#include "wire/state_report.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
@@ -34,7 +36,9 @@ HandlerReply get_email(const Form& form, const RequestContext& context, StorageT
   if (access.player->name != *username && !tx.claim_name(access.player->code, *username)) {
     return refuse(409, "name taken");
   }
-  if (const auto email = field(form, "email")) tx.set_mirror(access.player->code, "email", *email);
+  if (const auto email = field(form, "email")) {
+    tx.set_mirror(access.player->code, keys::mirror::kEmail, *email);
+  }
   return reply_text("1");
 }
 
@@ -42,7 +46,8 @@ HandlerReply system_inf(const Form& form, const RequestContext& context, Storage
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   const auto version = field(form, "version");
-  for (const char* name : {"data_reg", "version", "ip"}) {
+  for (const auto name : {keys::mirror::kRegistrationDate, keys::mirror::kVersion,
+                          keys::mirror::kAddress}) {
     if (const auto value = field(form, name)) tx.set_mirror(access.player->code, name, *value);
   }
   const auto minimum = tx.setting(kSettingMinVersion);
@@ -66,17 +71,12 @@ HandlerReply check_inf(const Form& form, const RequestContext& context, StorageT
 
 HandlerReply get_information_once(const Form& form, const RequestContext& context,
                                   StorageTx& tx) {
-  static constexpr MirrorField kFields[] = {
-      {"profit", "profitsec", ValueKind::Float},   {"bitcoin", "balance", ValueKind::Float},
-      {"balance", "balancedollars", ValueKind::Int}, {"pc", "pc", ValueKind::Int},
-      {"house", "house", ValueKind::Int},          {"cpu", "cpu", ValueKind::Int},
-      {"power", "power", ValueKind::Int},          {"motherboard", "motherboard", ValueKind::Int},
-      {"graphic", "graphic", ValueKind::Int},      {"fanupgrade", "fanupgrade", ValueKind::Int},
-      {"fan_timer", "fan_timer", ValueKind::Int},  {"profitold", "profitold", ValueKind::Float}};
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   Player& player = *access.player;
-  if (auto refusal = write_fields(kFields, form, player, tx)) return *refusal;
+  if (auto refusal = write_fields(endpoint(paths::kGetInformationOnce).fields, form, player, tx)) {
+    return *refusal;
+  }
   player.info_reported = true;
   tx.update_player(player);
   return reply_text("1");
@@ -84,33 +84,13 @@ HandlerReply get_information_once(const Form& form, const RequestContext& contex
 
 namespace {
 
-// Integers joined by '-', exactly `count` of them.
-std::optional<std::vector<std::int32_t>> dash_list(std::string_view text, std::size_t count) {
-  std::vector<std::int32_t> values;
-  std::size_t start = 0;
-  while (true) {
-    const auto dash = text.find('-', start);
-    const auto value = read_int(text.substr(start, dash - start));
-    if (!value) return std::nullopt;
-    values.push_back(*value);
-    if (dash == std::string_view::npos) break;
-    start = dash + 1;
-  }
-  if (values.size() != count) return std::nullopt;
-  return values;
-}
-
 // Highest k (1-based) whose flag is 1, or 0.
-std::int32_t highest_flag(const std::vector<std::int32_t>& flags) {
-  for (std::size_t k = flags.size(); k > 0; --k) {
+template <std::size_t N>
+std::int32_t highest_flag(const std::array<std::int32_t, N>& flags) {
+  for (std::size_t k = N; k > 0; --k) {
     if (flags[k - 1] == 1) return static_cast<std::int32_t>(k);
   }
   return 0;
-}
-
-std::optional<std::string_view> strip_star(std::string_view text) {
-  if (!text.ends_with('*')) return std::nullopt;
-  return text.substr(0, text.size() - 1);
 }
 
 }  // namespace
@@ -125,35 +105,13 @@ HandlerReply add_user(const Form& form, const RequestContext& context, StorageTx
   const auto profit = field(form, "profit");
   if (!pc || !upgrades || !money || !bitcoin || !profit) return refuse(400, "field missing");
 
-  const auto cut = pc->find("*-");
-  const auto houses_text = cut == std::string_view::npos ? std::nullopt : strip_star(pc->substr(cut + 2));
-  const auto tiers = cut == std::string_view::npos ? std::nullopt : dash_list(pc->substr(0, cut), 20);
-  const auto houses = houses_text ? dash_list(*houses_text, 3) : std::nullopt;
-  if (!tiers || !houses) return refuse(400, "malformed pc");
+  const auto flags = read_pc_flags(*pc);
+  if (!flags) return refuse(400, "malformed pc");
+  const auto levels = read_upgrades(*upgrades);
+  if (!levels) return refuse(400, "malformed upgrades");
 
-  static constexpr std::array<std::string_view, 4> kParts = {"CPU ", " motherboard ",
-                                                             " powersupply ", " graphiccard "};
-  std::array<std::vector<std::int32_t>, 4> levels;
-  auto rest = strip_star(*upgrades);
-  for (std::size_t i = 0; rest && i < kParts.size(); ++i) {
-    if (!rest->starts_with(kParts[i])) {
-      rest.reset();
-      break;
-    }
-    rest->remove_prefix(kParts[i].size());
-    const auto end = i + 1 < kParts.size() ? rest->find(kParts[i + 1]) : rest->size();
-    const auto list = end == std::string_view::npos ? std::nullopt : dash_list(rest->substr(0, end), 20);
-    if (!list) {
-      rest.reset();
-      break;
-    }
-    levels[i] = *list;
-    rest->remove_prefix(end);
-  }
-  if (!rest) return refuse(400, "malformed upgrades");
-
-  const auto dollars_text = strip_star(*money);
-  const auto bitcoin_text = strip_star(*bitcoin);
+  const auto dollars_text = read_starred(*money);
+  const auto bitcoin_text = read_starred(*bitcoin);
   const auto dollars = dollars_text ? check_value(ValueKind::Int, *dollars_text) : std::nullopt;
   const auto balance = bitcoin_text ? check_value(ValueKind::Float, *bitcoin_text) : std::nullopt;
   const auto rate = check_value(ValueKind::Float, *profit);
@@ -162,19 +120,21 @@ HandlerReply add_user(const Form& form, const RequestContext& context, StorageTx
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   Player& player = *access.player;
-  const std::int32_t tier = highest_flag(*tiers);
-  tx.set_mirror(player.code, "pc_flags", *pc);
-  tx.set_mirror(player.code, "upgrades", *upgrades);
-  tx.set_mirror(player.code, "balancedollars", dollars->text);
-  tx.set_mirror(player.code, "balance", balance->text);
-  tx.set_mirror(player.code, "profitsec", rate->text);
-  tx.set_mirror(player.code, "pc", int_text(tier));
-  tx.set_mirror(player.code, "house", int_text(highest_flag(*houses)));
+  const std::int32_t tier = highest_flag(flags->tiers);
+  tx.set_mirror(player.code, keys::mirror::kPcFlags, *pc);
+  tx.set_mirror(player.code, keys::mirror::kUpgrades, *upgrades);
+  tx.set_mirror(player.code, keys::kBalanceDollars, dollars->text);
+  tx.set_mirror(player.code, keys::kBalance, balance->text);
+  tx.set_mirror(player.code, keys::kProfitSec, rate->text);
+  tx.set_mirror(player.code, keys::mirror::kPc, int_text(tier));
+  tx.set_mirror(player.code, keys::mirror::kHouse, int_text(highest_flag(flags->houses)));
   if (tier > 0) {
-    static constexpr std::array<std::string_view, 4> kKeys = {"cpu", "motherboard", "power",
-                                                              "graphic"};
+    // The levels text lists the parts in the catalogue's order.
+    static constexpr std::array<std::string_view, 4> kKeys = {
+        keys::mirror::kCpu, keys::mirror::kMotherboard, keys::mirror::kPower,
+        keys::mirror::kGraphic};
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
-      tx.set_mirror(player.code, kKeys[i], int_text(levels[i][tier - 1]));
+      tx.set_mirror(player.code, kKeys[i], int_text((*levels)[i][tier - 1]));
     }
   }
   for (const auto* value : {&*balance, &*rate}) {

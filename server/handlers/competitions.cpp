@@ -3,7 +3,8 @@
 
 #include "handlers/access.h"
 #include "handlers/handlers.h"
-#include "net/value_text.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 namespace {
@@ -16,7 +17,7 @@ constexpr const char* kParticipantFields[] = {"P_1", "P_2", "P_3", "P_4", "P_5"}
 // mined bitcoin (a member's score is then what was mined since the start).
 double measure(StorageTx& tx, std::int32_t kind, std::int32_t code) {
   if (kind == 0) {
-    const auto best = tx.mirror(code, "best_score");
+    const auto best = tx.mirror(code, keys::kBestScore);
     return best ? read_int(*best).value_or(0) : 0;
   }
   const auto player = tx.player(code);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/http.h"
+#include "wire/form.h"
 #include "storage/storage.h"
 
 namespace homerig {

@@ -4,7 +4,8 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
 #include "handlers/values.h"
-#include "net/value_text.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 namespace {
@@ -46,7 +47,7 @@ HandlerReply leaderboard_update(const Form& form, const RequestContext& context,
   if (context.install.empty() || player->install != context.install) {
     return refuse(403, "name owned by another install");
   }
-  tx.set_mirror(player->code, "profit_information", value->text);
+  tx.set_mirror(player->code, keys::kProfitInformation, value->text);
   player->profit = value->number;
   if (value->decimal != 0) player->decimal = value->decimal;
   tx.update_player(*player);

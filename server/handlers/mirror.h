@@ -1,6 +1,6 @@
 #pragma once
 // The mirror of the player's state: the uploads that write it and the downloads that read one
-// value back, each described by a row of a table rather than a handler of its own.
+// value back, each described by a row of the endpoint table rather than a handler of its own.
 
 #include <span>
 #include <string_view>
@@ -10,36 +10,15 @@
 
 namespace homerig {
 
-// One form field and the game's store key it mirrors.
-struct MirrorField {
-  std::string_view wire;
-  std::string_view key;
-  ValueKind kind;
-};
-
-struct UploadDef {
-  std::string_view path;
-  std::span<const MirrorField> fields;  // all required; extra fields are ignored
-};
-
-struct DownloadDef {
-  std::string_view path;
-  std::string_view key;
-  ValueKind kind;
-  bool is_public;  // another player's profile may read it
-};
-
-std::span<const UploadDef> upload_defs();
-std::span<const DownloadDef> download_defs();
-
 // Checks every field first and writes only when all are good, so a bad value changes nothing.
 // Returns the refusal, or nullopt when written. Remembers the decimal separator the device used.
-std::optional<HandlerReply> write_fields(std::span<const MirrorField> fields, const Form& form,
+std::optional<HandlerReply> write_fields(std::span<const WireField> fields, const Form& form,
                                          Player& player, StorageTx& tx);
 
-HandlerReply handle_upload(const UploadDef& def, const Form& form, const RequestContext& context,
+// The answers of the endpoint table's Upload and Download rows.
+HandlerReply handle_upload(const Endpoint& endpoint, const Form& form, const RequestContext& context,
                            StorageTx& tx);
-HandlerReply handle_download(const DownloadDef& def, const Form& form,
+HandlerReply handle_download(const Endpoint& endpoint, const Form& form,
                              const RequestContext& context, StorageTx& tx);
 
 // The mirrored value of a key in the reading the game expects; "0" when never sent.

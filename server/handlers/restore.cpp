@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -5,47 +6,26 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
-#include "net/value_text.h"
+#include "wire/restore_codec.h"
+#include "wire/value_text.h"
 
 namespace homerig {
-namespace {
-
-struct RestoreField {
-  std::string_view key;
-  ValueKind kind;
-};
-
-// The full restore, by position; the last one is answered "false" when never reported.
-constexpr RestoreField kRestore[] = {
-    {"pc", ValueKind::Int},           {"graphic", ValueKind::Int},
-    {"cpu", ValueKind::Int},          {"motherboard", ValueKind::Int},
-    {"power", ValueKind::Int},        {"balance", ValueKind::Float},
-    {"balancedollars", ValueKind::Int}, {"fan_timer", ValueKind::Int},
-    {"fanupgrade", ValueKind::Int},   {"house", ValueKind::Int},
-    {"profitold", ValueKind::Float},  {"profitsec", ValueKind::Float},
-    {"debit_house", ValueKind::Int},  {"Check_House", ValueKind::Int},
-    {"house_time", ValueKind::Int},   {"debit_pc", ValueKind::Int},
-    {"Check_PC", ValueKind::Int},     {"pc_time", ValueKind::Int},
-    {"best_score", ValueKind::Int},   {"salary", ValueKind::Int},
-    {"salary_money", ValueKind::Int}, {"cost_salary", ValueKind::Int},
-    {"time_work", ValueKind::Int},
-};
-static_assert(std::size(kRestore) == 23);
-
-}  // namespace
-
 HandlerReply get_all(const Form& form, const RequestContext& context, StorageTx& tx) {
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   const Player& player = *access.player;
-  std::string text;
-  for (const auto& f : kRestore) {
-    text += mirrored(tx, player, f.key, f.kind);
-    text += '_';
+  std::array<std::string, kRestoreFields> values;
+  for (std::size_t i = 0; i < kRestoreFields; ++i) {
+    const RestorePosition& position = kRestorePositions[i];
+    if (position.slot == RestoreSlot::ProfitInformation) {
+      const auto profit = tx.mirror(player.code, position.key);
+      values[i] = profit ? reply_value(position.kind, *profit, player.decimal)
+                         : std::string(kNoProfitInformation);
+    } else {
+      values[i] = mirrored(tx, player, position.key, position.kind);
+    }
   }
-  const auto profit = tx.mirror(player.code, "profit_information");
-  text += profit ? reply_value(ValueKind::Float, *profit, player.decimal) : "false";
-  return reply_text(std::move(text));
+  return reply_text(restore_reply_text(values));
 }
 
 // With "Profit" it is the income screen's report; without, the download of the same value.
@@ -60,7 +40,7 @@ HandlerReply open_profit(const Form& form, const RequestContext& context, Storag
   }
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
-  return reply_text(mirrored(tx, *access.player, "profit_information", ValueKind::Float));
+  return reply_text(mirrored(tx, *access.player, keys::kProfitInformation, ValueKind::Float));
 }
 
 // Uploads overwrite the mirrored dollars with what the device holds, so a transfer cannot simply
@@ -69,14 +49,14 @@ HandlerReply dollars(const Form& form, const RequestContext& context, StorageTx&
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   const Player& player = *access.player;
-  const auto stored = tx.mirror(player.code, "balancedollars");
+  const auto stored = tx.mirror(player.code, keys::kBalanceDollars);
   std::int64_t balance = stored ? read_int(*stored).value_or(0) : 0;
   const std::int64_t incoming = tx.take_undelivered(player.code);
   if (incoming == 0) return reply_text(int_text(static_cast<std::int32_t>(balance)));
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   balance = std::min(balance + incoming, kMax);
   const std::string text = int_text(static_cast<std::int32_t>(balance));
-  tx.set_mirror(player.code, "balancedollars", text);
+  tx.set_mirror(player.code, keys::kBalanceDollars, text);
   return reply_text(text);
 }
 
@@ -112,11 +92,11 @@ HandlerReply house_balance(const Form& form, const RequestContext& context, Stor
     }
     return reply_text("1");
   }
-  static constexpr MirrorField kFields[] = {{"balance", "balancedollars", ValueKind::Int},
-                                            {"house", "house", ValueKind::Int}};
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
-  if (auto refusal = write_fields(kFields, form, *access.player, tx)) return *refusal;
+  if (auto refusal = write_fields(endpoint(paths::kGetHouseBalance).fields, form, *access.player, tx)) {
+    return *refusal;
+  }
   return reply_text("1");
 }
 

@@ -1,6 +1,7 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
-#include "net/value_text.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
@@ -50,11 +51,11 @@ HandlerReply send_money(const Form& form, const RequestContext& context, Storage
   if (*sender == *receiver || !tx.are_friends(*sender, *receiver)) {
     return refuse(403, "not friends");
   }
-  const auto stored = tx.mirror(*sender, "balancedollars");
+  const auto stored = tx.mirror(*sender, keys::kBalanceDollars);
   const std::int32_t balance = stored ? read_int(*stored).value_or(0) : 0;
   if (*amount > balance) return refuse(409, "amount over balance");
   if (*amount > 0) {
-    tx.set_mirror(*sender, "balancedollars", int_text(balance - *amount));
+    tx.set_mirror(*sender, keys::kBalanceDollars, int_text(balance - *amount));
     tx.add_transfer(*sender, *receiver, *amount, context.now);
   }
   return reply_text("1");

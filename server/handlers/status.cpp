@@ -1,6 +1,6 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
-#include "net/value_text.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

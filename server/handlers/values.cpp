@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "net/value_text.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
@@ -27,7 +27,7 @@ std::optional<CheckedValue> check_value(ValueKind kind, std::string_view text) {
 
 std::string reply_value(ValueKind kind, std::string_view stored, char decimal) {
   std::string text(stored);
-  if (kind == ValueKind::Float && decimal == ',') {
+  if (kind != ValueKind::Int && decimal == ',') {
     std::replace(text.begin(), text.end(), '.', ',');
   }
   return text;

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace homerig {
+#include "wire/endpoints.h"
 
-enum class ValueKind { Int, Float };
+namespace homerig {
 
 struct CheckedValue {
   std::string text;    // canonical text for the mirror

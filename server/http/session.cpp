@@ -3,7 +3,7 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 
-#include "net/server_request.h"
+#include "wire/server_request.h"
 
 namespace homerig {
 

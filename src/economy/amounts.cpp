@@ -1,6 +1,6 @@
 #include "economy/amounts.h"
 
-#include "net/value_text.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "state/game_seconds.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

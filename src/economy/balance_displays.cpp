@@ -1,9 +1,9 @@
 #include "economy/balance_displays.h"
 
 #include "economy/amounts.h"
-#include "net/value_text.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/value_text.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

@@ -3,9 +3,9 @@
 #include "economy/amounts.h"
 #include "economy/dollar_math.h"
 #include "economy/pc_catalog.h"
-#include "net/value_text.h"
+#include "wire/value_text.h"
 #include "state/ownership.h"
-#include "state/pref_store.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

@@ -5,17 +5,18 @@
 #include <optional>
 #include <string_view>
 
+#include "wire/endpoints.h"
 #include "economy/amounts.h"
-#include "net/account_lines.h"
-#include "net/value_text.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "platform/request_lines.h"
+#include "wire/value_text.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
 namespace {
 
-constexpr std::string_view kCoursePath = "/OpenCourse.php";
+constexpr std::string_view kCoursePath = paths::kOpenCourse;
 
 // Half to even, or nullopt when the result does not fit a 32-bit integer.
 std::optional<std::int32_t> round_to_int(double value) {

@@ -1,8 +1,8 @@
 #include "economy/home_screens.h"
 
 #include "economy/owned_range.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

@@ -1,7 +1,7 @@
 #include "economy/owned_markers.h"
 
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

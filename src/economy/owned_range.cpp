@@ -1,6 +1,6 @@
 #include "economy/owned_range.h"
 
-#include "state/keys.h"
+#include "wire/keys.h"
 #include "state/ownership.h"
 
 namespace homerig {

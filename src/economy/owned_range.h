@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "state/pref_store.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

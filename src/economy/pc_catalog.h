@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

@@ -1,8 +1,8 @@
 #include "economy/pc_screen.h"
 
 #include "economy/amounts.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

@@ -1,9 +1,10 @@
 #include "economy/profit.h"
 
-#include "net/value_text.h"
+#include "wire/endpoints.h"
+#include "wire/value_text.h"
 #include "state/game_seconds.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
@@ -56,7 +57,7 @@ void Profit::PostCourse() {
 }
 
 Flow Profit::report() {
-  ServerRequest request{"/OpenProfit.php", HttpMethod::Post,
+  ServerRequest request{std::string(paths::kOpenProfit), HttpMethod::Post,
                         {{"Profit", rounded_float_text(store().ReadFloat(keys::kProfitInformation),
                                                        decimal())},
                          {"code", int_text(store().ReadInt(keys::kCode))}}};

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/settings.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

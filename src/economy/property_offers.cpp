@@ -2,7 +2,7 @@
 
 #include "economy/dollar_math.h"
 #include "state/game_seconds.h"
-#include "state/pref_store.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

@@ -6,7 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/schema.h"
-#include "state/keys.h"
+#include "wire/keys.h"
 
 namespace homerig {
 

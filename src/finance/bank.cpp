@@ -6,12 +6,12 @@
 #include "economy/dollar_math.h"
 #include "economy/owned_range.h"
 #include "economy/pc_catalog.h"
-#include "net/value_text.h"
+#include "wire/value_text.h"
 #include "platform/clock.h"
 #include "state/game_seconds.h"
-#include "state/keys.h"
+#include "wire/keys.h"
 #include "state/ownership.h"
-#include "state/pref_store.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

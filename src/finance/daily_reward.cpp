@@ -3,22 +3,18 @@
 #include <algorithm>
 #include <limits>
 
-#include "net/account_lines.h"
-#include "net/value_text.h"
+#include "platform/mirror_request.h"
+#include "platform/request_lines.h"
+#include "wire/value_text.h"
 #include "platform/clock.h"
 #include "state/game_seconds.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
 namespace {
 
-constexpr std::string_view kClaimTimePath = "/daily_t.php";
-constexpr std::string_view kStreakPath = "/daily_r.php";
-constexpr std::string_view kSendClaimTimePath = "/time_old_send.php";
-constexpr std::string_view kSendStreakPath = "/times.php";
-constexpr std::string_view kSendBalancesPath = "/Get_Money_Bit.php";
 
 constexpr std::int32_t kDay = 86400;
 constexpr std::int32_t kTwoDays = 2 * kDay;
@@ -126,42 +122,23 @@ void Daily_Reward::pay(std::int32_t times, std::int32_t reward) {
 }
 
 Flow Daily_Reward::Get_1() {
-  return download({std::string(kClaimTimePath),
-                   HttpMethod::Post,
-                   {{"code", int_text(store().ReadInt(keys::kCode))}}},
-                  keys::kTimeOldD);
+  return download(paths::kDailyT);
 }
 
 Flow Daily_Reward::Get_2() {
-  return download({std::string(kStreakPath),
-                   HttpMethod::Post,
-                   {{"code", int_text(store().ReadInt(keys::kCode))}}},
-                  keys::kTimes);
+  return download(paths::kDailyR);
 }
 
 Flow Daily_Reward::Send_1() {
-  const PrefStore& st = store();
-  return send({std::string(kSendClaimTimePath),
-               HttpMethod::Post,
-               {{"code", int_text(st.ReadInt(keys::kCode))},
-                {"time", int_text(st.ReadInt(keys::kTimeOldD))}}});
+  return send(upload_request(endpoint(paths::kTimeOldSend), store(), decimal()));
 }
 
 Flow Daily_Reward::Send_2() {
-  const PrefStore& st = store();
-  return send({std::string(kSendStreakPath),
-               HttpMethod::Post,
-               {{"code", int_text(st.ReadInt(keys::kCode))},
-                {"times", int_text(st.ReadInt(keys::kTimes))}}});
+  return send(upload_request(endpoint(paths::kTimes), store(), decimal()));
 }
 
 Flow Daily_Reward::Send_3() {
-  const PrefStore& st = store();
-  return send({std::string(kSendBalancesPath),
-               HttpMethod::Post,
-               {{"code", int_text(st.ReadInt(keys::kCode))},
-                {"balance", int_text(st.ReadInt(keys::kBalanceDollars))},
-                {"bitcoin", rounded_float_text(st.ReadFloat(keys::kBalance), decimal())}}});
+  return send(upload_request(endpoint(paths::kGetMoneyBit), store(), decimal()));
 }
 
 Flow Daily_Reward::send(ServerRequest request) {
@@ -169,8 +146,9 @@ Flow Daily_Reward::send(ServerRequest request) {
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }
 
-Flow Daily_Reward::download(ServerRequest request, std::string_view key) {
-  const std::string path = request.path;
+Flow Daily_Reward::download(std::string_view path) {
+  ServerRequest request{std::string(path), HttpMethod::Post, {}};
+  request.fields.push_back({"code", int_text(store().ReadInt(keys::kCode))});
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
@@ -183,7 +161,7 @@ Flow Daily_Reward::download(ServerRequest request, std::string_view key) {
   }
   // A copy sent before a claim on this screen would hand the reward out again.
   if (claimed_) co_return;
-  store().WriteInt(key, *value);
+  store().WriteInt(endpoint(path).fields.front().key, *value);
 }
 
 }  // namespace homerig

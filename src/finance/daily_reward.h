@@ -46,8 +46,8 @@ class Daily_Reward : public Component {
   Flow Send_3();
   // Posts `request`, logging its error; the reply text is not read.
   Flow send(ServerRequest request);
-  // Posts `request` and writes its integer reply to `key`.
-  Flow download(ServerRequest request, std::string_view key);
+  // The endpoint's one mirrored value, written to its key unless a claim came first.
+  Flow download(std::string_view path);
 
   std::string scratch_;
   // Set by a claim: the downloads then carry a copy older than the claim and must not undo it.

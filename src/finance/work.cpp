@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "economy/amounts.h"
-#include "net/value_text.h"
+#include "wire/value_text.h"
 #include "state/game_seconds.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

@@ -1,27 +1,10 @@
 #include "net/account_lines.h"
 
-#include "state/keys.h"
+#include "wire/keys.h"
+#include "wire/state_report.h"
 #include "state/ownership.h"
 
 namespace homerig {
-
-namespace {
-constexpr int kReportedHouses = 3;
-}  // namespace
-
-std::string error_line(std::string_view prefix, std::string_view error) {
-  std::string line(prefix);
-  line += error;
-  return line;
-}
-
-std::string unreadable_line(std::string_view path, std::string_view reply) {
-  std::string line = "Unreadable reply from ";
-  line += path;
-  line += ": ";
-  line += reply;
-  return line;
-}
 
 std::int32_t reported_tier(const PrefStore& store, std::int32_t previous) {
   const int tier = current_pc_tier(store);

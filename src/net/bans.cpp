@@ -1,15 +1,16 @@
 #include "net/bans.h"
 
+#include "wire/endpoints.h"
 #include "net/account_lines.h"
-#include "net/value_text.h"
-#include "state/keys.h"
+#include "wire/value_text.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
 namespace {
 
-constexpr std::string_view kSolutionPath = "/Users/Solution.php";
-constexpr std::string_view kBanPath = "/Users/Ban.php";
+constexpr std::string_view kSolutionPath = paths::kSolution;
+constexpr std::string_view kBanPath = paths::kBan;
 // The full sanction takes the first five tiers only; tiers 6 to 20 keep their flags and levels.
 constexpr int kSanctionedTiers = 5;
 
@@ -93,7 +94,7 @@ void BanInfo::on_open() {
 }
 
 Flow BanInfo::notify() {
-  ServerRequest request{"/Users/Ban_real.php", HttpMethod::Post, {{"check", "5"}}};
+  ServerRequest request{std::string(paths::kBanReal), HttpMethod::Post, {{"check", "5"}}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }

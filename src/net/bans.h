@@ -8,7 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/schema.h"
-#include "state/pref_store.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

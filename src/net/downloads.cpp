@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "net/account_lines.h"
-#include "net/value_text.h"
-#include "state/pref_store.h"
+#include "wire/value_text.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
@@ -35,13 +35,14 @@ Flow DownloadMember::fetch() {
   }
   if (row_.log_reply) log(reply.text);
   PrefStore& st = store();
-  if (row_.reading == Reading::Int) {
+  const WireField& value_field = endpoint(row_.path).fields.front();
+  if (value_field.kind == ValueKind::Int) {
     if (const auto value = read_int(reply.text)) {
-      st.WriteInt(row_.key, *value);
+      st.WriteInt(value_field.key, *value);
       co_return;
     }
   } else if (const auto value = read_float(reply.text, decimal())) {
-    st.WriteFloat(row_.key, *value);
+    st.WriteFloat(value_field.key, *value);
     co_return;
   }
   log(unreadable_line(row_.path, reply.text));

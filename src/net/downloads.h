@@ -10,40 +10,36 @@
 
 #include "platform/component.h"
 #include "platform/schema.h"
-#include "state/keys.h"
+#include "wire/endpoints.h"
 
 namespace homerig {
 
-enum class Reading { Int, Float };
-
 struct DownloadRow {
-  std::string_view name;  // the member's game name
-  std::string_view path;
+  std::string_view name;   // the member's game name
+  std::string_view path;   // the endpoint's one field is the key written and its reading
   std::string_view check;  // sent right after "code"; empty for members without it
-  Reading reading;
-  std::string_view key;
   bool log_reply = false;  // the reply text goes to the debug log before it is read
 };
 
 inline constexpr std::array<DownloadRow, 18> kDownloads{{
-    {"Dollars", "/Dollars.php", "3", Reading::Int, keys::kBalanceDollars},
-    {"Bitcoin", "/bitcoin.php", "2", Reading::Float, keys::kBalance},
-    {"Profitsec", "/Profitsec.php", "1", Reading::Float, keys::kProfitSec},
-    {"ProfitOld", "/ProfitOld.php", "2", Reading::Float, keys::kProfitOld},
-    {"Get_Profit_inf", "/OpenProfit.php", "", Reading::Float, keys::kProfitInformation, true},
-    {"Fantimer", "/Fantimer.php", "4", Reading::Int, keys::kFanTimer},
-    {"Fanupgrade", "/Fanupgrade.php", "4", Reading::Int, keys::kFanUpgrade},
-    {"House_debit", "/House_debit.php", "", Reading::Int, keys::kDebitHouse},
-    {"House_debit_int", "/House_debit_int.php", "", Reading::Int, keys::kCheckHouse},
-    {"House_debit_time", "/House_debit_time.php", "", Reading::Int, keys::kHouseTime},
-    {"Pc_debit", "/Pc_debit.php", "", Reading::Int, keys::kDebitPc},
-    {"Pc_debit_int", "/Pc_debit_int.php", "", Reading::Int, keys::kCheckPc},
-    {"Pc_debit_time", "/Pc_debit_time.php", "", Reading::Int, keys::kPcTime},
-    {"Salary", "/Salary.php", "", Reading::Int, keys::kSalary},
-    {"Salary_cost", "/Salary_cost.php", "", Reading::Int, keys::kCostSalary},
-    {"Salary_money", "/Salary_money.php", "", Reading::Int, keys::kSalaryMoney},
-    {"Score", "/Score.php", "", Reading::Int, keys::kBestScore},
-    {"Time_work", "/Time_work.php", "", Reading::Int, keys::kTimeWork},
+    {"Dollars", paths::kDollars, "3"},
+    {"Bitcoin", paths::kBitcoin, "2"},
+    {"Profitsec", paths::kProfitsec, "1"},
+    {"ProfitOld", paths::kProfitOld, "2"},
+    {"Get_Profit_inf", paths::kOpenProfit, "", true},
+    {"Fantimer", paths::kFantimer, "4"},
+    {"Fanupgrade", paths::kFanupgrade, "4"},
+    {"House_debit", paths::kHouseDebit, ""},
+    {"House_debit_int", paths::kHouseDebitInt, ""},
+    {"House_debit_time", paths::kHouseDebitTime, ""},
+    {"Pc_debit", paths::kPcDebit, ""},
+    {"Pc_debit_int", paths::kPcDebitInt, ""},
+    {"Pc_debit_time", paths::kPcDebitTime, ""},
+    {"Salary", paths::kSalary, ""},
+    {"Salary_cost", paths::kSalaryCost, ""},
+    {"Salary_money", paths::kSalaryMoney, ""},
+    {"Score", paths::kScore, ""},
+    {"Time_work", paths::kTimeWork, ""},
 }};
 
 // The download message of a member: "code", then "check" when the member has one.

@@ -1,15 +1,16 @@
 #include "net/downloads_tiers.h"
 
+#include "wire/endpoints.h"
 #include "net/account_lines.h"
 #include "net/downloads.h"
-#include "net/value_text.h"
-#include "state/pref_store.h"
+#include "wire/value_text.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
 namespace {
-constexpr std::string_view kPcPath = "/Pc.php";
-constexpr std::string_view kHousePath = "/House.php";
+constexpr std::string_view kPcPath = paths::kPc;
+constexpr std::string_view kHousePath = paths::kHouse;
 }  // namespace
 
 void LevelDownload::on_open() { start(fetch()); }

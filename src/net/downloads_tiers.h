@@ -8,8 +8,9 @@
 
 #include "platform/component.h"
 #include "platform/schema.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
+#include "wire/endpoints.h"
 
 namespace homerig {
 
@@ -33,22 +34,22 @@ class LevelDownload : public Component {
 
 class Cpu final : public LevelDownload {
  public:
-  Cpu() : LevelDownload(keys::Part::CPU, "/Cpu.php") {}
+  Cpu() : LevelDownload(keys::Part::CPU, paths::kCpu) {}
   static void describe(Schema<Cpu>& s);
 };
 class MotherBoard final : public LevelDownload {
  public:
-  MotherBoard() : LevelDownload(keys::Part::MotherBoard, "/MotherBoard.php") {}
+  MotherBoard() : LevelDownload(keys::Part::MotherBoard, paths::kMotherBoard) {}
   static void describe(Schema<MotherBoard>& s);
 };
 class Power final : public LevelDownload {
  public:
-  Power() : LevelDownload(keys::Part::PowerSupply, "/Power.php") {}
+  Power() : LevelDownload(keys::Part::PowerSupply, paths::kPower) {}
   static void describe(Schema<Power>& s);
 };
 class GraphicCard final : public LevelDownload {
  public:
-  GraphicCard() : LevelDownload(keys::Part::GraphicCard, "/GraphicCard.php") {}
+  GraphicCard() : LevelDownload(keys::Part::GraphicCard, paths::kGraphicCard) {}
   static void describe(Schema<GraphicCard>& s);
 };
 

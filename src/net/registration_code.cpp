@@ -1,10 +1,11 @@
 #include "net/registration_code.h"
 
+#include "wire/endpoints.h"
 #include "net/account_lines.h"
-#include "net/value_text.h"
+#include "wire/value_text.h"
 #include "platform/services.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
@@ -28,7 +29,7 @@ void SendEmail::on_open() {
 
 Flow SendEmail::acknowledge() {
   ServerRequest request{
-      "/CheckEm.php", HttpMethod::Post, {{"code", int_text(store().ReadInt(keys::kCode))}}};
+      std::string(paths::kCheckEm), HttpMethod::Post, {{"code", int_text(store().ReadInt(keys::kCode))}}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kFixedErrorPrefix, reply.error));

@@ -1,9 +1,10 @@
 #include "net/registration_guards.h"
 
+#include "wire/endpoints.h"
 #include "net/account_lines.h"
-#include "net/value_text.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/value_text.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
@@ -23,7 +24,7 @@ void Check_Internet::frame(float dt) {
 }
 
 Flow Check_Internet::check() {
-  ServerRequest request{"/Check_Connection.php",
+  ServerRequest request{std::string(paths::kCheckConnection),
                         HttpMethod::Post,
                         {{"code", int_text(store().ReadInt(keys::kCode))}}};
   Reply reply = co_await post(std::move(request));
@@ -52,7 +53,7 @@ void Reenter::Click() {
 }
 
 Flow Reenter::reenter() {
-  ServerRequest request{"/Users/Regular.php",
+  ServerRequest request{std::string(paths::kRegular),
                         HttpMethod::Post,
                         {{"code", int_text(store().ReadInt(keys::kCode))}, {"em", checker}}};
   Reply reply = co_await post(std::move(request));

@@ -1,24 +1,21 @@
 #include "net/registration_reports.h"
 
 #include "net/account_lines.h"
-#include "net/value_text.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/value_text.h"
+#include "wire/endpoints.h"
+#include "wire/keys.h"
+#include "wire/state_report.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
 namespace {
 
-constexpr int kReportedHouses = 3;
-
-// The levels of one component for tiers 1..20, joined by "-".
-std::string levels_text(const PrefStore& st, keys::Part part) {
-  std::string out;
-  for (int tier = 1; tier <= keys::kTierCount; ++tier) {
-    if (tier > 1) out += '-';
-    out += int_text(st.ReadInt(keys::part_level(part, tier)));
-  }
-  return out;
+TierValues tier_values(const PrefStore& st, keys::Part part) {
+  TierValues values{};
+  for (int tier = 1; tier <= keys::kTierCount; ++tier)
+    values[tier - 1] = st.ReadInt(keys::part_level(part, tier));
+  return values;
 }
 
 }  // namespace
@@ -44,23 +41,15 @@ void Inf::on_open() {
 
 void Inf::build_strings() {
   const PrefStore& st = store();
-  PC.clear();
-  for (int tier = 1; tier <= keys::kTierCount; ++tier) {
-    if (tier > 1) PC += '-';
-    PC += int_text(st.ReadInt(keys::pc(tier)));
-  }
-  PC += "*-";
-  for (int n = 1; n <= kReportedHouses; ++n) {
-    if (n > 1) PC += '-';
-    PC += int_text(st.ReadInt(keys::house(n)));
-  }
-  PC += '*';
-  CPU = levels_text(st, keys::Part::CPU);
-  motherboard = levels_text(st, keys::Part::MotherBoard);
-  powersupply = levels_text(st, keys::Part::PowerSupply);
-  graphiccard = levels_text(st, keys::Part::GraphicCard);
-  upgrades = "CPU " + CPU + " motherboard " + motherboard + " powersupply " + powersupply +
-             " graphiccard " + graphiccard + "*";
+  PcFlags flags;
+  for (int tier = 1; tier <= keys::kTierCount; ++tier) flags.tiers[tier - 1] = st.ReadInt(keys::pc(tier));
+  for (int n = 1; n <= kReportedHouses; ++n) flags.houses[n - 1] = st.ReadInt(keys::house(n));
+  PC = pc_flags_text(flags);
+  CPU = dash_text(tier_values(st, keys::Part::CPU));
+  motherboard = dash_text(tier_values(st, keys::Part::MotherBoard));
+  powersupply = dash_text(tier_values(st, keys::Part::PowerSupply));
+  graphiccard = dash_text(tier_values(st, keys::Part::GraphicCard));
+  upgrades = upgrades_text({CPU, motherboard, powersupply, graphiccard});
 }
 
 Flow Inf::report() {
@@ -70,13 +59,13 @@ Flow Inf::report() {
   balancebit = st.ReadFloat(keys::kBalance);
   profit = st.ReadFloat(keys::kProfitSec);
   build_strings();
-  ServerRequest request{"/Users/AddUser.php",
+  ServerRequest request{std::string(paths::kAddUser),
                         HttpMethod::Post,
                         {{"code", int_text(code)},
                          {"pc", PC},
                          {"upgrades", upgrades},
-                         {"money", int_text(balance) + "*"},
-                         {"bitcoin", float_text(balancebit, decimal()) + "*"},
+                         {"money", starred(int_text(balance))},
+                         {"bitcoin", starred(float_text(balancebit, decimal()))},
                          {"profit", float_text(profit, decimal())}}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
@@ -105,7 +94,7 @@ void GetInformationOnce::on_open() { start(check_then_report()); }
 Flow GetInformationOnce::check_then_report() {
   PrefStore& st = store();
   ServerRequest check{
-      "/Check_inf.php", HttpMethod::Post, {{"code", int_text(st.ReadInt(keys::kCode))}}};
+      std::string(paths::kCheckInf), HttpMethod::Post, {{"code", int_text(st.ReadInt(keys::kCode))}}};
   Reply checked = co_await post(std::move(check));
   if (!checked.ok()) {
     log(error_line(kErrorPrefix, checked.error));
@@ -128,7 +117,7 @@ Flow GetInformationOnce::check_then_report() {
   motherboard = st.ReadInt(keys::part_level(keys::Part::MotherBoard, pc));
   graphic = st.ReadInt(keys::part_level(keys::Part::GraphicCard, pc));
   const char sep = decimal();
-  ServerRequest report{"/GetInformationOnce.php",
+  ServerRequest report{std::string(paths::kGetInformationOnce),
                        HttpMethod::Post,
                        {{"name", name},
                         {"code", int_text(code)},

@@ -1,15 +1,16 @@
 #include "net/registration_server.h"
 
+#include "wire/endpoints.h"
 #include "net/account_lines.h"
-#include "net/value_text.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/value_text.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
 namespace {
-constexpr std::string_view kLeaderboardPath = "/Leaderboard/Leaderboard_.php";
-constexpr std::string_view kFindUserPath = "/find_user.php";
+constexpr std::string_view kLeaderboardPath = paths::kLeaderboardUpdate;
+constexpr std::string_view kFindUserPath = paths::kFindUser;
 // The place shown when the server answers the leaderboard message with nothing.
 constexpr std::int32_t kUnrankedPlace = 2890;
 constexpr float kFirstRunBalance = 100.0f;

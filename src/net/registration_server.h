@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/schema.h"
+#include "wire/endpoints.h"
 
 namespace homerig {
 
@@ -25,7 +26,7 @@ class Server : public Component {
   std::string answer;
   std::int32_t tutorial = 0;
   std::int32_t y = 0;
-  std::string url = "/Users/GetEmail.php";
+  std::string url = std::string(paths::kGetEmail);
 
   TextRef PlaceText;
   InputRef Inputfield;

@@ -1,11 +1,12 @@
 #include "net/registration_version.h"
 
 
+#include "wire/endpoints.h"
 #include "net/account_lines.h"
-#include "net/value_text.h"
+#include "wire/value_text.h"
 #include "platform/clock.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
@@ -15,7 +16,7 @@ void System_Information::on_open() { start(report()); }
 
 Flow System_Information::report() {
   const Clock& clock = *ctx().clock;
-  ServerRequest request{"/System_inf.php",
+  ServerRequest request{std::string(paths::kSystemInf),
                         HttpMethod::Post,
                         {{"code", int_text(store().ReadInt(keys::kCode))},
                          {"data_reg", clock.utc_now_text()},

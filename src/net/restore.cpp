@@ -3,57 +3,12 @@
 #include <vector>
 
 #include "net/account_lines.h"
-#include "net/value_text.h"
-#include "state/keys.h"
+#include "wire/value_text.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
 namespace {
-
-constexpr std::string_view kRestorePath = "/GetAll.php";
-constexpr std::string_view kNoProfitInformation = "false";
-
-enum class Slot { Tier, Level, House, Int, Float, ProfitInformation };
-
-struct RestorePosition {
-  Slot slot;
-  std::string_view key = {};          // Int and Float slots
-  keys::Part part = keys::Part::CPU;  // Level slots: the level of the restored tier
-};
-
-constexpr std::size_t kTierPosition = 0;
-constexpr std::size_t kHousePosition = 9;
-constexpr std::size_t kProfitInformationPosition = 23;
-
-constexpr std::array<RestorePosition, kRestoreFields> kPositions{{
-    {Slot::Tier},
-    {Slot::Level, {}, keys::Part::GraphicCard},
-    {Slot::Level, {}, keys::Part::CPU},
-    {Slot::Level, {}, keys::Part::MotherBoard},
-    {Slot::Level, {}, keys::Part::PowerSupply},
-    {Slot::Float, keys::kBalance},
-    {Slot::Int, keys::kBalanceDollars},
-    {Slot::Int, keys::kFanTimer},
-    {Slot::Int, keys::kFanUpgrade},
-    {Slot::House},
-    {Slot::Float, keys::kProfitOld},
-    {Slot::Float, keys::kProfitSec},
-    {Slot::Int, keys::kDebitHouse},
-    {Slot::Int, keys::kCheckHouse},
-    {Slot::Int, keys::kHouseTime},
-    {Slot::Int, keys::kDebitPc},
-    {Slot::Int, keys::kCheckPc},
-    {Slot::Int, keys::kPcTime},
-    {Slot::Int, keys::kBestScore},
-    {Slot::Int, keys::kSalary},
-    {Slot::Int, keys::kSalaryMoney},
-    {Slot::Int, keys::kCostSalary},
-    {Slot::Int, keys::kTimeWork},
-    {Slot::ProfitInformation},
-}};
-static_assert(kPositions[kTierPosition].slot == Slot::Tier);
-static_assert(kPositions[kHousePosition].slot == Slot::House);
-static_assert(kPositions[kProfitInformationPosition].slot == Slot::ProfitInformation);
 
 // The houses the restore clears before flagging the restored one.
 constexpr int kRestoredHouses = 3;
@@ -62,25 +17,28 @@ std::optional<std::variant<std::int32_t, float>> read_position(const RestorePosi
                                                                const std::string& field,
                                                                char decimal) {
   switch (position.slot) {
-    case Slot::Float:
-      if (auto v = read_float(field, decimal)) return *v;
+    case RestoreSlot::Value:
+      if (position.kind == ValueKind::Int) {
+        if (auto v = read_int(field)) return *v;
+      } else if (auto v = read_float(field, decimal)) {
+        return *v;
+      }
       return std::nullopt;
-    case Slot::ProfitInformation:
+    case RestoreSlot::ProfitInformation:
       if (token_is(field, kNoProfitInformation)) return 0.0f;
       if (auto v = read_float(field, decimal)) return *v;
       return std::nullopt;
-    case Slot::Tier:
-    case Slot::House: {
+    case RestoreSlot::Tier:
+    case RestoreSlot::House: {
       // The chain loops run up to the number read: one above the family would hang the frame
       // writing keys nobody reads. Zero or below flags nothing and names a stray key, as the
       // downloads do.
-      const int top = position.slot == Slot::Tier ? keys::kTierCount : keys::kHouseCount;
+      const int top = position.slot == RestoreSlot::Tier ? keys::kTierCount : keys::kHouseCount;
       const auto v = read_int(field);
       if (!v || *v > top) return std::nullopt;
       return *v;
     }
-    case Slot::Level:
-    case Slot::Int:
+    case RestoreSlot::Level:
       if (auto v = read_int(field)) return *v;
       return std::nullopt;
   }
@@ -94,43 +52,43 @@ std::optional<RestoreReply> read_restore(std::string_view text, char decimal) {
   if (fields.size() < kRestoreFields) return std::nullopt;
   RestoreReply reply;
   for (std::size_t i = 0; i < kRestoreFields; ++i) {
-    auto value = read_position(kPositions[i], fields[i], decimal);
+    auto value = read_position(kRestorePositions[i], fields[i], decimal);
     if (!value) return std::nullopt;
     reply.values[i] = *value;
   }
-  reply.tier_text = fields[kTierPosition];
-  reply.house_text = fields[kHousePosition];
+  reply.tier_text = fields[kRestoreTierPosition];
+  reply.house_text = fields[kRestoreHousePosition];
   return reply;
 }
 
 void apply_restore(PrefStore& store, const RestoreReply& reply) {
-  const std::int32_t tier = std::get<std::int32_t>(reply.values[kTierPosition]);
+  const std::int32_t tier = std::get<std::int32_t>(reply.values[kRestoreTierPosition]);
   for (int k = 1; k <= keys::kTierCount; ++k) store.WriteInt(keys::pc(k), 0);
   for (std::size_t i = 0; i < kRestoreFields; ++i) {
-    const RestorePosition& position = kPositions[i];
+    const RestorePosition& position = kRestorePositions[i];
     const auto& value = reply.values[i];
     switch (position.slot) {
-      case Slot::Tier:
+      case RestoreSlot::Tier:
         store.WriteInt(keys::pc_suffix(reply.tier_text), 1);
         for (int k = 1; k < tier; ++k) store.WriteInt(keys::pc(k), 1);
         break;
-      case Slot::Level:
+      case RestoreSlot::Level:
         store.WriteInt(keys::part_level(position.part, tier), std::get<std::int32_t>(value));
         break;
-      case Slot::House: {
+      case RestoreSlot::House: {
         const std::int32_t house = std::get<std::int32_t>(value);
         for (int n = 1; n <= kRestoredHouses; ++n) store.WriteInt(keys::house(n), 0);
         store.WriteInt(keys::house_suffix(reply.house_text), 1);
         for (int n = 1; n < house; ++n) store.WriteInt(keys::house(n), 1);
         break;
       }
-      case Slot::Int:
-        store.WriteInt(position.key, std::get<std::int32_t>(value));
+      case RestoreSlot::Value:
+        if (position.kind == ValueKind::Int)
+          store.WriteInt(position.key, std::get<std::int32_t>(value));
+        else
+          store.WriteFloat(position.key, std::get<float>(value));
         break;
-      case Slot::Float:
-        store.WriteFloat(position.key, std::get<float>(value));
-        break;
-      case Slot::ProfitInformation:
+      case RestoreSlot::ProfitInformation:
         store.WriteFloat(keys::kProfitInformation, std::get<float>(value));
         break;
     }
@@ -142,7 +100,7 @@ void Get_All::describe(Schema<Get_All>& s) { (void)s; }
 void Get_All::on_open() { start(restore()); }
 
 Flow Get_All::restore() {
-  ServerRequest request{std::string(kRestorePath),
+  ServerRequest request{std::string(paths::kGetAll),
                         HttpMethod::Post,
                         {{"code", int_text(store().ReadInt(keys::kCode))}}};
   Reply reply = co_await post(std::move(request));
@@ -155,7 +113,7 @@ Flow Get_All::restore() {
   // half-applied restore corrupts the state. Such a reply is logged and changes nothing.
   const auto restored = read_restore(reply.text, decimal());
   if (!restored) {
-    log(unreadable_line(kRestorePath, reply.text));
+    log(unreadable_line(paths::kGetAll, reply.text));
     co_return;
   }
   PrefStore& st = store();

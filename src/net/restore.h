@@ -11,14 +11,12 @@
 
 #include "platform/component.h"
 #include "platform/schema.h"
-#include "state/pref_store.h"
+#include "platform/pref_store.h"
+#include "wire/restore_codec.h"
 
 namespace homerig {
 
-// The restore reply: 24 fields joined by "_"; later fields are ignored.
-inline constexpr std::size_t kRestoreFields = 24;
-
-// A restore reply read whole. `tier_text` and `house_text` are the texts of positions 0 and 9,
+// A restore reply read whole (later fields than the 24 are ignored). `tier_text` and `house_text` are the texts of positions 0 and 9,
 // which name the flags they set exactly as received.
 struct RestoreReply {
   std::array<std::variant<std::int32_t, float>, kRestoreFields> values{};

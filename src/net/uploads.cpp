@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "net/account_lines.h"
-#include "net/value_text.h"
-#include "state/pref_store.h"
+#include "wire/value_text.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
@@ -25,18 +25,6 @@ void register_rows(Registry& registry, std::index_sequence<Rows...>) {
   (register_row<Rows>(registry), ...);
 }
 
-std::string value_text(const PrefStore& st, const UploadField& field, char decimal) {
-  switch (field.kind) {
-    case ValueKind::Int:
-      return int_text(st.ReadInt(field.key));
-    case ValueKind::Float:
-      return float_text(st.ReadFloat(field.key), decimal);
-    case ValueKind::RoundedFloat:
-      return rounded_float_text(st.ReadFloat(field.key), decimal);
-  }
-  return {};
-}
-
 }  // namespace
 
 void UploadMember::Click(float dt) {
@@ -49,14 +37,7 @@ void UploadMember::Click(float dt) {
 void UploadMember::send() { start(upload()); }
 
 Flow UploadMember::upload() {
-  const PrefStore& st = store();
-  ServerRequest request{
-      std::string(row_.path), HttpMethod::Post, {{"code", int_text(st.ReadInt(keys::kCode))}}};
-  const char sep = decimal();
-  for (std::size_t i = 0; i < row_.field_count; ++i)
-    request.fields.push_back(
-        {std::string(row_.fields[i].name), value_text(st, row_.fields[i], sep)});
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(upload_request(endpoint(row_.path), store(), decimal()));
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }
 

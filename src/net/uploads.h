@@ -9,57 +9,29 @@
 #include <string_view>
 
 #include "platform/component.h"
+#include "platform/mirror_request.h"
 #include "platform/schema.h"
-#include "state/keys.h"
+#include "wire/endpoints.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
-enum class ValueKind { Int, Float, RoundedFloat };
-
-struct UploadField {
-  std::string_view name;
-  std::string_view key;
-  ValueKind kind;
-};
-
 struct UploadRow {
   std::string_view name;  // the member's game name
-  std::string_view path;
+  std::string_view path;  // its fields are the endpoint's
   float first;   // seconds from the opening to the first message; also the initial `timer`
   float period;  // seconds between later messages
-  std::size_t field_count;
-  std::array<UploadField, 4> fields;  // after "code", in wire order
 };
 
-// clang-format off
 inline constexpr std::array<UploadRow, 7> kUploads{{
-    {"Get_bit", "/Get_Money_Bit.php", 1.0f, 1.0f, 2,
-     {{{"balance", keys::kBalanceDollars, ValueKind::Int},
-       {"bitcoin", keys::kBalance, ValueKind::RoundedFloat}}}},
-    {"Get_Money_Bit", "/Get_Bit.php", 3.0f, 3.0f, 1,
-     {{{"bitcoin", keys::kBalance, ValueKind::RoundedFloat}}}},
-    {"Get_HouseDebit_time_int", "/Get_housedebit.php", 3.0f, 3.0f, 3,
-     {{{"debit_house", keys::kDebitHouse, ValueKind::Int},
-       {"Check_House", keys::kCheckHouse, ValueKind::Int},
-       {"house_time", keys::kHouseTime, ValueKind::Int}}}},
-    {"Get_Pcdebit_time_int", "/Get_pcdebit.php", 2.0f, 3.0f, 3,
-     {{{"debit_pc", keys::kDebitPc, ValueKind::Int},
-       {"Check_PC", keys::kCheckPc, ValueKind::Int},
-       {"pc_time", keys::kPcTime, ValueKind::Int}}}},
-    {"Get_Score", "/Get_Score.php", 3.0f, 3.0f, 1,
-     {{{"score", keys::kBestScore, ValueKind::Int}}}},
-    {"Get_Work", "/Get_Work.php", 1.0f, 3.0f, 4,
-     {{{"salary_money", keys::kSalaryMoney, ValueKind::Int},
-       {"salary", keys::kSalary, ValueKind::Int},
-       {"cost_salary", keys::kCostSalary, ValueKind::Int},
-       {"time_work", keys::kTimeWork, ValueKind::Int}}}},
-    {"Get_Profit_ProfitNew_Collert_CollerUp", "/Get_Profit_ProfitNew_Cooler.php", 3.0f, 3.0f, 4,
-     {{{"fanupgrade", keys::kFanUpgrade, ValueKind::Int},
-       {"fan_timer", keys::kFanTimer, ValueKind::Int},
-       {"profit", keys::kProfitSec, ValueKind::Float},
-       {"profitold", keys::kProfitOld, ValueKind::Float}}}},
+    {"Get_bit", paths::kGetMoneyBit, 1.0f, 1.0f},
+    {"Get_Money_Bit", paths::kGetBit, 3.0f, 3.0f},
+    {"Get_HouseDebit_time_int", paths::kGetHouseDebit, 3.0f, 3.0f},
+    {"Get_Pcdebit_time_int", paths::kGetPcDebit, 2.0f, 3.0f},
+    {"Get_Score", paths::kGetScore, 3.0f, 3.0f},
+    {"Get_Work", paths::kGetWork, 1.0f, 3.0f},
+    {"Get_Profit_ProfitNew_Collert_CollerUp", paths::kGetCooler, 3.0f, 3.0f},
 }};
-// clang-format on
 
 // What every table member does; `row` is one of kUploads and outlives every component.
 class UploadMember : public Component {

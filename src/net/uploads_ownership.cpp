@@ -1,9 +1,10 @@
 #include "net/uploads_ownership.h"
 
+#include "wire/endpoints.h"
 #include "net/account_lines.h"
-#include "net/value_text.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/value_text.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
@@ -17,7 +18,7 @@ void Get_House_balance::Click() { start(upload()); }
 Flow Get_House_balance::upload() {
   const PrefStore& st = store();
   house = reported_house(st, house);
-  ServerRequest request{"/Get_House_balance.php",
+  ServerRequest request{std::string(paths::kGetHouseBalance),
                         HttpMethod::Post,
                         {{"code", int_text(st.ReadInt(keys::kCode))},
                          {"balance", int_text(st.ReadInt(keys::kBalanceDollars))},
@@ -41,7 +42,7 @@ Flow Get_PC_Up_money_profit::upload() {
   auto level = [&st, this](keys::Part part) {
     return int_text(st.ReadInt(keys::part_level(part, pc)));
   };
-  ServerRequest request{"/Get_PC_Up_money_profit.php",
+  ServerRequest request{std::string(paths::kGetPcUp),
                         HttpMethod::Post,
                         {{"code", int_text(st.ReadInt(keys::kCode))},
                          {"profit", float_text(st.ReadFloat(keys::kProfitSec), decimal())},

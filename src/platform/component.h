@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "net/server_link.h"
-#include "net/server_request.h"
+#include "platform/server_link.h"
+#include "wire/server_request.h"
 #include "platform/context.h"
 #include "platform/flow.h"
 #include "platform/object_ref.h"

@@ -43,4 +43,8 @@ struct Context {
   Timers* timers = nullptr;
 };
 
+// Stops the program when a service other than `screens` (which the runtime sets) is missing: a
+// host that forgot one would otherwise fail at the first component that reaches for it.
+void require_services(const Context& context);
+
 }  // namespace homerig

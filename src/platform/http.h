@@ -6,16 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "wire/form.h"
+
 namespace homerig {
 
-enum class HttpMethod { Post, Get };
-
-struct FormField {
-  std::string name;
-  std::string value;
-  bool operator==(const FormField&) const = default;
-};
-using Form = std::vector<FormField>;
 
 struct HttpRequest {
   std::string url;   // full address: base url followed by the endpoint path

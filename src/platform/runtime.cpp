@@ -6,7 +6,7 @@
 #include "platform/http.h"
 #include "platform/services.h"
 #include "platform/timers.h"
-#include "state/pref_store.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "wire/endpoints.h"
 #include "economy/amounts.h"
-#include "net/value_text.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
+#include "wire/value_text.h"
+#include "wire/keys.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 
@@ -24,7 +25,7 @@ void Friends_Send_Money::on_open() {
 }
 
 Flow Friends_Send_Money::look_up_slot() {
-  ServerRequest request{"/friends_list.php", HttpMethod::Post,
+  ServerRequest request{std::string(paths::kFriendsList), HttpMethod::Post,
                         {{"code", int_text(code)}, {"num", int_text(button)}}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
@@ -60,7 +61,7 @@ void Friends_Send_Money::Change() {
 }
 
 Flow Friends_Send_Money::send(std::int32_t amount) {
-  ServerRequest request{"/Send_money.php", HttpMethod::Post,
+  ServerRequest request{std::string(paths::kSendMoney), HttpMethod::Post,
                         {{"code", int_text(code_player)}, {"dollars", int_text(amount)}}};
   Reply reply = co_await post(std::move(request));
   if (reply.ok()) {

@@ -1,6 +1,6 @@
 #include "state/ownership.h"
 
-#include "state/keys.h"
+#include "wire/keys.h"
 
 namespace homerig {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The two ownership rules every subsystem shares.
 
-#include "state/pref_store.h"
+#include "platform/pref_store.h"
 
 namespace homerig {
 

@@ -1,4 +1,4 @@
-#include "net/value_text.h"
+#include "wire/value_text.h"
 #include "server_fixture.h"
 
 namespace homerig {

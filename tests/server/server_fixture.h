@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "admin/admin_verbs.h"
-#include "net/form_codec.h"
+#include "wire/form_codec.h"
 #include "router.h"
 #include "storage/sqlite_storage.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_game.h"
+#include "host/headless_game.h"
 
 namespace homerig {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "net/form_codec.h"
+#include "wire/form_codec.h"
 
 namespace homerig {
 

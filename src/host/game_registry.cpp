@@ -1,0 +1,106 @@
+#include "host/game_registry.h"
+
+#include "economy/away.h"
+#include "economy/balance_displays.h"
+#include "economy/buy_upgrade.h"
+#include "economy/cooler.h"
+#include "economy/exchange.h"
+#include "economy/home_screens.h"
+#include "economy/owned_markers.h"
+#include "economy/pc_screen.h"
+#include "economy/profit.h"
+#include "economy/promo_code.h"
+#include "economy/property_offers.h"
+#include "finance/bank.h"
+#include "finance/bank_animation.h"
+#include "finance/daily_reward.h"
+#include "finance/work.h"
+#include "net/bans.h"
+#include "net/downloads.h"
+#include "net/downloads_tiers.h"
+#include "net/registration_code.h"
+#include "net/registration_guards.h"
+#include "net/registration_reports.h"
+#include "net/registration_server.h"
+#include "net/registration_version.h"
+#include "net/restore.h"
+#include "net/uploads.h"
+#include "net/uploads_ownership.h"
+#include "social/friends_send_money.h"
+#include "ui/change_scene.h"
+#include "ui/fx.h"
+#include "ui/part_level.h"
+#include "ui/player_code.h"
+
+namespace homerig {
+
+// The rooms in the order of the layout, bottom first.
+void register_game_components(Registry& r) {
+  // economy: income, displays, promo codes, the exchange
+  r.add<Profit>("Profit");
+  r.add<Aimation_Manager_Text>("Aimation_Manager_Text");
+  r.add<Balance>("Balance");
+  r.add<Balance_Dollars>("Balance_Dollars");
+  r.add<ProfitSecShow>("ProfitSecShow");
+  r.add<ProfitShow>("ProfitShow");
+  r.add<Away_profit>("Away_profit");
+  r.add<Starts>("Starts");
+  r.add<CheckPomocode>("CheckPomocode");
+  r.add<Have>("Have");
+  // economy: the rigs, their upgrades, the cooler and the shops
+  r.add<BuyUpgrade>("BuyUpgrade");
+  r.add<Cooler>("Cooler");
+  r.add<Buy>("Buy");
+  r.add<BuyHouse>("BuyHouse");
+  r.add<BuyCar>("BuyCar");
+  r.add<Checkbought>("Checkbought");
+  r.add<CheckBought1>("CheckBought1");
+  r.add<CheckHouse>("CheckHouse");
+  r.add<CheckCar>("CheckCar");
+  r.add<ChoosePC>("ChoosePC");
+  r.add<Change_House>("Change_House");
+  r.add<Property>("Property");
+
+  // finance
+  r.add<Bank>("Bank");
+  r.add<Bank_Animation>("Bank_Animation");
+  r.add<Bank_Animation_Close>("Bank_Animation_Close");
+  r.add<Work>("Work");
+  r.add<Daily_Reward>("Daily_Reward");
+
+  // net: registration and sign-in
+  r.add<SendEmail>("SendEmail");
+  r.add<Server>("Server");
+  r.add<Inf>("Inf");
+  r.add<GetInformationOnce>("GetInformationOnce");
+  r.add<System_Information>("System_Information");
+  r.add<Fail_Version>("Fail_Version");
+  r.add<Check_Internet>("Check_Internet");
+  r.add<Reenter>("Reenter");
+  // net: downloads, uploads and the restore
+  register_downloads(r);
+  r.add<Cpu>("Cpu");
+  r.add<MotherBoard>("MotherBoard");
+  r.add<Power>("Power");
+  r.add<GraphicCard>("GraphicCard");
+  r.add<Pc>("Pc");
+  r.add<House>("House");
+  register_uploads(r);
+  r.add<Get_House_balance>("Get_House_balance");
+  r.add<Get_PC_Up_money_profit>("Get_PC_Up_money_profit");
+  r.add<Get_All>("Get_All");
+  // net: bans
+  r.add<Ban>("Ban");
+  r.add<BanInfo>("BanInfo");
+
+  // social
+  r.add<Friends_Send_Money>("Friends_Send_Money");
+
+  // ui
+  r.add<ChangeScene>("ChangeScene");
+  r.add<Player_Code>("Player_Code");
+  r.add<Fx>("Fx");
+  r.add<Part_Level>("Part_Level");
+}
+
+}  // namespace homerig

@@ -1,0 +1,29 @@
+#pragma once
+// Every service of the headless platform in one place, for script mode, tests, fuzz targets and
+// benchmarks: a clock the caller moves, a fixed locale, a seeded random source, a scripted server
+// and services that record what the game asked of them.
+
+#include "host/host_services.h"
+#include "platform/headless/headless_services.h"
+#include "platform/headless/scripted_http.h"
+#include "platform/settings.h"
+
+namespace homerig {
+
+struct HeadlessPlatform {
+  // The services wired into a context; `http` is the scripted server unless the host passes its
+  // own client (a real server, a wrapper that counts requests).
+  HostServices services(HttpClient* through = nullptr);
+
+  Settings settings;
+  ManualClock clock;
+  FixedLocale locale;
+  SeededRandom rng;
+  MemoryLog log;
+  RecordingAnimator animator;
+  RecordingAudio audio;
+  RecordingBrowser browser;
+  ScriptedHttp http;
+};
+
+}  // namespace homerig

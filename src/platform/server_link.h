@@ -1,0 +1,36 @@
+#pragma once
+// Sends ServerRequests to the configured game server with the install secret attached.
+
+#include <functional>
+#include <string>
+
+#include "wire/server_request.h"
+#include "platform/http.h"
+
+namespace homerig {
+
+class Settings;
+
+// An HTTP status of 400 or more is an error "404 Not Found" (code, blank, reason phrase) and its body
+// is not read; a transfer that did not complete gives its transport error.
+Reply reply_from_http(const HttpResult& result);
+
+class ServerLink {
+ public:
+  // `http` and `settings` must outlive the link. The secret goes into every request's
+  // kInstallHeader and nowhere else (never into a log line).
+  ServerLink(HttpClient& http, const Settings& settings, std::string install_secret);
+
+  // `done` runs once, on the frame thread, in a later frame.
+  void send(const ServerRequest& request, std::function<void(Reply)> done);
+
+  std::size_t sent() const { return sent_; }
+
+ private:
+  HttpClient& http_;
+  const Settings& settings_;
+  std::string secret_;
+  std::size_t sent_ = 0;
+};
+
+}  // namespace homerig

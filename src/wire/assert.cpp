@@ -1,0 +1,17 @@
+#include "wire/assert.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace homerig {
+
+void assertion_failed(std::string_view condition, std::string_view message, const char* file,
+                      int line) {
+  std::fprintf(stderr, "%s:%d: internal error: %.*s (%.*s)\n", file, line,
+               static_cast<int>(message.size()), message.data(), static_cast<int>(condition.size()),
+               condition.data());
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace homerig

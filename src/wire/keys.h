@@ -1,0 +1,150 @@
+#pragma once
+// The catalogue of store keys. Every key text of the game is written here once; code names the
+// constant or the family builder, never the text.
+
+#include <string>
+#include <string_view>
+
+namespace homerig::keys {
+
+// Balances and income
+inline constexpr std::string_view kBalance = "balance";
+inline constexpr std::string_view kBalanceDollars = "balancedollars";
+inline constexpr std::string_view kProfitSec = "profitsec";
+inline constexpr std::string_view kProfitInformation = "profit_information";
+inline constexpr std::string_view kProfit = "profit";
+inline constexpr std::string_view kTutorialIncome = "tutorial";  // lower-case t: first-launch income
+inline constexpr std::string_view kTime = "time";
+inline constexpr std::string_view kMoneyWn = "money_wn";
+inline constexpr std::string_view kCourse = "course";
+
+// PCs
+inline constexpr std::string_view kPc = "pc";  // tier of the last PC download
+inline constexpr std::string_view kAlwaysOne = "AlwaysOne";
+
+// Cooling
+inline constexpr std::string_view kFanTimer = "fan_timer";
+inline constexpr std::string_view kFanUpgrade = "fanupgrade";
+inline constexpr std::string_view kCostFanUpgrade = "costfanupgrade";
+inline constexpr std::string_view kTime1 = "time1";
+inline constexpr std::string_view kTutorialFan = "tutorialfan";
+inline constexpr std::string_view kProfitOld = "profitold";
+
+// Houses and cars
+inline constexpr std::string_view kHouse = "house";  // prefix of the house download's key
+inline constexpr std::string_view kAlwaysone = "Alwaysone";
+
+// Bank
+inline constexpr std::string_view kDebitPc = "debit_pc";
+inline constexpr std::string_view kDebitHouse = "debit_house";
+inline constexpr std::string_view kPcTime = "pc_time";
+inline constexpr std::string_view kHouseTime = "house_time";
+inline constexpr std::string_view kCheckPc = "Check_PC";
+inline constexpr std::string_view kCheckHouse = "Check_House";
+
+// Work
+inline constexpr std::string_view kSalary = "salary";
+inline constexpr std::string_view kCostSalary = "cost_salary";
+inline constexpr std::string_view kSalaryMoney = "salary_money";
+inline constexpr std::string_view kTimeWork = "time_work";
+inline constexpr std::string_view kSalaryGame = "salary_game";
+
+// Daily reward
+inline constexpr std::string_view kTimeOldD = "time_old_d";
+inline constexpr std::string_view kTimes = "times";
+
+// Account and server link
+inline constexpr std::string_view kCode = "code";
+inline constexpr std::string_view kName = "name";
+inline constexpr std::string_view kTutorial = "Tutorial";  // capital T: past the first run
+inline constexpr std::string_view kTutorialEmail = "TutorialEmail";
+inline constexpr std::string_view kTutorialInf = "Tutorial_Inf";
+inline constexpr std::string_view kCheckY = "check_y";
+inline constexpr std::string_view kLeaderboard = "Leaderboard";
+inline constexpr std::string_view kBan = "ban";
+inline constexpr std::string_view kSolution = "solution";
+
+// Company
+inline constexpr std::string_view kCompanyName = "company_name";
+inline constexpr std::string_view kLogo = "logo";
+inline constexpr std::string_view kCapital = "capital";
+inline constexpr std::string_view kTimeBusiness = "time_business";
+inline constexpr std::string_view kProfitBusiness = "profit_business";
+inline constexpr std::string_view kPeople = "people";
+inline constexpr std::string_view kPeopleInf = "people_inf";
+inline constexpr std::string_view kStatus = "status";
+
+// Mini-games
+inline constexpr std::string_view kScore = "score";
+inline constexpr std::string_view kBestScore = "best_score";
+inline constexpr std::string_view kScoreMoney = "score_money";
+inline constexpr std::string_view kCondition = "condition";
+
+// Friends
+inline constexpr std::string_view kPersonScene = "person_scene";
+
+// Leaderboards
+inline constexpr std::string_view kSceneManager = "scenemanager";
+
+// Advertising
+inline constexpr std::string_view kAds = "Ads";
+inline constexpr std::string_view kStopAds = "stop_ads";
+inline constexpr std::string_view kTimerAd = "timerad";
+inline constexpr std::string_view kOnInterstitialAdLoaded = "On_Interstitial_Ad_Loaded";
+inline constexpr std::string_view kOnRewardedAdLoaded = "On_Rewarded_Ad_Loaded";
+
+// Interface
+inline constexpr std::string_view kMusic = "music";
+inline constexpr std::string_view kFx = "fx";
+inline constexpr std::string_view kLanguage = "language";
+inline constexpr std::string_view kCheckResolution = "CheckResolution";
+inline constexpr std::string_view kLevel = "Level";
+inline constexpr std::string_view kResolution = "resolution";
+inline constexpr std::string_view kCheckpoint = "checkpoint";
+
+// Names the server's mirror keeps for values the game holds under no single store key: the
+// current tier and best house, and that tier's four component levels.
+namespace mirror {
+inline constexpr std::string_view kPc = "pc";
+inline constexpr std::string_view kHouse = "house";
+inline constexpr std::string_view kCpu = "cpu";
+inline constexpr std::string_view kMotherboard = "motherboard";
+inline constexpr std::string_view kPower = "power";
+inline constexpr std::string_view kGraphic = "graphic";
+inline constexpr std::string_view kPcFlags = "pc_flags";      // the state report's flags text
+inline constexpr std::string_view kUpgrades = "upgrades";     // the state report's levels text
+inline constexpr std::string_view kHealth = "health";
+inline constexpr std::string_view kEmail = "email";
+inline constexpr std::string_view kRegistrationDate = "data_reg";
+inline constexpr std::string_view kVersion = "version";
+inline constexpr std::string_view kAddress = "ip";
+}  // namespace mirror
+
+inline constexpr int kTierCount = 20;
+inline constexpr int kHouseCount = 5;
+inline constexpr int kCarCount = 4;
+
+// The four components of a PC, in the order the catalogue lists them.
+enum class Part { CPU, MotherBoard, PowerSupply, GraphicCard };
+inline constexpr Part kParts[] = {Part::CPU, Part::MotherBoard, Part::PowerSupply, Part::GraphicCard};
+
+// Numbered families. Builders of the fixed families return a reference into a table made once, so
+// the frame path allocates nothing; numbers outside the family give the same text built on the fly
+// (kept alive until the next such call of the same builder on this thread).
+const std::string& pc(int tier);                // "pc7", tiers 1..20
+const std::string& house(int n);                // "house3", 1..5
+const std::string& car(int n);                  // "car2", 1..4
+const std::string& part_level(Part part, int tier);  // "CPU_upgrade_PC12", ...
+const std::string& part_cost(Part part, int tier);   // "CPU_Upgrade_PC12_Cost", ...
+std::string pc_suffix(std::string_view reply);       // "pc" + reply text, for a bad PC download
+std::string house_suffix(std::string_view reply);    // "house" + reply text
+
+// Friends and mini-game rows: built on demand.
+std::string friend_code(int slot);         // "Code_3"
+std::string friend_name(int slot);         // "Name_3"
+std::string friend_avatar(int slot);       // "Ava_3"
+std::string friend_background(int slot);   // "Back_3"
+std::string competition_code(int slot);    // "Code_C_3"
+std::string sequence_cell(int position);   // "sq4"
+
+}  // namespace homerig::keys

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Fails when an #include points up the layers of the layout (README, docs/development.md).
+
+Every quoted include is resolved to the folder of the file it names; the folder of the including
+file must sit above it in the table below, or be the same folder. Folders on one level (the
+platform's implementations, say) may not include each other. There is no list of exceptions.
+"""
+import os
+import re
+import sys
+
+# Lowest first. A folder may include folders of lower levels and itself.
+LEVELS = [
+    ["src/wire"],
+    ["src/platform"],
+    ["src/platform/headless", "src/platform/sqlite", "src/platform/curl", "src/platform/sdl",
+     "src/platform/box2d", "src/platform/sim_ads", "src/state"],
+    ["src/economy"],
+    ["src/finance"],
+    ["src/net"],
+    ["src/social"],
+    ["src/company"],
+    ["src/minigames"],
+    ["src/ads"],
+    ["src/ui"],
+    ["src/host"],
+    ["app"],
+    # The server sees the wire and nothing else of the game.
+    ["server/storage"],
+    ["server/storage/sqlite", "server/storage/postgres"],
+    ["server/handlers"],
+    ["server/service"],
+    ["server/admin"],
+    ["server/http"],
+    ["server"],
+    # Tests, fuzz targets and benchmarks may reach anything.
+    ["tests", "fuzz", "bench"],
+]
+# Folders the logic must never reach, whatever their level: the logic sees interfaces only.
+IMPLEMENTATIONS = {"src/platform/headless", "src/platform/sqlite", "src/platform/curl",
+                   "src/platform/sdl", "src/platform/box2d", "src/platform/sim_ads"}
+LOGIC = {"src/platform", "src/state", "src/economy", "src/finance", "src/net", "src/social",
+         "src/company", "src/minigames", "src/ads", "src/ui"}
+# The include roots of each tree: a quoted include is looked up in these, in order.
+ROOTS = {"src": ["src"], "app": ["", "src"], "server": ["server", "src"],
+         "tests": ["tests", "", "src", "server"], "fuzz": ["fuzz", "", "src", "server"],
+         "bench": ["", "src", "server"]}
+SERVER_MAY_REACH = {"src/wire"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def level_of(folder):
+    """The level of the deepest table folder that holds `folder`."""
+    best = None
+    for rank, names in enumerate(LEVELS):
+        for name in names:
+            if folder == name or folder.startswith(name + "/"):
+                if best is None or len(name) > len(best[1]):
+                    best = (rank, name)
+    return best
+
+
+def main(top):
+    problems = []
+    for tree in ROOTS:
+        for dirpath, _, files in os.walk(os.path.join(top, tree)):
+            for file in files:
+                if not file.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(dirpath, file)
+                rel = os.path.relpath(path, top)
+                here = level_of(os.path.dirname(rel))
+                if here is None:
+                    problems.append(f"{rel}: folder not in the layout table")
+                    continue
+                with open(path, encoding="utf-8") as f:
+                    text = f.read()
+                for number, line in enumerate(text.splitlines(), 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    target = None
+                    for root in [os.path.dirname(rel)] + ROOTS[tree]:
+                        candidate = os.path.normpath(os.path.join(root, m.group(1)))
+                        if os.path.exists(os.path.join(top, candidate)):
+                            target = candidate
+                            break
+                    if target is None:
+                        continue  # a system or generated header
+                    there = level_of(os.path.dirname(target))
+                    if there is None:
+                        problems.append(f"{rel}:{number}: {m.group(1)} is in no folder of the table")
+                        continue
+                    where = f"{rel}:{number}: includes {target}"
+                    if there[1] == here[1]:
+                        continue
+                    if there[0] >= here[0]:
+                        problems.append(f"{where}, which is not below {here[1]}")
+                    elif here[1] in LOGIC and there[1] in IMPLEMENTATIONS:
+                        problems.append(f"{where}: the logic reaches an implementation")
+                    elif here[1].startswith("server") and not there[1].startswith("server") \
+                            and there[1] not in SERVER_MAY_REACH:
+                        problems.append(f"{where}: the server sees the wire only")
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} include(s) point the wrong way")
+        return 1
+    print("every include points down")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else
+                  os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")))
