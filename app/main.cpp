@@ -5,17 +5,18 @@
 #include <iostream>
 
 #include "app/script_runner.h"
-#include "platform/screen_loader.h"
 #include "host/game_registry.h"
+#include "platform/screen_loader.h"
 
 #ifdef HOMERIG_HAVE_WINDOW
 #include "app/window_mode.h"
 #endif
 
 int main(int argc, char** argv) {
-  CLI::App app{"homerig: an idle mining game.\n"
-               "Without --script it opens the game window; with --script it plays a script of "
-               "commands headless (or in the window with --window)."};
+  CLI::App app{
+      "homerig: an idle mining game.\n"
+      "Without --script it opens the game window; with --script it plays a script of "
+      "commands headless (or in the window with --window)."};
   std::string script;
   std::string data_dir;
   std::string config;
@@ -28,14 +29,18 @@ int main(int argc, char** argv) {
   app.add_option("--script", script, "run this .hrs script and exit 0 when every expect holds")
       ->check(CLI::ExistingFile);
   app.add_flag("--window", window, "with --script: run the script in the real window");
-  app.add_option("--data-dir", data_dir,
-                 "profile folder (default: $XDG_DATA_HOME/homerig; scripts: a fresh temporary one)");
-  app.add_option("--screens", screen_dirs, "load the screens of this folder instead of the built-in ones");
+  app.add_option(
+      "--data-dir", data_dir,
+      "profile folder (default: $XDG_DATA_HOME/homerig; scripts: a fresh temporary one)");
+  app.add_option("--screens", screen_dirs,
+                 "load the screens of this folder instead of the built-in ones");
   app.add_option("--config", config, "JSON file of settings")->check(CLI::ExistingFile);
   app.add_option("--set", set_settings, "NAME=VALUE: set one setting (may repeat)");
   app.add_flag("--schemas", schemas, "print every component's fields and operations and exit");
   app.add_flag("--check-screens", check_screens, "load and check the screen files and exit");
-  app.add_flag("--verbose", verbose, "with --script: echo each command as it runs and the texts of the screen it leaves shown");
+  app.add_flag(
+      "--verbose", verbose,
+      "with --script: echo each command as it runs and the texts of the screen it leaves shown");
   CLI11_PARSE(app, argc, argv);
 
   std::vector<std::pair<std::string, std::string>> settings;

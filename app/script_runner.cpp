@@ -10,14 +10,14 @@
 #include <sstream>
 #include <thread>
 
-#include "host/game_session.h"
 #include "app/screen_narrator.h"
 #include "app/script_text.h"
 #include "app/tracked_http.h"
-#include "wire/form_codec.h"
-#include "platform/curl/curl_http_client.h"
-#include "host/headless_platform.h"
 #include "host/game_registry.h"
+#include "host/game_session.h"
+#include "host/headless_platform.h"
+#include "platform/curl/curl_http_client.h"
+#include "wire/form_codec.h"
 
 namespace homerig {
 
@@ -26,7 +26,8 @@ namespace {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "homerig-script-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "homerig-script-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempDir() {
@@ -180,7 +181,8 @@ ScreenObject& Runner::object(const std::string& id) {
   if (!o) {
     const int index = session().runtime().current_index();
     fail("no object \"" + id + "\" on the open screen" +
-         (index < 0 ? std::string(" (no screen is open)") : " (screen " + std::to_string(index) + ")"));
+         (index < 0 ? std::string(" (no screen is open)")
+                    : " (screen " + std::to_string(index) + ")"));
   }
   return *o;
 }
@@ -285,8 +287,7 @@ void Runner::command(const CommandLine& c) {
       const std::string value = c.after(3);
       if (w[3] == "int") {
         const std::int32_t want = parse_int32(value, "VALUE");
-        if (st.ReadInt(w[2]) != want)
-          fail("found " + std::to_string(st.ReadInt(w[2])));
+        if (st.ReadInt(w[2]) != want) fail("found " + std::to_string(st.ReadInt(w[2])));
       } else if (w[3] == "float") {
         const float want = static_cast<float>(parse_number(value, "VALUE"));
         const float got = st.ReadFloat(w[2]);
@@ -309,7 +310,8 @@ void Runner::command(const CommandLine& c) {
     } else if (what == "shown" || what == "hidden") {
       need(2);
       ScreenObject& o = object(w[2]);
-      if (o.shown() != (what == "shown")) fail(std::string("found it ") + (o.shown() ? "shown" : "hidden"));
+      if (o.shown() != (what == "shown"))
+        fail(std::string("found it ") + (o.shown() ? "shown" : "hidden"));
     } else if (what == "screen") {
       need(2);
       const int want = parse_int32(w[2], "INDEX");
@@ -319,7 +321,8 @@ void Runner::command(const CommandLine& c) {
       need(3);
       const std::string body = c.after(2);
       if (body == "none") {
-        if (const auto* s = fake_.take_unchecked(w[2])) fail("found a request: " + show_form(s->fields));
+        if (const auto* s = fake_.take_unchecked(w[2]))
+          fail("found a request: " + show_form(s->fields));
         return;
       }
       const auto want = decode_form(body, FormLimits{100000, 1 << 20});
@@ -338,7 +341,8 @@ void Runner::command(const CommandLine& c) {
       if (!log_.has(want)) {
         std::string lines;
         for (const auto& l : log_.lines()) lines += "\n    " + l;
-        fail("the log has no such line; it holds:" + (lines.empty() ? std::string(" nothing") : lines));
+        fail("the log has no such line; it holds:" +
+             (lines.empty() ? std::string(" nothing") : lines));
       }
     } else {
       fail("unknown expectation \"" + what + "\"");

@@ -31,7 +31,8 @@ std::string CommandLine::after(std::size_t k) const {
 
 namespace {
 bool takes_free_text(const std::vector<std::string>& w) {
-  static const char* kFree[] = {"type", "reply", "fail", "setting", "screens", "data-dir", "screenshot"};
+  static const char* kFree[] = {"type",    "reply",    "fail",      "setting",
+                                "screens", "data-dir", "screenshot"};
   if (w.empty()) return false;
   for (const char* f : kFree)
     if (w[0] == f) return true;

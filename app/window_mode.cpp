@@ -7,8 +7,8 @@
 #include <memory>
 #include <random>
 
+#include "host/game_registry.h"
 #include "host/game_session.h"
-#include "platform/settings.h"
 #include "host/profile.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/headless/headless_services.h"
@@ -17,7 +17,7 @@
 #include "platform/sdl/system_clock.h"
 #include "platform/sdl/system_locale.h"
 #include "platform/sdl/xdg_browser.h"
-#include "host/game_registry.h"
+#include "platform/settings.h"
 
 namespace homerig {
 

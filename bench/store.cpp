@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/pref_store.h"
+#include "platform/sqlite/sqlite_store_backend.h"
 
 namespace homerig {
 namespace {
@@ -21,9 +21,9 @@ namespace {
 // what it costs in play.
 std::vector<std::string> make_keys(int count) {
   static const char* const kFamilies[] = {
-      "CPU_upgrade_PC",         "Mother_Board_upgrade_PC",       "Power_Supply_upgrade_PC",
+      "CPU_upgrade_PC",          "Mother_Board_upgrade_PC",      "Power_Supply_upgrade_PC",
       "Graphic_Card_upgrade_PC", "CPU_Upgrade_PC_Cost",          "Mother_Board_Upgrade_PC_Cost",
-      "Friend_Score_",          "Power_Supply_upgrade_PC_Cost",
+      "Friend_Score_",           "Power_Supply_upgrade_PC_Cost",
   };
   std::vector<std::string> keys;
   for (int i = 0; i < count; ++i) {
@@ -35,7 +35,8 @@ std::vector<std::string> make_keys(int count) {
 class TempProfile {
  public:
   TempProfile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "homerig-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "homerig-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) {
       dir_ = pattern;
     }

@@ -14,9 +14,9 @@
 
 #include "app/config.h"
 #include "fuzz_check.h"
-#include "wire/form_codec.h"
-#include "host/headless_game.h"
 #include "host/game_registry.h"
+#include "host/headless_game.h"
+#include "wire/form_codec.h"
 
 namespace homerig {
 namespace {

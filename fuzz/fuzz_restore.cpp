@@ -13,8 +13,8 @@
 
 #include "fuzz_check.h"
 #include "net/restore.h"
-#include "wire/value_text.h"
 #include "platform/pref_store.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 namespace {

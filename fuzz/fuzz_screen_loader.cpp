@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "host/game_registry.h"
 #include "host/headless_game.h"
 #include "platform/screen_loader.h"
-#include "host/game_registry.h"
 
 namespace homerig {
 namespace {

@@ -15,10 +15,10 @@
 #include "app/game_service.h"
 #include "fuzz_check.h"
 #include "handlers/access.h"
-#include "wire/form_codec.h"
 #include "net/restore.h"
-#include "wire/value_text.h"
 #include "storage/sqlite_storage.h"
+#include "wire/form_codec.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 namespace {

@@ -44,8 +44,7 @@ bool load_settings(ServerConfig& config, const std::string& config_file) {
 int main(int argc, char** argv) {
   // serve is the default: a first argument that is an option other than --help means serve.
   std::vector<std::string> args(argv, argv + argc);
-  if (args.size() == 1 ||
-      (args[1].starts_with("-") && args[1] != "--help" && args[1] != "-h")) {
+  if (args.size() == 1 || (args[1].starts_with("-") && args[1] != "--help" && args[1] != "-h")) {
     args.insert(args.begin() + 1, "serve");
   }
 

@@ -3,6 +3,8 @@
 // and errors.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
@@ -11,8 +13,6 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "wire/server_request.h"
 #include "request_mix.h"
+#include "wire/server_request.h"
 
 namespace net = boost::asio;
 namespace beast = boost::beast;
@@ -107,8 +107,7 @@ net::awaitable<void> play(const Run& run, SimPlayer player, Tally& tally) {
 }
 
 bool is_loopback(const net::ip::address& address) {
-  return address.is_loopback() ||
-         (address.is_v4() && (address.to_v4().to_uint() >> 24) == 127);
+  return address.is_loopback() || (address.is_v4() && (address.to_v4().to_uint() >> 24) == 127);
 }
 
 double percentile(const std::vector<double>& sorted, double p) {
@@ -136,10 +135,12 @@ int main(int argc, char** argv) {
 
   const auto colon = target.rfind(':');
   boost::system::error_code ec;
-  const auto address = net::ip::make_address(target.substr(0, colon == std::string::npos ? 0 : colon), ec);
+  const auto address =
+      net::ip::make_address(target.substr(0, colon == std::string::npos ? 0 : colon), ec);
   if (colon == std::string::npos || ec || !homerig::is_loopback(address)) {
-    std::fprintf(stderr, "homerig-loadgen: --target must be a loopback IP address and port, "
-                         "for example 127.0.0.1:8080\n");
+    std::fprintf(stderr,
+                 "homerig-loadgen: --target must be a loopback IP address and port, "
+                 "for example 127.0.0.1:8080\n");
     return 2;
   }
   const int port = std::atoi(target.c_str() + colon + 1);
@@ -149,18 +150,19 @@ int main(int argc, char** argv) {
   }
 
   const auto start = Clock::now();
-  homerig::Run run{tcp::endpoint(address, static_cast<std::uint16_t>(port)),
-                   start + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(duration))};
+  homerig::Run run{
+      tcp::endpoint(address, static_cast<std::uint16_t>(port)),
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(duration))};
   std::vector<std::unique_ptr<net::io_context>> contexts;
   std::vector<homerig::Tally> tallies(static_cast<std::size_t>(threads));
   for (int t = 0; t < threads; ++t) contexts.push_back(std::make_unique<net::io_context>(1));
   for (int i = 0; i < players; ++i) {
     const auto t = static_cast<std::size_t>(i % threads);
-    net::co_spawn(*contexts[t],
-                  homerig::play(run, homerig::make_player(seed * 7919u + static_cast<std::uint32_t>(i)),
-                                tallies[t]),
-                  net::detached);
+    net::co_spawn(
+        *contexts[t],
+        homerig::play(run, homerig::make_player(seed * 7919u + static_cast<std::uint32_t>(i)),
+                      tallies[t]),
+        net::detached);
   }
   std::vector<std::thread> workers;
   for (auto& io : contexts) workers.emplace_back([&io] { io->run(); });
@@ -184,7 +186,8 @@ int main(int argc, char** argv) {
               all.size(), static_cast<double>(all.size()) / elapsed);
   std::printf("latency ms: p50 %.3f  p99 %.3f  max %.3f\n", homerig::percentile(all, 0.50),
               homerig::percentile(all, 0.99), all.empty() ? 0.0 : all.back());
-  std::printf("errors: transport %llu  http>=400 %llu\n", static_cast<unsigned long long>(transport),
+  std::printf("errors: transport %llu  http>=400 %llu\n",
+              static_cast<unsigned long long>(transport),
               static_cast<unsigned long long>(http_errors));
   std::printf("statuses:");
   for (const auto& [status, count] : statuses) {

@@ -5,8 +5,7 @@
 
 namespace homerig {
 
-AdminService::AdminService(Storage& storage, const Metrics& metrics, std::string token,
-                           LogSink log)
+AdminService::AdminService(Storage& storage, const Metrics& metrics, std::string token, LogSink log)
     : storage_(storage), metrics_(metrics), expected_("Bearer " + token), log_(std::move(log)) {}
 
 // Compares every byte whatever the first mismatch, so the answer time tells nothing.

@@ -95,9 +95,11 @@ AdminResult show_player(Storage& storage, const std::vector<std::string>& w) {
     std::string& t = result.text;
     t += "code " + int_text(p->code) + "\nname " + p->name + "\nban " + int_text(p->ban) +
          "\nsanction " + int_text(p->solution) + "\nads_off " + (p->ads_off ? "1" : "0") +
-         "\ncompany " + p->company + "\nleaderboard " + rounded_float_text(static_cast<float>(p->profit)) +
-         "\nplace " + std::to_string(tx.place_of(p->code)) + "\n";
-    for (const auto& [key, value] : tx.mirror_all(p->code)) t += "mirror " + key + " " + value + "\n";
+         "\ncompany " + p->company + "\nleaderboard " +
+         rounded_float_text(static_cast<float>(p->profit)) + "\nplace " +
+         std::to_string(tx.place_of(p->code)) + "\n";
+    for (const auto& [key, value] : tx.mirror_all(p->code))
+      t += "mirror " + key + " " + value + "\n";
     result.ok = true;
     return true;
   });

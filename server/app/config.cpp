@@ -46,7 +46,9 @@ std::span<const ConfigSettingDef> config_setting_defs() { return kDefs; }
 
 std::optional<std::string> apply_config_setting(ServerConfig& c, std::string_view name,
                                                 std::string_view value) {
-  const auto bad = [&] { return "bad value '" + std::string(value) + "' for " + std::string(name); };
+  const auto bad = [&] {
+    return "bad value '" + std::string(value) + "' for " + std::string(name);
+  };
   const auto set_size = [&](std::size_t& target, std::size_t min) -> std::optional<std::string> {
     const auto v = number<std::size_t>(value);
     if (!v || *v < min) return bad();
@@ -112,7 +114,8 @@ std::optional<std::string> apply_config_environment(ServerConfig& config) {
     std::string variable = "HOMERIG_SERVER_";
     for (char ch : def.name) variable += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
     if (const char* value = std::getenv(variable.c_str())) {
-      if (auto error = apply_config_setting(config, def.name, value)) return variable + ": " + *error;
+      if (auto error = apply_config_setting(config, def.name, value))
+        return variable + ": " + *error;
     }
   }
   return std::nullopt;

@@ -20,7 +20,7 @@ struct ServerConfig {
   std::size_t max_body_bytes = 8192;
   std::size_t max_fields = 32;
   std::size_t max_field_bytes = 1024;
-  double rate_per_code = 30;       // requests per second; 0 turns the limit off
+  double rate_per_code = 30;  // requests per second; 0 turns the limit off
   double burst_per_code = 60;
   double rate_per_address = 300;
   double burst_per_address = 600;
@@ -44,7 +44,8 @@ std::optional<std::string> apply_config_setting(ServerConfig& config, std::strin
 // Reads "name = value" lines ('#' starts a comment). An error text names the file and line.
 std::optional<std::string> load_config_file(ServerConfig& config, const std::string& path);
 
-// Applies every HOMERIG_SERVER_<NAME> variable that is set (NAME is the setting's name in capitals).
+// Applies every HOMERIG_SERVER_<NAME> variable that is set (NAME is the setting's name in
+// capitals).
 std::optional<std::string> apply_config_environment(ServerConfig& config);
 
 // "HOST:PORT" split; nullopt when malformed.

@@ -37,7 +37,8 @@ HttpOut GameService::handle(const HttpIn& request) {
   const std::string path = request.target.substr(0, request.target.find('?'));
   std::string code;
   HttpOut out = answer(request, path, code);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   metrics_.request_finished(router_.find(path) ? path : "other", out.status, seconds);
   if (out.status == 500) metrics_.storage_error();
   if (out.status == 429) metrics_.rate_limited();
@@ -53,7 +54,8 @@ HttpOut GameService::handle(const HttpIn& request) {
 }
 
 HttpOut GameService::answer(const HttpIn& request, const std::string& path, std::string& code) {
-  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
   if (!per_address_.allow(request.peer, now)) return {429, "too many requests"};
   const Route* route = router_.find(path);
   if (route == nullptr) return {404, "no such endpoint"};

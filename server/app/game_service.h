@@ -19,7 +19,7 @@ struct HttpIn {
   std::string target;   // path, maybe with a query
   std::string install;  // the install-secret header
   std::string body;
-  std::string peer;     // remote address
+  std::string peer;           // remote address
   std::string authorization;  // the Authorization header, read by the admin listener only
 };
 

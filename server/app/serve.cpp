@@ -1,9 +1,9 @@
 #include "app/serve.h"
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/signal_set.hpp>
 #include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <cstdio>
 #include <memory>
@@ -35,7 +35,8 @@ int run_serve(const ServerConfig& config) {
   if (!config.admin_listen.empty()) {
     admin_address = parse_host_port(config.admin_listen);
     if (!admin_address) {
-      std::fprintf(stderr, "homerig-server: bad --admin-listen '%s'\n", config.admin_listen.c_str());
+      std::fprintf(stderr, "homerig-server: bad --admin-listen '%s'\n",
+                   config.admin_listen.c_str());
       return 2;
     }
     if (config.admin_token.empty()) {
@@ -97,7 +98,8 @@ int run_serve(const ServerConfig& config) {
     }
   }
   std::printf("listening on %s\n", game_listener->local_address().c_str());
-  if (admin_listener) std::printf("admin listening on %s\n", admin_listener->local_address().c_str());
+  if (admin_listener)
+    std::printf("admin listening on %s\n", admin_listener->local_address().c_str());
   std::fflush(stdout);
 
   game_listener->start();

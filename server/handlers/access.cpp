@@ -21,7 +21,9 @@ std::optional<std::int32_t> code_field(const Form& form, std::string_view name) 
 
 namespace {
 
-Access refused(int status, std::string reason) { return {std::nullopt, {status, std::move(reason)}}; }
+Access refused(int status, std::string reason) {
+  return {std::nullopt, {status, std::move(reason)}};
+}
 
 }  // namespace
 

@@ -46,8 +46,8 @@ HandlerReply system_inf(const Form& form, const RequestContext& context, Storage
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   const auto version = field(form, "version");
-  for (const auto name : {keys::mirror::kRegistrationDate, keys::mirror::kVersion,
-                          keys::mirror::kAddress}) {
+  for (const auto name :
+       {keys::mirror::kRegistrationDate, keys::mirror::kVersion, keys::mirror::kAddress}) {
     if (const auto value = field(form, name)) tx.set_mirror(access.player->code, name, *value);
   }
   const auto minimum = tx.setting(kSettingMinVersion);
@@ -69,8 +69,7 @@ HandlerReply check_inf(const Form& form, const RequestContext& context, StorageT
   return reply_text(access.player->info_reported ? "1" : "0");
 }
 
-HandlerReply get_information_once(const Form& form, const RequestContext& context,
-                                  StorageTx& tx) {
+HandlerReply get_information_once(const Form& form, const RequestContext& context, StorageTx& tx) {
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   Player& player = *access.player;

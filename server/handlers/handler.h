@@ -8,15 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "wire/form.h"
 #include "storage/storage.h"
+#include "wire/form.h"
 
 namespace homerig {
 
 struct RequestContext {
-  std::string install;      // the install-secret header; empty when the request had none
-  std::string peer;         // remote address, for logs and limits
-  std::int64_t now = 0;     // unix seconds, handed in so tests choose the time
+  std::string install;   // the install-secret header; empty when the request had none
+  std::string peer;      // remote address, for logs and limits
+  std::int64_t now = 0;  // unix seconds, handed in so tests choose the time
 };
 
 // status below 400 commits the transaction; 400 or more rolls it back, so a refused request

@@ -57,8 +57,8 @@ HOMERIG_HANDLER(open_ad);
 #undef HOMERIG_HANDLER
 
 // Server-wide settings the operator sets, with the value each has before it is set.
-inline constexpr std::string_view kSettingCourse = "course";              // dollars per bitcoin
-inline constexpr std::string_view kSettingCourseDrift = "course_drift";   // percent amplitude
+inline constexpr std::string_view kSettingCourse = "course";             // dollars per bitcoin
+inline constexpr std::string_view kSettingCourseDrift = "course_drift";  // percent amplitude
 inline constexpr std::string_view kSettingCourseDriftHours = "course_drift_hours";
 inline constexpr std::string_view kSettingAdsNetwork = "ads_network";
 inline constexpr std::string_view kSettingMinVersion = "min_version";

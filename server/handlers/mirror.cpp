@@ -28,8 +28,8 @@ std::optional<HandlerReply> write_fields(std::span<const WireField> fields, cons
   return std::nullopt;
 }
 
-HandlerReply handle_upload(const Endpoint& endpoint, const Form& form, const RequestContext& context,
-                           StorageTx& tx) {
+HandlerReply handle_upload(const Endpoint& endpoint, const Form& form,
+                           const RequestContext& context, StorageTx& tx) {
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   if (auto refusal = write_fields(endpoint.fields, form, *access.player, tx)) return *refusal;

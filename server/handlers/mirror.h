@@ -16,8 +16,8 @@ std::optional<HandlerReply> write_fields(std::span<const WireField> fields, cons
                                          Player& player, StorageTx& tx);
 
 // The answers of the endpoint table's Upload and Download rows.
-HandlerReply handle_upload(const Endpoint& endpoint, const Form& form, const RequestContext& context,
-                           StorageTx& tx);
+HandlerReply handle_upload(const Endpoint& endpoint, const Form& form,
+                           const RequestContext& context, StorageTx& tx);
 HandlerReply handle_download(const Endpoint& endpoint, const Form& form,
                              const RequestContext& context, StorageTx& tx);
 

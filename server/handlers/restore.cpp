@@ -67,7 +67,8 @@ HandlerReply open_course(const Form&, const RequestContext& context, StorageTx& 
   };
   const double course = read_setting(kSettingCourse, kDefaultCourse);
   const double drift = read_setting(kSettingCourseDrift, 0);
-  const double hours = std::max(1, read_setting(kSettingCourseDriftHours, kDefaultCourseDriftHours));
+  const double hours =
+      std::max(1, read_setting(kSettingCourseDriftHours, kDefaultCourseDriftHours));
   // A slow swing around the set rate, the same for every player at a given moment.
   const double phase = 2.0 * std::numbers::pi * static_cast<double>(context.now) / (hours * 3600.0);
   const double value = course * (1.0 + drift / 100.0 * std::sin(phase));
@@ -94,7 +95,8 @@ HandlerReply house_balance(const Form& form, const RequestContext& context, Stor
   }
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
-  if (auto refusal = write_fields(endpoint(paths::kGetHouseBalance).fields, form, *access.player, tx)) {
+  if (auto refusal =
+          write_fields(endpoint(paths::kGetHouseBalance).fields, form, *access.player, tx)) {
     return *refusal;
   }
   return reply_text("1");

@@ -13,9 +13,9 @@
 namespace homerig {
 
 struct CheckedValue {
-  std::string text;    // canonical text for the mirror
+  std::string text;  // canonical text for the mirror
   double number = 0.0;
-  char decimal = 0;    // decimal separator seen in a float text, 0 when it had none
+  char decimal = 0;  // decimal separator seen in a float text, 0 when it had none
 };
 
 // nullopt when the text is not a value of that kind (a float may use ',' or '.' as separator).

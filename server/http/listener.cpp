@@ -48,7 +48,8 @@ void Listener::stop() {
 void Listener::accept() {
   net::io_context& target = *pool_[next_++ % pool_.size()];
   acceptor_.async_accept(net::make_strand(target), [self = shared_from_this()](
-                                                    boost::system::error_code ec, tcp::socket socket) {
+                                                       boost::system::error_code ec,
+                                                       tcp::socket socket) {
     if (ec == net::error::operation_aborted || !self->acceptor_.is_open()) return;
     if (!ec && !self->sessions_.stopping()) {
       std::make_shared<Session>(std::move(socket), self->sessions_, self->limits_, self->handler_)

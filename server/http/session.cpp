@@ -87,10 +87,9 @@ void Session::read_request() {
   parser_->body_limit(limits_.max_body_bytes);
   parser_->header_limit(static_cast<std::uint32_t>(limits_.max_header_bytes));
   stream_.expires_after(limits_.timeout);
-  http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                     self->on_read(ec);
-                   });
+  http::async_read(
+      stream_, buffer_, *parser_,
+      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
 }
 
 void Session::on_read(beast::error_code ec) {
@@ -104,7 +103,8 @@ void Session::on_read(beast::error_code ec) {
   HttpIn in;
   in.method = std::string(request.method_string());
   in.target = std::string(request.target());
-  if (auto it = request.find(kInstallHeader); it != request.end()) in.install = std::string(it->value());
+  if (auto it = request.find(kInstallHeader); it != request.end())
+    in.install = std::string(it->value());
   if (auto it = request.find(http::field::authorization); it != request.end()) {
     in.authorization = std::string(it->value());
   }

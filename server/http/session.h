@@ -2,10 +2,10 @@
 // One accepted connection: read a request (with a time limit and a body limit), hand it to the
 // service, write the answer, and go on while the client keeps the connection alive.
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>

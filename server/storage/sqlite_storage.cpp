@@ -434,8 +434,8 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
   sqlite3_busy_timeout(db, 5000);
   // WAL with NORMAL sync: a committed transaction survives a crash of the process; only a crash
   // of the machine can take the last ones back.
-  for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
-                             "PRAGMA foreign_keys = ON"}) {
+  for (const char* pragma :
+       {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON"}) {
     if (connection->exec(pragma) != SQLITE_OK) {
       error = connection_error(db, pragma);
       return nullptr;
@@ -474,8 +474,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
   return storage;
 }
 
-std::error_code SqliteStorage::transact(TxMode mode,
-                                        const std::function<bool(StorageTx&)>& body) {
+std::error_code SqliteStorage::transact(TxMode mode, const std::function<bool(StorageTx&)>& body) {
   std::lock_guard lock(mutex_);
   int rc = connection_->exec(mode == TxMode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
   if (rc != SQLITE_OK) return {rc, sqlite_category()};
@@ -483,7 +482,8 @@ std::error_code SqliteStorage::transact(TxMode mode,
   const bool keep = body(tx);
   if (tx.failure() != SQLITE_OK || !keep) {
     connection_->exec("ROLLBACK");
-    return tx.failure() == SQLITE_OK ? std::error_code() : std::error_code(tx.failure(), sqlite_category());
+    return tx.failure() == SQLITE_OK ? std::error_code()
+                                     : std::error_code(tx.failure(), sqlite_category());
   }
   rc = connection_->exec("COMMIT");
   if (rc != SQLITE_OK) {

@@ -19,18 +19,18 @@ namespace homerig {
 // One player, keyed by the code the game draws at first launch.
 struct Player {
   std::int32_t code = 0;
-  std::string install;      // the install secret bound on first sight; never logged
-  std::string name;         // unique; empty until registered
-  std::int32_t ban = 0;     // ban state the operator set
+  std::string install;        // the install secret bound on first sight; never logged
+  std::string name;           // unique; empty until registered
+  std::int32_t ban = 0;       // ban state the operator set
   std::int32_t solution = 0;  // sanction the operator set
-  std::string reentry;      // re-entry word the operator set; empty: none matches
+  std::string reentry;        // re-entry word the operator set; empty: none matches
   bool ads_off = false;
-  std::string company;      // unique company name; empty until founded
+  std::string company;  // unique company name; empty until founded
   std::int32_t logo = 0;
-  double profit = 0.0;      // lifetime mined bitcoin, the leaderboard value
+  double profit = 0.0;         // lifetime mined bitcoin, the leaderboard value
   bool info_reported = false;  // the one-time information report arrived
-  char decimal = '.';       // decimal separator the player's device writes floats with
-  std::int64_t created = 0;  // unix seconds
+  char decimal = '.';          // decimal separator the player's device writes floats with
+  std::int64_t created = 0;    // unix seconds
 };
 
 // One row of the leaderboard.
@@ -50,7 +50,7 @@ struct Competition {
   std::int32_t creator = 0;
   std::int32_t kind = 0;  // 0: tap-sequence score, 1: bitcoin mined since the start
   std::int64_t started = 0;
-  std::int64_t ends = 0;  // unix seconds; running while now < ends and not stopped
+  std::int64_t ends = 0;                   // unix seconds; running while now < ends and not stopped
   std::vector<CompetitionMember> members;  // the creator included
 };
 

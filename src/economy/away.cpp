@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/pref_store.h"
 #include "state/game_seconds.h"
 #include "wire/keys.h"
-#include "platform/pref_store.h"
 
 namespace homerig {
 

@@ -1,9 +1,9 @@
 #include "economy/balance_displays.h"
 
 #include "economy/amounts.h"
-#include "wire/value_text.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
@@ -44,7 +44,9 @@ void Balance::frame(float dt) {
   }
 }
 
-void Balance_Dollars::describe(Schema<Balance_Dollars>& s) { s.field("Text", &Balance_Dollars::Text); }
+void Balance_Dollars::describe(Schema<Balance_Dollars>& s) {
+  s.field("Text", &Balance_Dollars::Text);
+}
 
 void Balance_Dollars::frame(float) {
   scratch_ = int_text(store().ReadInt(keys::kBalanceDollars));

@@ -3,9 +3,9 @@
 #include "economy/amounts.h"
 #include "economy/dollar_math.h"
 #include "economy/pc_catalog.h"
-#include "wire/value_text.h"
-#include "state/ownership.h"
 #include "platform/pref_store.h"
+#include "state/ownership.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
@@ -87,7 +87,8 @@ void BuyUpgrade::Buy() {
   const std::string& level_key = keys::part_level(order_->part, PC);
   st.WriteInt(keys::kBalanceDollars, add_dollars(money, -static_cast<std::int64_t>(cost)));
   st.WriteInt(level_key, st.ReadInt(level_key) + 1);
-  st.WriteFloat(keys::kProfitSec, st.ReadFloat(keys::kProfitSec) + part_increment(PC, order_->part));
+  st.WriteFloat(keys::kProfitSec,
+                st.ReadFloat(keys::kProfitSec) + part_increment(PC, order_->part));
 }
 
 }  // namespace homerig

@@ -3,11 +3,11 @@
 #include "economy/amounts.h"
 #include "economy/dollar_math.h"
 #include "economy/pc_catalog.h"
-#include "wire/value_text.h"
-#include "state/game_seconds.h"
-#include "wire/keys.h"
-#include "state/ownership.h"
 #include "platform/pref_store.h"
+#include "state/game_seconds.h"
+#include "state/ownership.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
@@ -71,7 +71,8 @@ void Cooler::frame(float dt) {
     const std::int32_t upgrades = st.ReadInt(keys::kFanUpgrade);
     const std::int32_t cost = st.ReadInt(keys::kCostFanUpgrade);
     if (upgrades == 0 && cost != 0) st.WriteInt(keys::kCostFanUpgrade, 0);
-    if (upgrades == 1 && cost != cooler_price(PC)) st.WriteInt(keys::kCostFanUpgrade, cooler_price(PC));
+    if (upgrades == 1 && cost != cooler_price(PC))
+      st.WriteInt(keys::kCostFanUpgrade, cooler_price(PC));
   }
   if (st.ReadInt(keys::kCostFanUpgrade) == 0 && st.ReadInt(keys::kFanUpgrade) != 0)
     st.WriteInt(keys::kFanUpgrade, 0);
@@ -88,7 +89,8 @@ void Cooler::Plus() {
   const std::int32_t old = st.ReadInt(keys::kTime1);
   time_new = GameSeconds(*ctx().clock);
   const std::int32_t span = st.ReadInt(keys::kFanTimer);
-  const std::int64_t remaining = static_cast<std::int64_t>(span) - (static_cast<std::int64_t>(time_new) - old);
+  const std::int64_t remaining =
+      static_cast<std::int64_t>(span) - (static_cast<std::int64_t>(time_new) - old);
   if (remaining < 1) {
     st.WriteFloat(keys::kProfitSec, 0.0f);
     Information.set_text("0 sec");

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string_view>
 
-#include "wire/endpoints.h"
 #include "economy/amounts.h"
-#include "platform/request_lines.h"
-#include "wire/value_text.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "platform/request_lines.h"
+#include "wire/endpoints.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

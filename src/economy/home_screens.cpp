@@ -1,8 +1,8 @@
 #include "economy/home_screens.h"
 
 #include "economy/owned_range.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
@@ -15,7 +15,8 @@ constexpr int kShownHouses = 4;
 // Shows picture `best` (1-based) alone; with best 0 the pictures stay as they are.
 void show_only(const RefList& pictures, int best) {
   if (best == 0) return;
-  for (std::size_t i = 0; i < pictures.size(); ++i) pictures[i].set_shown(static_cast<int>(i) == best - 1);
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    pictures[i].set_shown(static_cast<int>(i) == best - 1);
 }
 
 }  // namespace

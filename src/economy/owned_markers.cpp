@@ -1,7 +1,7 @@
 #include "economy/owned_markers.h"
 
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
@@ -34,7 +34,9 @@ void CheckCar::describe(Schema<CheckCar>& s) { describe_row(s); }
 void CheckCar::frame(float) { mark_owned(store(), &keys::car, keys::kCarCount, Offers, Bought); }
 
 void CheckBought1::describe(Schema<CheckBought1>& s) {
-  s.field("PC", &CheckBought1::PC).field("Max", &CheckBought1::Max).field("Button", &CheckBought1::Button);
+  s.field("PC", &CheckBought1::PC)
+      .field("Max", &CheckBought1::Max)
+      .field("Button", &CheckBought1::Button);
 }
 
 void CheckBought1::frame(float) {

@@ -1,7 +1,7 @@
 #include "economy/owned_range.h"
 
-#include "wire/keys.h"
 #include "state/ownership.h"
+#include "wire/keys.h"
 
 namespace homerig {
 

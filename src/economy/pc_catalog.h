@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
@@ -45,11 +45,11 @@ inline constexpr int kMaxLevel = 5;
 // One row of the tier table: the figures every component of the tier shares unless an exception
 // below says otherwise.
 struct TierRow {
-  Decimal base;       // bitcoin per second of a fresh PC
-  Decimal increment;  // added per component level
+  Decimal base;                                // bitcoin per second of a fresh PC
+  Decimal increment;                           // added per component level
   std::array<std::int32_t, kMaxLevel> prices;  // price of levels 1..5 (paid to go from k-1 to k)
-  std::int32_t cooler_price;   // second cooler upgrade after a purchase
-  std::int32_t daily_charge;   // the bank's charge per unpaid computer day
+  std::int32_t cooler_price;                   // second cooler upgrade after a purchase
+  std::int32_t daily_charge;                   // the bank's charge per unpaid computer day
 };
 
 // Departures of single components from their tier's row.

@@ -1,8 +1,8 @@
 #include "economy/pc_screen.h"
 
 #include "economy/amounts.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
@@ -79,7 +79,9 @@ void Aimation_Manager_Text::Animation_Next() {
   const std::string_view fourth = check_ == 1 ? "Text_4" : "Text_1";
   const bool has_fourth = check_ == 0 || check_ == 1;
   switch (animation_num) {
-    case 1: play_line(0, "Text_1", 1); break;
+    case 1:
+      play_line(0, "Text_1", 1);
+      break;
     case 2:
       play_line(0, "Text_1", 2);
       play_line(1, "Text_2", 1);
@@ -108,7 +110,8 @@ void Aimation_Manager_Text::Animation_Next() {
       play_line(2, "Text_3", 4);
       if (has_fourth) play_line(3, fourth, 3);
       break;
-    default: break;
+    default:
+      break;
   }
   if (animation_num == 6) {
     animation_num = 3;

@@ -1,10 +1,10 @@
 #include "economy/profit.h"
 
-#include "wire/endpoints.h"
-#include "wire/value_text.h"
-#include "state/game_seconds.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "state/game_seconds.h"
+#include "wire/endpoints.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
@@ -28,8 +28,8 @@ void Profit::Plus() {
   const std::int32_t now = GameSeconds(*ctx().clock);
   st.WriteInt(keys::kTime, now);
   // Wraps like the 32-bit subtraction it models instead of overflowing.
-  const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
-                                                 static_cast<std::uint32_t>(old));
+  const auto elapsed =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(old));
   const std::int32_t span = st.ReadInt(keys::kFanTimer);
   auto credit = [&st](float amount) {
     st.WriteFloat(keys::kBalance, st.ReadFloat(keys::kBalance) + amount);
@@ -48,7 +48,8 @@ void Profit::Plus() {
 
 void Profit::Tap() {
   PrefStore& st = store();
-  st.WriteFloat(keys::kBalance, st.ReadFloat(keys::kBalance) + st.ReadFloat(keys::kProfitSec) * 0.5f);
+  st.WriteFloat(keys::kBalance,
+                st.ReadFloat(keys::kBalance) + st.ReadFloat(keys::kProfitSec) * 0.5f);
 }
 
 void Profit::PostCourse() {
@@ -57,10 +58,11 @@ void Profit::PostCourse() {
 }
 
 Flow Profit::report() {
-  ServerRequest request{std::string(paths::kOpenProfit), HttpMethod::Post,
-                        {{"Profit", rounded_float_text(store().ReadFloat(keys::kProfitInformation),
-                                                       decimal())},
-                         {"code", int_text(store().ReadInt(keys::kCode))}}};
+  ServerRequest request{
+      std::string(paths::kOpenProfit),
+      HttpMethod::Post,
+      {{"Profit", rounded_float_text(store().ReadFloat(keys::kProfitInformation), decimal())},
+       {"code", int_text(store().ReadInt(keys::kCode))}}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) log(std::string(kErrorPrefix) + reply.error);
 }

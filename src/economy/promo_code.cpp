@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "platform/pref_store.h"
 #include "platform/settings.h"
 #include "wire/keys.h"
-#include "platform/pref_store.h"
 
 namespace homerig {
 
@@ -15,9 +15,9 @@ struct PromoCode {
   float reward;
 };
 constexpr std::array<PromoCode, 4> kPromoCodes{{{"promo_code_1", 1000.0f},
-                                                 {"promo_code_2", 2500.0f},
-                                                 {"promo_code_3", 10000.0f},
-                                                 {"promo_code_4", 1000000000.0f}}};
+                                                {"promo_code_2", 2500.0f},
+                                                {"promo_code_3", 10000.0f},
+                                                {"promo_code_4", 1000000000.0f}}};
 }  // namespace
 
 void CheckPomocode::describe(Schema<CheckPomocode>& s) {

@@ -1,8 +1,8 @@
 #include "economy/property_offers.h"
 
 #include "economy/dollar_math.h"
-#include "state/game_seconds.h"
 #include "platform/pref_store.h"
+#include "state/game_seconds.h"
 
 namespace homerig {
 

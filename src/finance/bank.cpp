@@ -6,12 +6,12 @@
 #include "economy/dollar_math.h"
 #include "economy/owned_range.h"
 #include "economy/pc_catalog.h"
-#include "wire/value_text.h"
 #include "platform/clock.h"
-#include "state/game_seconds.h"
-#include "wire/keys.h"
-#include "state/ownership.h"
 #include "platform/pref_store.h"
+#include "state/game_seconds.h"
+#include "state/ownership.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

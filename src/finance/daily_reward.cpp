@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/mirror_request.h"
-#include "platform/request_lines.h"
-#include "wire/value_text.h"
 #include "platform/clock.h"
+#include "platform/mirror_request.h"
+#include "platform/pref_store.h"
+#include "platform/request_lines.h"
 #include "state/game_seconds.h"
 #include "wire/keys.h"
-#include "platform/pref_store.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
 namespace {
-
 
 constexpr std::int32_t kDay = 86400;
 constexpr std::int32_t kTwoDays = 2 * kDay;
@@ -121,13 +120,9 @@ void Daily_Reward::pay(std::int32_t times, std::int32_t reward) {
   start(Send_3());
 }
 
-Flow Daily_Reward::Get_1() {
-  return download(paths::kDailyT);
-}
+Flow Daily_Reward::Get_1() { return download(paths::kDailyT); }
 
-Flow Daily_Reward::Get_2() {
-  return download(paths::kDailyR);
-}
+Flow Daily_Reward::Get_2() { return download(paths::kDailyR); }
 
 Flow Daily_Reward::Send_1() {
   return send(upload_request(endpoint(paths::kTimeOldSend), store(), decimal()));

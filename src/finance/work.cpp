@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "economy/amounts.h"
-#include "wire/value_text.h"
+#include "platform/pref_store.h"
 #include "state/game_seconds.h"
 #include "wire/keys.h"
-#include "platform/pref_store.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

@@ -1,8 +1,8 @@
 #include "host/game_session.h"
 
 #include "host/profile.h"
-#include "wire/assert.h"
 #include "platform/sqlite/sqlite_store_backend.h"
+#include "wire/assert.h"
 
 namespace homerig {
 
@@ -33,8 +33,7 @@ std::unique_ptr<GameSession> GameSession::start(const HostServices& services,
 }
 
 GameSession::GameSession(const HostServices& services, const Registry& registry,
-                         const ScreenCatalog& catalog, PrefStore& store,
-                         std::string install_secret)
+                         const ScreenCatalog& catalog, PrefStore& store, std::string install_secret)
     : store_(store), link_(*services.http, *services.context.settings, std::move(install_secret)) {
   HOMERIG_ASSERT(services.http != nullptr, "a session needs an HTTP client");
   Context context = services.context;

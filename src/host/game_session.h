@@ -21,8 +21,8 @@ class GameSession {
   // Opens the profile in `data_dir` (store file and install secret); an empty data_dir keeps the
   // store in memory with a throwaway secret. nullptr and `error` set when the profile cannot open.
   static std::unique_ptr<GameSession> start(const HostServices& services, const Registry& registry,
-                                            const ScreenCatalog& catalog, const std::string& data_dir,
-                                            std::string& error);
+                                            const ScreenCatalog& catalog,
+                                            const std::string& data_dir, std::string& error);
   // A session over a store the caller owns and keeps past this session (tests restart over it).
   GameSession(const HostServices& services, const Registry& registry, const ScreenCatalog& catalog,
               PrefStore& store, std::string install_secret);

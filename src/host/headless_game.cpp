@@ -34,8 +34,8 @@ std::optional<std::string> HeadlessGame::type(const std::string& id, const std::
 
 void HeadlessGame::restart() {
   session_.reset();
-  session_ = std::make_unique<GameSession>(services(), registry, catalog, store_,
-                                           "test-install-secret");
+  session_ =
+      std::make_unique<GameSession>(services(), registry, catalog, store_, "test-install-secret");
 }
 
 const std::string& HeadlessGame::text(const std::string& id) const {

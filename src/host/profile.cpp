@@ -14,7 +14,8 @@
 namespace homerig {
 
 std::string default_data_dir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/homerig";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/homerig";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/homerig";
   return ".homerig";
@@ -44,7 +45,8 @@ std::optional<std::string> load_or_create_install_secret(const std::string& dir,
   std::string secret;
   for (int i = 0; i < 16; ++i) {
     const unsigned v = device();
-    for (int b = 0; b < 4; ++b) secret += kHex[(v >> (b * 8 + 4)) & 0xF], secret += kHex[(v >> (b * 8)) & 0xF];
+    for (int b = 0; b < 4; ++b)
+      secret += kHex[(v >> (b * 8 + 4)) & 0xF], secret += kHex[(v >> (b * 8)) & 0xF];
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) return path + ": cannot write the install secret: " + std::strerror(errno);

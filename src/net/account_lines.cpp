@@ -1,8 +1,8 @@
 #include "net/account_lines.h"
 
+#include "state/ownership.h"
 #include "wire/keys.h"
 #include "wire/state_report.h"
-#include "state/ownership.h"
 
 namespace homerig {
 

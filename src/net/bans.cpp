@@ -1,9 +1,9 @@
 #include "net/bans.h"
 
-#include "wire/endpoints.h"
 #include "net/account_lines.h"
-#include "wire/value_text.h"
+#include "wire/endpoints.h"
 #include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

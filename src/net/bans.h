@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/component.h"
-#include "platform/schema.h"
 #include "platform/pref_store.h"
+#include "platform/schema.h"
 
 namespace homerig {
 

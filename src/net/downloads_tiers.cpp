@@ -1,10 +1,10 @@
 #include "net/downloads_tiers.h"
 
-#include "wire/endpoints.h"
 #include "net/account_lines.h"
 #include "net/downloads.h"
-#include "wire/value_text.h"
 #include "platform/pref_store.h"
+#include "wire/endpoints.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "platform/component.h"
-#include "platform/schema.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "platform/schema.h"
 #include "wire/endpoints.h"
+#include "wire/keys.h"
 
 namespace homerig {
 

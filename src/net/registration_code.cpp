@@ -1,11 +1,11 @@
 #include "net/registration_code.h"
 
-#include "wire/endpoints.h"
 #include "net/account_lines.h"
-#include "wire/value_text.h"
-#include "platform/services.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "platform/services.h"
+#include "wire/endpoints.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
@@ -28,8 +28,9 @@ void SendEmail::on_open() {
 }
 
 Flow SendEmail::acknowledge() {
-  ServerRequest request{
-      std::string(paths::kCheckEm), HttpMethod::Post, {{"code", int_text(store().ReadInt(keys::kCode))}}};
+  ServerRequest request{std::string(paths::kCheckEm),
+                        HttpMethod::Post,
+                        {{"code", int_text(store().ReadInt(keys::kCode))}}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kFixedErrorPrefix, reply.error));

@@ -1,10 +1,10 @@
 #include "net/registration_guards.h"
 
-#include "wire/endpoints.h"
 #include "net/account_lines.h"
-#include "wire/value_text.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "wire/endpoints.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

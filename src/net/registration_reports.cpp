@@ -1,11 +1,11 @@
 #include "net/registration_reports.h"
 
 #include "net/account_lines.h"
-#include "wire/value_text.h"
+#include "platform/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/state_report.h"
-#include "platform/pref_store.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
@@ -42,7 +42,8 @@ void Inf::on_open() {
 void Inf::build_strings() {
   const PrefStore& st = store();
   PcFlags flags;
-  for (int tier = 1; tier <= keys::kTierCount; ++tier) flags.tiers[tier - 1] = st.ReadInt(keys::pc(tier));
+  for (int tier = 1; tier <= keys::kTierCount; ++tier)
+    flags.tiers[tier - 1] = st.ReadInt(keys::pc(tier));
   for (int n = 1; n <= kReportedHouses; ++n) flags.houses[n - 1] = st.ReadInt(keys::house(n));
   PC = pc_flags_text(flags);
   CPU = dash_text(tier_values(st, keys::Part::CPU));
@@ -93,8 +94,9 @@ void GetInformationOnce::on_open() { start(check_then_report()); }
 
 Flow GetInformationOnce::check_then_report() {
   PrefStore& st = store();
-  ServerRequest check{
-      std::string(paths::kCheckInf), HttpMethod::Post, {{"code", int_text(st.ReadInt(keys::kCode))}}};
+  ServerRequest check{std::string(paths::kCheckInf),
+                      HttpMethod::Post,
+                      {{"code", int_text(st.ReadInt(keys::kCode))}}};
   Reply checked = co_await post(std::move(check));
   if (!checked.ok()) {
     log(error_line(kErrorPrefix, checked.error));

@@ -1,12 +1,11 @@
 #include "net/registration_version.h"
 
-
-#include "wire/endpoints.h"
 #include "net/account_lines.h"
-#include "wire/value_text.h"
 #include "platform/clock.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "wire/endpoints.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

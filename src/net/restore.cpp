@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "net/account_lines.h"
-#include "wire/value_text.h"
 #include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

@@ -10,14 +10,14 @@
 #include <variant>
 
 #include "platform/component.h"
-#include "platform/schema.h"
 #include "platform/pref_store.h"
+#include "platform/schema.h"
 #include "wire/restore_codec.h"
 
 namespace homerig {
 
-// A restore reply read whole (later fields than the 24 are ignored). `tier_text` and `house_text` are the texts of positions 0 and 9,
-// which name the flags they set exactly as received.
+// A restore reply read whole (later fields than the 24 are ignored). `tier_text` and `house_text`
+// are the texts of positions 0 and 9, which name the flags they set exactly as received.
 struct RestoreReply {
   std::array<std::variant<std::int32_t, float>, kRestoreFields> values{};
   std::string tier_text;

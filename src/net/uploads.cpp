@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "net/account_lines.h"
-#include "wire/value_text.h"
 #include "platform/pref_store.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

@@ -19,8 +19,8 @@ namespace homerig {
 struct UploadRow {
   std::string_view name;  // the member's game name
   std::string_view path;  // its fields are the endpoint's
-  float first;   // seconds from the opening to the first message; also the initial `timer`
-  float period;  // seconds between later messages
+  float first;            // seconds from the opening to the first message; also the initial `timer`
+  float period;           // seconds between later messages
 };
 
 inline constexpr std::array<UploadRow, 7> kUploads{{

@@ -8,8 +8,8 @@ namespace homerig {
 // A calendar date and time of day, without a zone.
 struct CivilTime {
   int year = 2021;
-  int month = 1;   // 1..12
-  int day = 1;     // 1..31
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;

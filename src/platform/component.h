@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/server_link.h"
-#include "wire/server_request.h"
 #include "platform/context.h"
 #include "platform/flow.h"
 #include "platform/object_ref.h"
+#include "platform/server_link.h"
 #include "platform/timers.h"
+#include "wire/server_request.h"
 
 namespace homerig {
 
@@ -67,7 +67,8 @@ namespace detail {
 
 class PostAwaiter {
  public:
-  PostAwaiter(ServerLink* link, ServerRequest request) : link_(link), request_(std::move(request)) {}
+  PostAwaiter(ServerLink* link, ServerRequest request)
+      : link_(link), request_(std::move(request)) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> handle) {
     slot_ = std::make_shared<ResumeSlot<Reply>>();

@@ -10,7 +10,6 @@
 
 namespace homerig {
 
-
 struct HttpRequest {
   std::string url;   // full address: base url followed by the endpoint path
   std::string path;  // the endpoint path alone, for fakes and logs

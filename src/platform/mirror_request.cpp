@@ -10,9 +10,15 @@ ServerRequest upload_request(const Endpoint& endpoint, const PrefStore& st, char
   for (const WireField& field : endpoint.fields) {
     std::string text;
     switch (field.kind) {
-      case ValueKind::Int: text = int_text(st.ReadInt(field.key)); break;
-      case ValueKind::Float: text = float_text(st.ReadFloat(field.key), decimal); break;
-      case ValueKind::RoundedFloat: text = rounded_float_text(st.ReadFloat(field.key), decimal); break;
+      case ValueKind::Int:
+        text = int_text(st.ReadInt(field.key));
+        break;
+      case ValueKind::Float:
+        text = float_text(st.ReadFloat(field.key), decimal);
+        break;
+      case ValueKind::RoundedFloat:
+        text = rounded_float_text(st.ReadFloat(field.key), decimal);
+        break;
     }
     request.fields.push_back({std::string(field.wire), std::move(text)});
   }

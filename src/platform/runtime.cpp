@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "platform/http.h"
+#include "platform/pref_store.h"
 #include "platform/services.h"
 #include "platform/timers.h"
-#include "platform/pref_store.h"
 
 namespace homerig {
 
@@ -21,19 +21,24 @@ void index_objects(const std::vector<std::unique_ptr<ScreenObject>>& objects,
 }
 
 FieldValue resolve(const FieldSpec& field, const nlohmann::json& v,
-                   const std::unordered_map<std::string, ScreenObject*>& objects, Animator* animator) {
+                   const std::unordered_map<std::string, ScreenObject*>& objects,
+                   Animator* animator) {
   auto ref = [&](const nlohmann::json& r) {
     auto it = objects.find(r.get<std::string>());
     return ObjectRef(it == objects.end() ? nullptr : it->second, animator);
   };
   switch (field.kind) {
-    case FieldKind::Int: return static_cast<std::int32_t>(v.get<long long>());
-    case FieldKind::Float: return v.get<float>();
-    case FieldKind::Text: return v.get<std::string>();
+    case FieldKind::Int:
+      return static_cast<std::int32_t>(v.get<long long>());
+    case FieldKind::Float:
+      return v.get<float>();
+    case FieldKind::Text:
+      return v.get<std::string>();
     case FieldKind::Object:
     case FieldKind::TextObject:
     case FieldKind::Input:
-    case FieldKind::Bar: return ref(v);
+    case FieldKind::Bar:
+      return ref(v);
     case FieldKind::ObjectList: {
       std::vector<ObjectRef> list;
       for (const auto& r : v) list.push_back(ref(r));
@@ -44,7 +49,8 @@ FieldValue resolve(const FieldSpec& field, const nlohmann::json& v,
       for (const auto& e : v) list.push_back(static_cast<std::int32_t>(e.get<long long>()));
       return list;
     }
-    case FieldKind::TextList: return v.get<std::vector<std::string>>();
+    case FieldKind::TextList:
+      return v.get<std::vector<std::string>>();
   }
   return std::int32_t{0};
 }
@@ -67,7 +73,8 @@ void bind_objects(const std::vector<std::unique_ptr<ScreenObject>>& objects,
                   const std::vector<ObjectDef>& defs, const LiveScreen& screen,
                   const Registry& registry) {
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (!defs[i].on_tap.empty()) objects[i]->tap_binding = bind_op(defs[i].on_tap, screen, registry);
+    if (!defs[i].on_tap.empty())
+      objects[i]->tap_binding = bind_op(defs[i].on_tap, screen, registry);
     if (!defs[i].on_edit.empty())
       objects[i]->edit_binding = bind_op(defs[i].on_edit, screen, registry);
     bind_objects(objects[i]->children(), defs[i].children, screen, registry);
@@ -79,7 +86,8 @@ void bind_objects(const std::vector<std::unique_ptr<ScreenObject>>& objects,
 LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& registry,
                        const Context& context, std::vector<std::unique_ptr<Component>>& long_lived)
     : def_(std::move(def)) {
-  for (const ObjectDef& o : def_->objects) roots_.push_back(std::make_unique<ScreenObject>(o, nullptr));
+  for (const ObjectDef& o : def_->objects)
+    roots_.push_back(std::make_unique<ScreenObject>(o, nullptr));
   index_objects(roots_, by_id_);
   for (const ComponentDef& c : def_->components) {
     const ComponentType* type = registry.find(c.type);
@@ -158,9 +166,8 @@ void Runtime::frame(float dt) {
   }
   // Long-lived components keep running between the screens that hold them.
   for (auto& c : long_lived_) {
-    const bool on_screen =
-        screen_ && std::find(screen_->order().begin(), screen_->order().end(), c.get()) !=
-                       screen_->order().end();
+    const bool on_screen = screen_ && std::find(screen_->order().begin(), screen_->order().end(),
+                                                c.get()) != screen_->order().end();
     if (!on_screen) {
       c->frame(dt);
       c->prune_flows();
@@ -192,7 +199,8 @@ std::optional<std::string> Runtime::tap(std::string_view object_id) {
 std::optional<std::string> Runtime::edit(std::string_view object_id, std::string_view text) {
   ScreenObject* o = find(object_id);
   if (!o) return "no object \"" + std::string(object_id) + "\" on the open screen";
-  if (o->kind() != ObjectKind::Input) return "object \"" + std::string(object_id) + "\" is not an input";
+  if (o->kind() != ObjectKind::Input)
+    return "object \"" + std::string(object_id) + "\" is not an input";
   if (!o->visible_in_tree()) return "object \"" + std::string(object_id) + "\" is hidden";
   o->set_text(text);
   auto binding = o->edit_binding;

@@ -4,16 +4,26 @@ namespace homerig {
 
 std::string_view field_kind_name(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::Text: return "text";
-    case FieldKind::Object: return "object reference";
-    case FieldKind::TextObject: return "text reference";
-    case FieldKind::Input: return "input reference";
-    case FieldKind::Bar: return "bar reference";
-    case FieldKind::ObjectList: return "list of references";
-    case FieldKind::IntList: return "list of ints";
-    case FieldKind::TextList: return "list of texts";
+    case FieldKind::Int:
+      return "int";
+    case FieldKind::Float:
+      return "float";
+    case FieldKind::Text:
+      return "text";
+    case FieldKind::Object:
+      return "object reference";
+    case FieldKind::TextObject:
+      return "text reference";
+    case FieldKind::Input:
+      return "input reference";
+    case FieldKind::Bar:
+      return "bar reference";
+    case FieldKind::ObjectList:
+      return "list of references";
+    case FieldKind::IntList:
+      return "list of ints";
+    case FieldKind::TextList:
+      return "list of texts";
   }
   return "?";
 }

@@ -16,7 +16,18 @@
 
 namespace homerig {
 
-enum class FieldKind { Int, Float, Text, Object, TextObject, Input, Bar, ObjectList, IntList, TextList };
+enum class FieldKind {
+  Int,
+  Float,
+  Text,
+  Object,
+  TextObject,
+  Input,
+  Bar,
+  ObjectList,
+  IntList,
+  TextList
+};
 
 std::string_view field_kind_name(FieldKind kind);
 
@@ -48,18 +59,29 @@ struct ComponentType {
 };
 
 // Declares a component class's schema:
-//   static void describe(Schema<Profit>& s) { s.field("timer", &Profit::timer); s.op("Tap", &Profit::Tap); }
+//   static void describe(Schema<Profit>& s) { s.field("timer", &Profit::timer); s.op("Tap",
+//   &Profit::Tap); }
 template <class T>
 class Schema {
  public:
   explicit Schema(ComponentType& type) : type_(type) {}
 
-  Schema& field(std::string name, std::int32_t T::*m) { return add(std::move(name), FieldKind::Int, m); }
+  Schema& field(std::string name, std::int32_t T::*m) {
+    return add(std::move(name), FieldKind::Int, m);
+  }
   Schema& field(std::string name, float T::*m) { return add(std::move(name), FieldKind::Float, m); }
-  Schema& field(std::string name, std::string T::*m) { return add(std::move(name), FieldKind::Text, m); }
-  Schema& field(std::string name, ObjectRef T::*m) { return add(std::move(name), FieldKind::Object, m); }
-  Schema& field(std::string name, TextRef T::*m) { return ref(std::move(name), FieldKind::TextObject, m); }
-  Schema& field(std::string name, InputRef T::*m) { return ref(std::move(name), FieldKind::Input, m); }
+  Schema& field(std::string name, std::string T::*m) {
+    return add(std::move(name), FieldKind::Text, m);
+  }
+  Schema& field(std::string name, ObjectRef T::*m) {
+    return add(std::move(name), FieldKind::Object, m);
+  }
+  Schema& field(std::string name, TextRef T::*m) {
+    return ref(std::move(name), FieldKind::TextObject, m);
+  }
+  Schema& field(std::string name, InputRef T::*m) {
+    return ref(std::move(name), FieldKind::Input, m);
+  }
   Schema& field(std::string name, BarRef T::*m) { return ref(std::move(name), FieldKind::Bar, m); }
   Schema& field(std::string name, std::vector<ObjectRef> T::*m) {
     return add(std::move(name), FieldKind::ObjectList, m);
@@ -74,9 +96,10 @@ class Schema {
   // A list-of-references field reached through an accessor (for arrays of lists).
   template <class Get>
   Schema& list_field(std::string name, Get get) {
-    type_.fields.push_back({std::move(name), FieldKind::ObjectList, [get](Component& c, const FieldValue& v) {
-                              get(static_cast<T&>(c)) = std::get<std::vector<ObjectRef>>(v);
-                            }});
+    type_.fields.push_back(
+        {std::move(name), FieldKind::ObjectList, [get](Component& c, const FieldValue& v) {
+           get(static_cast<T&>(c)) = std::get<std::vector<ObjectRef>>(v);
+         }});
     return *this;
   }
 

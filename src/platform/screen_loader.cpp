@@ -17,7 +17,8 @@ constexpr int kMaxJsonDepth = 64;
 
 class Checker {
  public:
-  Checker(std::string file, const Registry& registry) : file_(std::move(file)), registry_(registry) {}
+  Checker(std::string file, const Registry& registry)
+      : file_(std::move(file)), registry_(registry) {}
 
   std::optional<std::string> screen(const json& j, ScreenDef& out);
 
@@ -47,8 +48,8 @@ bool is_text_kind(ObjectKind k) {
 }
 
 std::optional<std::string> Checker::object(const json& j, ObjectDef& out, const std::string& path) {
-  static const std::set<std::string> kKeys = {"id",      "kind",    "text",     "image",
-                                              "rect",    "visible", "fill",     "on_tap",
+  static const std::set<std::string> kKeys = {"id",      "kind",     "text", "image",
+                                              "rect",    "visible",  "fill", "on_tap",
                                               "on_edit", "children", "style"};
   if (!j.is_object()) return where("object " + path + " must be a JSON object");
   if (!j.contains("id") || !j["id"].is_string() || j["id"].get<std::string>().empty())
@@ -59,7 +60,8 @@ std::optional<std::string> Checker::object(const json& j, ObjectDef& out, const 
     if (!kKeys.count(it.key())) return where(me + ": unknown field \"" + it.key() + "\"");
   if (!j.contains("kind") || !j["kind"].is_string() ||
       !parse_kind(j["kind"].get<std::string>(), out.kind))
-    return where(me + ": field \"kind\" must be one of panel, text, button, input, bar, image, body");
+    return where(me +
+                 ": field \"kind\" must be one of panel, text, button, input, bar, image, body");
   if (objects_.count(out.id)) return where(me + ": field \"id\" repeats an id of this screen");
   objects_[out.id] = out.kind;
   auto text_field = [&](const char* key, std::string& dst) -> std::optional<std::string> {
@@ -130,9 +132,9 @@ std::optional<std::string> Checker::component(const json& j, ComponentDef& out) 
   return std::nullopt;
 }
 
-std::optional<std::string> check_field_value(const FieldSpec& field, const json& v,
-                                             const std::unordered_map<std::string, ObjectKind>& objects,
-                                             std::string& problem) {
+std::optional<std::string> check_field_value(
+    const FieldSpec& field, const json& v,
+    const std::unordered_map<std::string, ObjectKind>& objects, std::string& problem) {
   auto ref_ok = [&](const json& r, bool need_text, ObjectKind need) -> bool {
     if (!r.is_string()) {
       problem = "must name an object id";
@@ -156,7 +158,8 @@ std::optional<std::string> check_field_value(const FieldSpec& field, const json&
   };
   switch (field.kind) {
     case FieldKind::Int:
-      if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+      if (!v.is_number_integer() || v.get<long long>() < INT32_MIN ||
+          v.get<long long>() > INT32_MAX)
         problem = "must be a 32-bit integer";
       break;
     case FieldKind::Float:
@@ -165,10 +168,18 @@ std::optional<std::string> check_field_value(const FieldSpec& field, const json&
     case FieldKind::Text:
       if (!v.is_string()) problem = "must be a text";
       break;
-    case FieldKind::Object: ref_ok(v, false, ObjectKind::Panel); break;
-    case FieldKind::TextObject: ref_ok(v, true, ObjectKind::Text); break;
-    case FieldKind::Input: ref_ok(v, false, ObjectKind::Input); break;
-    case FieldKind::Bar: ref_ok(v, false, ObjectKind::Bar); break;
+    case FieldKind::Object:
+      ref_ok(v, false, ObjectKind::Panel);
+      break;
+    case FieldKind::TextObject:
+      ref_ok(v, true, ObjectKind::Text);
+      break;
+    case FieldKind::Input:
+      ref_ok(v, false, ObjectKind::Input);
+      break;
+    case FieldKind::Bar:
+      ref_ok(v, false, ObjectKind::Bar);
+      break;
     case FieldKind::ObjectList:
       if (!v.is_array()) {
         problem = "must be a list of object ids";
@@ -178,9 +189,8 @@ std::optional<std::string> check_field_value(const FieldSpec& field, const json&
         if (!ref_ok(r, false, ObjectKind::Panel)) break;
       break;
     case FieldKind::IntList:
-      if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const json& e) {
-            return e.is_number_integer();
-          }))
+      if (!v.is_array() ||
+          !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number_integer(); }))
         problem = "must be a list of integers";
       break;
     case FieldKind::TextList:
@@ -218,8 +228,7 @@ std::optional<std::string> Checker::screen(const json& j, ScreenDef& out) {
       j["index"].get<long long>() > 100000)
     return where("field \"index\" must be a screen number of 0 or more");
   out.index = j["index"].get<int>();
-  if (!j.contains("name") || !j["name"].is_string())
-    return where("field \"name\" must be a text");
+  if (!j.contains("name") || !j["name"].is_string()) return where("field \"name\" must be a text");
   out.name = screen_name_;
   out.file = file_;
   if (j.contains("objects")) {
@@ -241,7 +250,8 @@ std::optional<std::string> Checker::screen(const json& j, ScreenDef& out) {
   for (const ComponentDef& c : out.components) {
     const ComponentType* type = components_[c.id];
     for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
-      const std::string me = "component \"" + c.id + "\" (" + c.type + "): field \"" + it.key() + "\"";
+      const std::string me =
+          "component \"" + c.id + "\" (" + c.type + "): field \"" + it.key() + "\"";
       const FieldSpec* field = type->field(it.key());
       if (!field) return where(me + ": no such field in " + c.type);
       std::string problem;
@@ -257,7 +267,8 @@ std::optional<std::string> Checker::screen(const json& j, ScreenDef& out) {
 
 }  // namespace
 
-std::optional<std::string> ScreenCatalog::load_text(const std::string& text, const std::string& origin,
+std::optional<std::string> ScreenCatalog::load_text(const std::string& text,
+                                                    const std::string& origin,
                                                     const Registry& registry) {
   json doc;
   int depth = 0;
@@ -297,7 +308,8 @@ std::optional<std::string> ScreenCatalog::load_text(const std::string& text, con
   return std::nullopt;
 }
 
-std::optional<std::string> ScreenCatalog::load_file(const std::string& path, const Registry& registry) {
+std::optional<std::string> ScreenCatalog::load_file(const std::string& path,
+                                                    const Registry& registry) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return path + ": cannot open the screen file";
   std::stringstream buffer;
@@ -305,7 +317,8 @@ std::optional<std::string> ScreenCatalog::load_file(const std::string& path, con
   return load_text(buffer.str(), path, registry);
 }
 
-std::optional<std::string> ScreenCatalog::load_dir(const std::string& dir, const Registry& registry) {
+std::optional<std::string> ScreenCatalog::load_dir(const std::string& dir,
+                                                   const Registry& registry) {
   std::error_code ec;
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec))

@@ -1,7 +1,7 @@
 #include "platform/server_link.h"
 
-#include "wire/form_codec.h"
 #include "platform/settings.h"
+#include "wire/form_codec.h"
 
 namespace homerig {
 
@@ -10,12 +10,12 @@ Reply reply_from_http(const HttpResult& result) {
   // The phrase comes from our table, not from the server, so the logged text stays the same
   // whatever the server or a proxy in between writes after the code.
   if (result.status >= 400) {
-    return {std::to_string(result.status) + " " + std::string(reason_phrase(result.status)), {},
+    return {std::to_string(result.status) + " " + std::string(reason_phrase(result.status)),
+            {},
             result.status};
   }
   return {{}, result.body, result.status};
 }
-
 
 ServerLink::ServerLink(HttpClient& http, const Settings& settings, std::string install_secret)
     : http_(http), settings_(settings), secret_(std::move(install_secret)) {}
@@ -30,9 +30,8 @@ void ServerLink::send(const ServerRequest& request, std::function<void(Reply)> d
   if (request.method == HttpMethod::Post) http.body = encode_form(request.fields);
   http.headers.emplace_back(std::string(kInstallHeader), secret_);
   ++sent_;
-  http_.send(std::move(http), [done = std::move(done)](HttpResult result) {
-    done(reply_from_http(result));
-  });
+  http_.send(std::move(http),
+             [done = std::move(done)](HttpResult result) { done(reply_from_http(result)); });
 }
 
 }  // namespace homerig

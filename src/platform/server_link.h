@@ -4,15 +4,15 @@
 #include <functional>
 #include <string>
 
-#include "wire/server_request.h"
 #include "platform/http.h"
+#include "wire/server_request.h"
 
 namespace homerig {
 
 class Settings;
 
-// An HTTP status of 400 or more is an error "404 Not Found" (code, blank, reason phrase) and its body
-// is not read; a transfer that did not complete gives its transport error.
+// An HTTP status of 400 or more is an error "404 Not Found" (code, blank, reason phrase) and its
+// body is not read; a transfer that did not complete gives its transport error.
 Reply reply_from_http(const HttpResult& result);
 
 class ServerLink {

@@ -9,8 +9,8 @@ namespace homerig {
 
 class Timers {
  public:
-  // Calls `fire` once game time has moved on by `seconds` (at the first frame at or past it), unless
-  // `alive` has expired by then.
+  // Calls `fire` once game time has moved on by `seconds` (at the first frame at or past it),
+  // unless `alive` has expired by then.
   void after(double seconds, std::weak_ptr<void> alive, std::function<void()> fire);
   // Moves game time on and runs every wait that is due, in due order.
   void advance(double dt);

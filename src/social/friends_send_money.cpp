@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "wire/endpoints.h"
 #include "economy/amounts.h"
-#include "wire/value_text.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "wire/endpoints.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 
@@ -25,7 +25,8 @@ void Friends_Send_Money::on_open() {
 }
 
 Flow Friends_Send_Money::look_up_slot() {
-  ServerRequest request{std::string(paths::kFriendsList), HttpMethod::Post,
+  ServerRequest request{std::string(paths::kFriendsList),
+                        HttpMethod::Post,
                         {{"code", int_text(code)}, {"num", int_text(button)}}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
@@ -61,7 +62,8 @@ void Friends_Send_Money::Change() {
 }
 
 Flow Friends_Send_Money::send(std::int32_t amount) {
-  ServerRequest request{std::string(paths::kSendMoney), HttpMethod::Post,
+  ServerRequest request{std::string(paths::kSendMoney),
+                        HttpMethod::Post,
                         {{"code", int_text(code_player)}, {"dollars", int_text(amount)}}};
   Reply reply = co_await post(std::move(request));
   if (reply.ok()) {

@@ -2,10 +2,10 @@
 
 #include "economy/buy_upgrade.h"
 #include "economy/pc_catalog.h"
-#include "wire/value_text.h"
-#include "wire/keys.h"
-#include "state/ownership.h"
 #include "platform/pref_store.h"
+#include "state/ownership.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

@@ -1,8 +1,8 @@
 #include "ui/player_code.h"
 
-#include "wire/value_text.h"
-#include "wire/keys.h"
 #include "platform/pref_store.h"
+#include "wire/keys.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 

@@ -12,7 +12,7 @@ namespace homerig {
 
 }  // namespace homerig
 
-#define HOMERIG_ASSERT(condition, message)                                         \
-  do {                                                                              \
+#define HOMERIG_ASSERT(condition, message)                                                  \
+  do {                                                                                      \
     if (!(condition)) ::homerig::assertion_failed(#condition, message, __FILE__, __LINE__); \
   } while (false)

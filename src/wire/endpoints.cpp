@@ -50,13 +50,18 @@ constexpr WireField kTimeOldFields[] = {{"time", keys::kTimeOldD, I}};
 constexpr WireField kTimesFields[] = {{"times", keys::kTimes, I}};
 constexpr WireField kHealthFields[] = {{"health", m::kHealth, I}};
 // The information report, after "name" and "code".
-constexpr WireField kInformationFields[] = {
-    {"profit", keys::kProfitSec, F},      {"bitcoin", keys::kBalance, F},
-    {"balance", keys::kBalanceDollars, I}, {"pc", m::kPc, I},
-    {"house", m::kHouse, I},              {"cpu", m::kCpu, I},
-    {"power", m::kPower, I},              {"motherboard", m::kMotherboard, I},
-    {"graphic", m::kGraphic, I},          {"fanupgrade", keys::kFanUpgrade, I},
-    {"fan_timer", keys::kFanTimer, I},    {"profitold", keys::kProfitOld, F}};
+constexpr WireField kInformationFields[] = {{"profit", keys::kProfitSec, F},
+                                            {"bitcoin", keys::kBalance, F},
+                                            {"balance", keys::kBalanceDollars, I},
+                                            {"pc", m::kPc, I},
+                                            {"house", m::kHouse, I},
+                                            {"cpu", m::kCpu, I},
+                                            {"power", m::kPower, I},
+                                            {"motherboard", m::kMotherboard, I},
+                                            {"graphic", m::kGraphic, I},
+                                            {"fanupgrade", keys::kFanUpgrade, I},
+                                            {"fan_timer", keys::kFanTimer, I},
+                                            {"profitold", keys::kProfitOld, F}};
 // The house upload (the company registration shares its path).
 constexpr WireField kHouseBalanceFields[] = {{"balance", keys::kBalanceDollars, I},
                                              {"house", m::kHouse, I}};

@@ -8,10 +8,14 @@ namespace {
 
 std::string_view part_level_prefix(Part part) {
   switch (part) {
-    case Part::CPU: return "CPU_upgrade_PC";
-    case Part::MotherBoard: return "Mother_Board_upgrade_PC";
-    case Part::PowerSupply: return "Power_Supply_upgrade_PC";
-    case Part::GraphicCard: return "Graphic_Card_upgrade_PC";
+    case Part::CPU:
+      return "CPU_upgrade_PC";
+    case Part::MotherBoard:
+      return "Mother_Board_upgrade_PC";
+    case Part::PowerSupply:
+      return "Power_Supply_upgrade_PC";
+    case Part::GraphicCard:
+      return "Graphic_Card_upgrade_PC";
   }
   return "";
 }
@@ -19,10 +23,14 @@ std::string_view part_level_prefix(Part part) {
 // The cost family spells "upgrade" with a lower-case u for the power supply only.
 std::string_view part_cost_prefix(Part part) {
   switch (part) {
-    case Part::CPU: return "CPU_Upgrade_PC";
-    case Part::MotherBoard: return "Mother_Board_Upgrade_PC";
-    case Part::PowerSupply: return "Power_Supply_upgrade_PC";
-    case Part::GraphicCard: return "Graphic_Card_Upgrade_PC";
+    case Part::CPU:
+      return "CPU_Upgrade_PC";
+    case Part::MotherBoard:
+      return "Mother_Board_Upgrade_PC";
+    case Part::PowerSupply:
+      return "Power_Supply_upgrade_PC";
+    case Part::GraphicCard:
+      return "Graphic_Card_Upgrade_PC";
   }
   return "";
 }
@@ -42,7 +50,9 @@ struct Family {
   }
 };
 
-std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+std::string numbered(std::string_view prefix, int n) {
+  return std::string(prefix) + std::to_string(n);
+}
 
 }  // namespace
 

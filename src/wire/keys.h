@@ -13,7 +13,8 @@ inline constexpr std::string_view kBalanceDollars = "balancedollars";
 inline constexpr std::string_view kProfitSec = "profitsec";
 inline constexpr std::string_view kProfitInformation = "profit_information";
 inline constexpr std::string_view kProfit = "profit";
-inline constexpr std::string_view kTutorialIncome = "tutorial";  // lower-case t: first-launch income
+inline constexpr std::string_view kTutorialIncome =
+    "tutorial";  // lower-case t: first-launch income
 inline constexpr std::string_view kTime = "time";
 inline constexpr std::string_view kMoneyWn = "money_wn";
 inline constexpr std::string_view kCourse = "course";
@@ -111,8 +112,8 @@ inline constexpr std::string_view kCpu = "cpu";
 inline constexpr std::string_view kMotherboard = "motherboard";
 inline constexpr std::string_view kPower = "power";
 inline constexpr std::string_view kGraphic = "graphic";
-inline constexpr std::string_view kPcFlags = "pc_flags";      // the state report's flags text
-inline constexpr std::string_view kUpgrades = "upgrades";     // the state report's levels text
+inline constexpr std::string_view kPcFlags = "pc_flags";   // the state report's flags text
+inline constexpr std::string_view kUpgrades = "upgrades";  // the state report's levels text
 inline constexpr std::string_view kHealth = "health";
 inline constexpr std::string_view kEmail = "email";
 inline constexpr std::string_view kRegistrationDate = "data_reg";
@@ -126,25 +127,26 @@ inline constexpr int kCarCount = 4;
 
 // The four components of a PC, in the order the catalogue lists them.
 enum class Part { CPU, MotherBoard, PowerSupply, GraphicCard };
-inline constexpr Part kParts[] = {Part::CPU, Part::MotherBoard, Part::PowerSupply, Part::GraphicCard};
+inline constexpr Part kParts[] = {Part::CPU, Part::MotherBoard, Part::PowerSupply,
+                                  Part::GraphicCard};
 
 // Numbered families. Builders of the fixed families return a reference into a table made once, so
 // the frame path allocates nothing; numbers outside the family give the same text built on the fly
 // (kept alive until the next such call of the same builder on this thread).
-const std::string& pc(int tier);                // "pc7", tiers 1..20
-const std::string& house(int n);                // "house3", 1..5
-const std::string& car(int n);                  // "car2", 1..4
+const std::string& pc(int tier);                     // "pc7", tiers 1..20
+const std::string& house(int n);                     // "house3", 1..5
+const std::string& car(int n);                       // "car2", 1..4
 const std::string& part_level(Part part, int tier);  // "CPU_upgrade_PC12", ...
 const std::string& part_cost(Part part, int tier);   // "CPU_Upgrade_PC12_Cost", ...
 std::string pc_suffix(std::string_view reply);       // "pc" + reply text, for a bad PC download
 std::string house_suffix(std::string_view reply);    // "house" + reply text
 
 // Friends and mini-game rows: built on demand.
-std::string friend_code(int slot);         // "Code_3"
-std::string friend_name(int slot);         // "Name_3"
-std::string friend_avatar(int slot);       // "Ava_3"
-std::string friend_background(int slot);   // "Back_3"
-std::string competition_code(int slot);    // "Code_C_3"
-std::string sequence_cell(int position);   // "sq4"
+std::string friend_code(int slot);        // "Code_3"
+std::string friend_name(int slot);        // "Name_3"
+std::string friend_avatar(int slot);      // "Ava_3"
+std::string friend_background(int slot);  // "Back_3"
+std::string competition_code(int slot);   // "Code_C_3"
+std::string sequence_cell(int position);  // "sq4"
 
 }  // namespace homerig::keys

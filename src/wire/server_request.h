@@ -19,7 +19,7 @@ inline constexpr std::string_view kInstallHeader = "X-Homerig-Install";
 struct ServerRequest {
   std::string path;  // begins with '/', appended to server_base_url
   HttpMethod method = HttpMethod::Post;
-  Form fields;       // wire order
+  Form fields;  // wire order
 };
 
 // Exactly one outcome: a non-empty error text, or the reply text.

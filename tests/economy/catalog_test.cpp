@@ -98,7 +98,8 @@ TEST(PcCatalog, EveryPriceAndRateOfEveryComponentIsThePublishedOne) {
       const PublishedPart* e = exception_for(tier, part);
       const float increment = e ? e->increment : row.increment;
       const Prices& prices = e ? e->prices : row.prices;
-      SCOPED_TRACE("tier " + std::to_string(tier) + " part " + std::to_string(static_cast<int>(part)));
+      SCOPED_TRACE("tier " + std::to_string(tier) + " part " +
+                   std::to_string(static_cast<int>(part)));
       EXPECT_EQ(bits(part_increment(tier, part)), bits(increment));
       for (int level = 1; level <= 5; ++level)
         EXPECT_EQ(part_price(tier, part, level), prices[level - 1]) << "level " << level;

@@ -1,6 +1,7 @@
+#include "economy/cooler.h"
+
 #include <bit>
 
-#include "economy/cooler.h"
 #include "support/rig_fixture.h"
 #include "wire/keys.h"
 
@@ -40,7 +41,7 @@ class CoolerTest : public RigTest {
 
 TEST(CoolerTimeText, MinutesHoursAndSeconds) {
   const std::pair<std::int32_t, const char*> cases[] = {
-      {3725, "1 h 2 min "}, {3599, "59 min"}, {59, "59 sec"}, {1, "1 sec"},
+      {3725, "1 h 2 min "}, {3599, "59 min"},     {59, "59 sec"},        {1, "1 sec"},
       {60, "1 min"},        {3600, "1 h 0 min "}, {21600, "6 h 0 min "}, {7199, "1 h 59 min "}};
   std::string out;
   for (const auto& [remaining, text] : cases) {

@@ -149,11 +149,17 @@ TEST_F(PurchaseTest, TheHomeControlOpensTheScreenOfTheBestOfTheFirstThreeHousesA
     int h1, h2, h3, h4;
     int screen;
   };
-  const Case cases[] = {{0, 0, 0, 0, 51}, {1, 0, 0, 0, 52}, {0, 1, 0, 0, 53},
-                        {1, 0, 1, 0, 54}, {1, 1, 1, 0, 54}, {0, 0, 0, 1, 51},
+  const Case cases[] = {{0, 0, 0, 0, 51},
+                        {1, 0, 0, 0, 52},
+                        {0, 1, 0, 0, 53},
+                        {1, 0, 1, 0, 54},
+                        {1, 1, 1, 0, 54},
+                        {0, 0, 0, 1, 51},
                         // A first flag that is neither 0 nor 1 asks for no screen of its own:
                         // the house-less home, not a control stuck behind its transition.
-                        {2, 0, 0, 0, 51}, {2, 1, 0, 0, 53}, {0, 2, 0, 0, 51}};
+                        {2, 0, 0, 0, 51},
+                        {2, 1, 0, 0, 53},
+                        {0, 2, 0, 0, 51}};
   for (const Case& c : cases) {
     st().WriteInt(keys::house(1), c.h1);
     st().WriteInt(keys::house(2), c.h2);
@@ -176,13 +182,16 @@ TEST_F(PurchaseTest, TheHouseRepairFillsTheChainBelowTheBestOfTheFirstThree) {
     int in[4];
     int out[4];
   };
-  const Case cases[] = {{{0, 1, 0, 1}, {1, 1, 0, 1}}, {{1, 1, 1, 0}, {1, 1, 1, 0}},
-                        {{1, 0, 1, 0}, {1, 1, 1, 0}}, {{0, 0, 0, 1}, {0, 0, 0, 1}},
+  const Case cases[] = {{{0, 1, 0, 1}, {1, 1, 0, 1}},
+                        {{1, 1, 1, 0}, {1, 1, 1, 0}},
+                        {{1, 0, 1, 0}, {1, 1, 1, 0}},
+                        {{0, 0, 0, 1}, {0, 0, 0, 1}},
                         {{1, 0, 0, 0}, {1, 0, 0, 0}}};
   for (const Case& c : cases) {
     for (int n = 1; n <= 4; ++n) st().WriteInt(keys::house(n), c.in[n - 1]);
     open(55);
-    for (int n = 1; n <= 4; ++n) EXPECT_EQ(st().ReadInt(keys::house(n)), c.out[n - 1]) << "house" << n;
+    for (int n = 1; n <= 4; ++n)
+      EXPECT_EQ(st().ReadInt(keys::house(n)), c.out[n - 1]) << "house" << n;
   }
 }
 

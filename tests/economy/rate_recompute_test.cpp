@@ -69,7 +69,8 @@ TEST(RateRecompute, SumsInTheGameOrderBitForBit) {
 TEST(RateRecompute, TheTwoTermRulesAndTheClosedFormAreDifferentNumbers) {
   // Guards the cases above: if these were equal the table could not tell the rules apart.
   const Levels board5{0, 5, 0, 0};
-  EXPECT_NE(bits(recompute_rate(2, board5, 0.0f, kCooler)), bits(recompute_rate(2, board5, 0.0f, kBank)));
+  EXPECT_NE(bits(recompute_rate(2, board5, 0.0f, kCooler)),
+            bits(recompute_rate(2, board5, 0.0f, kBank)));
   const Levels all5{5, 5, 5, 5};
   EXPECT_NE(bits(recompute_rate(4, all5, 0.0f, kBank)), bits(0.256f + 0.00512f * 20.0f));
 }

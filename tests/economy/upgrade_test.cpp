@@ -71,17 +71,16 @@ TEST_F(UpgradeTest, OrderRuleLetsEachComponentRunOneLevelAheadOfWhatItBuildsOn) 
     bool allowed;
   };
   const Case cases[] = {
-      {"cpu_buy", 0, 0, 0, 0, true},  {"gc_buy", 0, 0, 0, 0, true},
-      {"ps_buy", 0, 0, 0, 0, true},   {"cpu_buy", 1, 1, 1, 0, false},
-      {"cpu_buy", 1, 1, 1, 1, true},  {"ps_buy", 0, 0, 1, 0, false},
-      {"ps_buy", 0, 1, 1, 0, true},   {"gc_buy", 0, 2, 1, 1, true},
-      {"gc_buy", 0, 2, 1, 2, false},  {"gc_buy", 0, 1, 2, 2, false},
-      {"mb_buy", 0, 4, 0, 0, true},   {"mb_buy", 0, 5, 0, 0, false},
+      {"cpu_buy", 0, 0, 0, 0, true},  {"gc_buy", 0, 0, 0, 0, true},  {"ps_buy", 0, 0, 0, 0, true},
+      {"cpu_buy", 1, 1, 1, 0, false}, {"cpu_buy", 1, 1, 1, 1, true}, {"ps_buy", 0, 0, 1, 0, false},
+      {"ps_buy", 0, 1, 1, 0, true},   {"gc_buy", 0, 2, 1, 1, true},  {"gc_buy", 0, 2, 1, 2, false},
+      {"gc_buy", 0, 1, 2, 2, false},  {"mb_buy", 0, 4, 0, 0, true},  {"mb_buy", 0, 5, 0, 0, false},
       {"cpu_buy", 5, 5, 5, 5, false}, {"ps_buy", 0, 5, 5, 0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.tap) + " at cpu " + std::to_string(c.cpu) + " mb " + std::to_string(c.mb) +
-                 " ps " + std::to_string(c.ps) + " gc " + std::to_string(c.gc));
+    SCOPED_TRACE(std::string(c.tap) + " at cpu " + std::to_string(c.cpu) + " mb " +
+                 std::to_string(c.mb) + " ps " + std::to_string(c.ps) + " gc " +
+                 std::to_string(c.gc));
     set_levels(3, c.cpu, c.mb, c.ps, c.gc);
     open_with(3, 1000000);
     const std::int32_t before = st().ReadInt(keys::kBalanceDollars);

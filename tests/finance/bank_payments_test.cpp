@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "support/bank_fixture.h"
 #include "economy/pc_catalog.h"
+#include "support/bank_fixture.h"
 
 namespace homerig::bank_test {
 namespace {

@@ -14,9 +14,9 @@
 #include "economy/pc_catalog.h"
 #include "economy/property_offers.h"
 #include "finance/bank.h"
+#include "host/headless_game.h"
 #include "net/downloads.h"
 #include "net/uploads.h"
-#include "host/headless_game.h"
 #include "wire/keys.h"
 
 namespace homerig {

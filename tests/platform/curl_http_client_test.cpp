@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "loopback_http_server.h"
-#include "wire/form_codec.h"
 #include "platform/server_link.h"
+#include "wire/form_codec.h"
 #include "wire/server_request.h"
 
 namespace homerig {

@@ -73,8 +73,8 @@ const ContractCase kContract[] = {
        s.WriteInt("course", 3);
      },
      "course", 3, 0.0f, ""},
-    {"tutorial does not set Tutorial", [](PrefStore& s) { s.WriteInt("tutorial", 1); },
-     "Tutorial", 0, 0.0f, ""},
+    {"tutorial does not set Tutorial", [](PrefStore& s) { s.WriteInt("tutorial", 1); }, "Tutorial",
+     0, 0.0f, ""},
     {"Tutorial and tutorial hold their own values",
      [](PrefStore& s) {
        s.WriteInt("Tutorial", 1);
@@ -83,7 +83,8 @@ const ContractCase kContract[] = {
      "Tutorial", 1, 0.0f, ""},
     {"AlwaysOne does not set Alwaysone", [](PrefStore& s) { s.WriteInt("AlwaysOne", 1); },
      "Alwaysone", 0, 0.0f, ""},
-    {"Unicode text", [](PrefStore& s) { s.WriteString("company_name", "Đ ₿ Майнинг 😀 中文"); },
+    {"Unicode text",
+     [](PrefStore& s) { s.WriteString("company_name", "Đ ₿ Майнинг 😀 中文"); },
      "company_name", 0, 0.0f, "Đ ₿ Майнинг 😀 中文"},
     {"text with an embedded NUL",
      [](PrefStore& s) { s.WriteString("name", std::string_view("a\0b", 3)); }, "name", 0, 0.0f,
@@ -111,20 +112,20 @@ const ContractCase kContract[] = {
      "time", 5, 0.0f, ""},
     // Floats must come back bit for bit: the game's sums are exact 32-bit arithmetic.
     {"0.1f", [](PrefStore& s) { s.WriteFloat("profitsec", 0.1f); }, "profitsec", 0, 0.1f, ""},
-    {"negative zero", [](PrefStore& s) { s.WriteFloat("profitsec", -0.0f); }, "profitsec", 0,
-     -0.0f, ""},
+    {"negative zero", [](PrefStore& s) { s.WriteFloat("profitsec", -0.0f); }, "profitsec", 0, -0.0f,
+     ""},
     {"smallest denormal",
      [](PrefStore& s) { s.WriteFloat("money_wn", std::numeric_limits<float>::denorm_min()); },
      "money_wn", 0, std::numeric_limits<float>::denorm_min(), ""},
     {"largest float",
-     [](PrefStore& s) { s.WriteFloat("balance", std::numeric_limits<float>::max()); }, "balance",
-     0, std::numeric_limits<float>::max(), ""},
+     [](PrefStore& s) { s.WriteFloat("balance", std::numeric_limits<float>::max()); }, "balance", 0,
+     std::numeric_limits<float>::max(), ""},
     {"infinity",
      [](PrefStore& s) { s.WriteFloat("balance", -std::numeric_limits<float>::infinity()); },
      "balance", 0, -std::numeric_limits<float>::infinity(), ""},
     {"NaN with a payload",
-     [](PrefStore& s) { s.WriteFloat("balance", std::bit_cast<float>(0x7fc01234u)); }, "balance",
-     0, std::bit_cast<float>(0x7fc01234u), ""},
+     [](PrefStore& s) { s.WriteFloat("balance", std::bit_cast<float>(0x7fc01234u)); }, "balance", 0,
+     std::bit_cast<float>(0x7fc01234u), ""},
 };
 
 class PrefStoreContract : public ::testing::TestWithParam<Backing> {

@@ -1,7 +1,8 @@
+#include "platform/screen_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/schema.h"
-#include "platform/screen_loader.h"
 
 namespace homerig {
 namespace {
@@ -42,7 +43,8 @@ std::string screen_with(const std::string& fields, const std::string& extra_obje
       {"id": "fill", "kind": "bar"}, {"id": "pic", "kind": "image"},
       {"id": "panel", "kind": "panel", "children": [{"id": "inner", "kind": "button", "on_tap": "p.Go"}]})" +
          extra_objects + R"(],
-    "components": [{"id": "p", "type": "Probe", "fields": {)" + fields + "}}]}";
+    "components": [{"id": "p", "type": "Probe", "fields": {)" +
+         fields + "}}]}";
 }
 
 TEST(ScreenLoader, AcceptsEveryFieldKind) {
@@ -77,17 +79,16 @@ TEST_P(ScreenLoaderRefuses, NamesFileScreenAndField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ScreenLoaderRefuses,
-    ::testing::Values(
-        Refusal{"WrongFieldName", R"("Cuont": 3)", "field \"Cuont\""},
-        Refusal{"IntGivenText", R"("count": "3")", "field \"count\""},
-        Refusal{"IntGivenFraction", R"("count": 3.5)", "field \"count\""},
-        Refusal{"FloatGivenText", R"("rate": "fast")", "field \"rate\""},
-        Refusal{"TextGivenNumber", R"("label": 5)", "field \"label\""},
-        Refusal{"DanglingReference", R"("Panel": "nowhere")", "\"nowhere\""},
-        Refusal{"TextRefToBar", R"("Text": "fill")", "field \"Text\""},
-        Refusal{"InputRefToText", R"("Field": "label")", "field \"Field\""},
-        Refusal{"BarRefToImage", R"("Fill": "pic")", "field \"Fill\""},
-        Refusal{"DanglingInList", R"("Offers": ["pic", "ghost"])", "\"ghost\""}),
+    ::testing::Values(Refusal{"WrongFieldName", R"("Cuont": 3)", "field \"Cuont\""},
+                      Refusal{"IntGivenText", R"("count": "3")", "field \"count\""},
+                      Refusal{"IntGivenFraction", R"("count": 3.5)", "field \"count\""},
+                      Refusal{"FloatGivenText", R"("rate": "fast")", "field \"rate\""},
+                      Refusal{"TextGivenNumber", R"("label": 5)", "field \"label\""},
+                      Refusal{"DanglingReference", R"("Panel": "nowhere")", "\"nowhere\""},
+                      Refusal{"TextRefToBar", R"("Text": "fill")", "field \"Text\""},
+                      Refusal{"InputRefToText", R"("Field": "label")", "field \"Field\""},
+                      Refusal{"BarRefToImage", R"("Fill": "pic")", "field \"Fill\""},
+                      Refusal{"DanglingInList", R"("Offers": ["pic", "ghost"])", "\"ghost\""}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST(ScreenLoader, RefusesBadBindingsAndObjects) {
@@ -102,7 +103,8 @@ TEST(ScreenLoader, RefusesBadBindingsAndObjects) {
       {R"({"index": 1, "name": "s", "objects": [{"id": "b", "kind": "button", "on_tap": "q.Go"}],
            "components": [{"id": "p", "type": "Probe"}]})",
        "\"q\""},
-      {R"({"index": 1, "name": "s", "objects": [{"id": "b", "kind": "sprite"}]})", "field \"kind\""},
+      {R"({"index": 1, "name": "s", "objects": [{"id": "b", "kind": "sprite"}]})",
+       "field \"kind\""},
       {R"({"index": 1, "name": "s", "objects": [{"id": "b", "kind": "text"}, {"id": "b", "kind": "text"}]})",
        "repeats"},
       {R"({"index": 1, "name": "s", "objects": [{"id": "b", "kind": "text", "colour": "red"}]})",
@@ -126,8 +128,8 @@ TEST(ScreenLoader, LaterFileReplacesSameIndex) {
   const Registry r = probe_registry();
   ScreenCatalog c;
   ASSERT_FALSE(c.load_text(R"({"index": 3, "name": "one"})", "a.json", r));
-  ASSERT_FALSE(c.load_text(R"({"screens": [{"index": 3, "name": "two"}, {"index": 4, "name": "x"}]})",
-                           "b.json", r));
+  ASSERT_FALSE(c.load_text(
+      R"({"screens": [{"index": 3, "name": "two"}, {"index": 4, "name": "x"}]})", "b.json", r));
   EXPECT_EQ(c.find(3)->name, "two");
   EXPECT_EQ(c.size(), 2u);
   EXPECT_TRUE(c.load_text("{ not json", "c.json", r)->find("c.json") != std::string::npos);

@@ -1,8 +1,8 @@
-#include "platform/server_link.h"
 #include "wire/server_request.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/server_link.h"
 #include "wire/value_text.h"
 
 namespace homerig {

@@ -1,15 +1,14 @@
 // The config file: a JSON object of setting names to texts or integers; anything else stops the
 // game with a message naming the file and the field, never with a crash.
 
+#include "platform/settings.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
-
-#include "platform/settings.h"
 
 namespace homerig {
 namespace {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/pref_store.h"
+#include "platform/sqlite/sqlite_store_backend.h"
 #include "store_test_support.h"
 
 namespace homerig {

@@ -15,7 +15,8 @@ namespace homerig::test {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "homerig-store-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "homerig-store-XXXXXX").string();
     if (mkdtemp(pattern.data())) {
       path_ = pattern;
     }

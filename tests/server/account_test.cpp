@@ -49,9 +49,9 @@ TEST_F(AccountTest, VersionCheckAgainstTheOperatorsMinimum) {
     const char* version;
     const char* reply;
   };
-  for (const Case& c : {Case{"3.9", "3.9", "False"}, Case{"3.10", "3.9", "True"},
-                        Case{"4", "3.9", "True"}, Case{"3.9.1", "3.9", "True"},
-                        Case{"3.8", "3.9", "False"}, Case{"3.10", "abc", "False"}}) {
+  for (const Case& c :
+       {Case{"3.9", "3.9", "False"}, Case{"3.10", "3.9", "True"}, Case{"4", "3.9", "True"},
+        Case{"3.9.1", "3.9", "True"}, Case{"3.8", "3.9", "False"}, Case{"3.10", "abc", "False"}}) {
     admin({"min-version", c.minimum});
     EXPECT_EQ(ok("/System_inf.php", report + c.version, "a"), c.reply)
         << c.minimum << " vs " << c.version;
@@ -85,10 +85,10 @@ TEST_F(AccountTest, StateReportGivesHighestTierHouseAndThatTiersLevels) {
     gc += sep + (k == 4 ? "5" : "2");
   }
   const std::string pc = flags + "*-1-1-0*";
-  const std::string upgrades = "CPU " + cpu + " motherboard " + mb + " powersupply " + ps +
-                               " graphiccard " + gc + "*";
-  const auto body = "code=1234567&pc=" + pc + "&upgrades=" + upgrades +
-                    "&money=250*&bitcoin=1,5*&profit=0,25";
+  const std::string upgrades =
+      "CPU " + cpu + " motherboard " + mb + " powersupply " + ps + " graphiccard " + gc + "*";
+  const auto body =
+      "code=1234567&pc=" + pc + "&upgrades=" + upgrades + "&money=250*&bitcoin=1,5*&profit=0,25";
   EXPECT_EQ(ok("/Users/AddUser.php", body, "a"), "1");
   EXPECT_EQ(mirror(1234567, "pc"), "4");
   EXPECT_EQ(mirror(1234567, "house"), "2");
@@ -99,11 +99,10 @@ TEST_F(AccountTest, StateReportGivesHighestTierHouseAndThatTiersLevels) {
   EXPECT_EQ(mirror(1234567, "balance"), "1.5");
   EXPECT_EQ(ok("/bitcoin.php", "code=1234567&check=2", "a"), "1,5");  // the device's separator
 
-  for (const auto& bad : {"code=1234567&pc=1-1*-1-0-0*&upgrades=" + upgrades +
-                              "&money=1*&bitcoin=1*&profit=1",
-                          "code=1234567&pc=" + pc + "&upgrades=CPU 1*&money=1*&bitcoin=1*&profit=1",
-                          "code=1234567&pc=" + pc + "&upgrades=" + upgrades +
-                              "&money=1&bitcoin=1*&profit=1"}) {
+  for (const auto& bad :
+       {"code=1234567&pc=1-1*-1-0-0*&upgrades=" + upgrades + "&money=1*&bitcoin=1*&profit=1",
+        "code=1234567&pc=" + pc + "&upgrades=CPU 1*&money=1*&bitcoin=1*&profit=1",
+        "code=1234567&pc=" + pc + "&upgrades=" + upgrades + "&money=1&bitcoin=1*&profit=1"}) {
     EXPECT_EQ(post("/Users/AddUser.php", bad, "a").status, 400) << bad;
   }
   EXPECT_EQ(mirror(1234567, "balancedollars"), "250");

@@ -62,15 +62,16 @@ TEST_F(CompetitionTest, RefusedInvitationsCreateNothing) {
 
 TEST_F(CompetitionTest, OneRunningCompetitionPerPlayerAndStop) {
   ok("/friends_Comp.php", kInvite, "a");
-  EXPECT_EQ(post("/friends_Comp.php", "code=4444444&Type=0&Text=2&P_1=3333333&P_2=&P_3=&P_4=&P_5=",
-                 "d").status,
-            409);
+  EXPECT_EQ(
+      post("/friends_Comp.php", "code=4444444&Type=0&Text=2&P_1=3333333&P_2=&P_3=&P_4=&P_5=", "d")
+          .status,
+      409);
   EXPECT_EQ(ok("/friends_list.php", "code=4444444", ""), "0");
   EXPECT_EQ(ok("/Stop_Comp.php", "code=1111111", "a"), "1");
   EXPECT_EQ(ok("/friends_list.php", "code=3333333", ""), "0");
-  EXPECT_EQ(ok("/friends_Comp.php",
-               "code=4444444&Type=0&Text=2&P_1=3333333&P_2=&P_3=&P_4=&P_5=", "d"),
-            "1");
+  EXPECT_EQ(
+      ok("/friends_Comp.php", "code=4444444&Type=0&Text=2&P_1=3333333&P_2=&P_3=&P_4=&P_5=", "d"),
+      "1");
   now_ += 6 * 86400;  // seven days
   EXPECT_EQ(ok("/friends_list.php", "code=4444444", ""), "1");
 }

@@ -11,7 +11,8 @@ class LeaderboardTest : public ServerTest {
     make_player(3333333, "c", "Carol");
     make_player(4444444, "d");  // never named: not on the board
   }
-  std::string report(const std::string& name, const std::string& money, const std::string& install) {
+  std::string report(const std::string& name, const std::string& money,
+                     const std::string& install) {
     return ok("/Leaderboard/Leaderboard_.php", "name=" + name + "&money=" + money + "&tutorial=1",
               install);
   }
@@ -54,7 +55,8 @@ TEST_F(LeaderboardTest, ANameIsReportedOnlyByItsOwnInstall) {
   EXPECT_EQ(post("/Leaderboard/Leaderboard_.php", "name=Alice&money=99999&tutorial=1", "b").status,
             403);
   EXPECT_EQ(post("/Leaderboard/Leaderboard_.php", "name=Zed&money=1&tutorial=1", "b").status, 404);
-  EXPECT_EQ(post("/Leaderboard/Leaderboard_.php", "name=Alice&money=x&tutorial=1", "a").status, 400);
+  EXPECT_EQ(post("/Leaderboard/Leaderboard_.php", "name=Alice&money=x&tutorial=1", "a").status,
+            400);
   EXPECT_EQ(mirror(1111111, "profit_information"), "10");
   EXPECT_DOUBLE_EQ(player(1111111)->profit, 10.0);
 }

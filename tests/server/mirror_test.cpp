@@ -1,5 +1,5 @@
-#include "wire/value_text.h"
 #include "server_fixture.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 namespace {
@@ -18,8 +18,8 @@ TEST_F(MirrorTest, UploadsAreReadBackByTheirDownloads) {
   ok("/Get_pcdebit.php", c + "&debit_pc=44&Check_PC=2&pc_time=66", "own");
   ok("/Get_Score.php", c + "&score=77", "own");
   ok("/Get_Work.php", c + "&salary_money=81&salary=82&cost_salary=83&time_work=84", "own");
-  ok("/Get_Profit_ProfitNew_Cooler.php", c + "&fanupgrade=3&fan_timer=7200&profit=1.5&profitold=0.75",
-     "own");
+  ok("/Get_Profit_ProfitNew_Cooler.php",
+     c + "&fanupgrade=3&fan_timer=7200&profit=1.5&profitold=0.75", "own");
   ok("/Get_PC_Up_money_profit.php",
      c + "&profit=2.5&balance=260&pc=7&cpu=1&power=2&motherboard=3&graphic=4", "own");
   ok("/Get_House_balance.php", c + "&balance=270&house=2", "own");
@@ -34,19 +34,32 @@ TEST_F(MirrorTest, UploadsAreReadBackByTheirDownloads) {
     const char* reply;
   };
   for (const Case& k : {
-           Case{"/bitcoin.php", "2", "9.5"},       Case{"/Dollars.php", "3", "270"},
-           Case{"/Profitsec.php", "1", "2.5"},     Case{"/ProfitOld.php", "2", "0.75"},
-           Case{"/Fantimer.php", "4", "7200"},     Case{"/Fanupgrade.php", "4", "3"},
-           Case{"/Pc.php", "4", "7"},              Case{"/House.php", "5", "2"},
-           Case{"/Cpu.php", "6", "1"},             Case{"/Power.php", "6", "2"},
-           Case{"/MotherBoard.php", "6", "3"},     Case{"/GraphicCard.php", "6", "4"},
-           Case{"/House_debit.php", "", "11"},     Case{"/House_debit_int.php", "", "1"},
-           Case{"/House_debit_time.php", "", "33"}, Case{"/Pc_debit.php", "", "44"},
-           Case{"/Pc_debit_int.php", "", "2"},     Case{"/Pc_debit_time.php", "", "66"},
-           Case{"/Salary.php", "", "82"},          Case{"/Salary_cost.php", "", "83"},
-           Case{"/Salary_money.php", "", "81"},    Case{"/Score.php", "", "77"},
-           Case{"/Time_work.php", "", "84"},       Case{"/OpenProfit.php", "", "42.0312"},
-           Case{"/daily_t.php", "", "123456"},     Case{"/daily_r.php", "", "5"},
+           Case{"/bitcoin.php", "2", "9.5"},
+           Case{"/Dollars.php", "3", "270"},
+           Case{"/Profitsec.php", "1", "2.5"},
+           Case{"/ProfitOld.php", "2", "0.75"},
+           Case{"/Fantimer.php", "4", "7200"},
+           Case{"/Fanupgrade.php", "4", "3"},
+           Case{"/Pc.php", "4", "7"},
+           Case{"/House.php", "5", "2"},
+           Case{"/Cpu.php", "6", "1"},
+           Case{"/Power.php", "6", "2"},
+           Case{"/MotherBoard.php", "6", "3"},
+           Case{"/GraphicCard.php", "6", "4"},
+           Case{"/House_debit.php", "", "11"},
+           Case{"/House_debit_int.php", "", "1"},
+           Case{"/House_debit_time.php", "", "33"},
+           Case{"/Pc_debit.php", "", "44"},
+           Case{"/Pc_debit_int.php", "", "2"},
+           Case{"/Pc_debit_time.php", "", "66"},
+           Case{"/Salary.php", "", "82"},
+           Case{"/Salary_cost.php", "", "83"},
+           Case{"/Salary_money.php", "", "81"},
+           Case{"/Score.php", "", "77"},
+           Case{"/Time_work.php", "", "84"},
+           Case{"/OpenProfit.php", "", "42.0312"},
+           Case{"/daily_t.php", "", "123456"},
+           Case{"/daily_r.php", "", "5"},
        }) {
     const std::string body = std::string(k.check).empty() ? c : c + "&check=" + k.check;
     EXPECT_EQ(ok(k.path, body, "own"), k.reply) << k.path;
@@ -101,8 +114,8 @@ TEST_F(MirrorTest, FullRestoreAnswersTwentyFourFieldsInOrder) {
   ok("/Get_PC_Up_money_profit.php",
      c + "&profit=2.5&balance=260&pc=7&cpu=1&power=2&motherboard=3&graphic=4", "own");
   ok("/Get_Money_Bit.php", c + "&balance=265&bitcoin=0.1235", "own");
-  ok("/Get_Profit_ProfitNew_Cooler.php", c + "&fanupgrade=3&fan_timer=7200&profit=1.5&profitold=0.75",
-     "own");
+  ok("/Get_Profit_ProfitNew_Cooler.php",
+     c + "&fanupgrade=3&fan_timer=7200&profit=1.5&profitold=0.75", "own");
   ok("/Get_House_balance.php", c + "&balance=270&house=2", "own");
   ok("/Get_housedebit.php", c + "&debit_house=11&Check_House=1&house_time=33", "own");
   ok("/Get_pcdebit.php", c + "&debit_pc=44&Check_PC=2&pc_time=66", "own");

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "admin/admin_verbs.h"
-#include "wire/form_codec.h"
 #include "router.h"
 #include "storage/sqlite_storage.h"
+#include "wire/form_codec.h"
 
 namespace homerig {
 

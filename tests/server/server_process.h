@@ -21,19 +21,25 @@ class ServerProcess {
  public:
   // db replaces the temporary SQLite file when given; extra arguments go after the standard ones.
   explicit ServerProcess(std::vector<std::string> extra = {}, std::string db = "") {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("homerig-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("homerig-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
     std::filesystem::create_directories(dir_);
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
-      if (FILE* log = std::fopen((dir_ / "stderr.log").c_str(), "w")) ::dup2(::fileno(log), STDERR_FILENO);
+      if (FILE* log = std::fopen((dir_ / "stderr.log").c_str(), "w"))
+        ::dup2(::fileno(log), STDERR_FILENO);
       ::close(out[0]);
       ::close(out[1]);
-      std::vector<std::string> args = {HOMERIG_SERVER_EXECUTABLE, "serve", "--listen",
-                                       "127.0.0.1:0", "--db", db.empty() ? "sqlite:" + db_path() : db};
+      std::vector<std::string> args = {HOMERIG_SERVER_EXECUTABLE,
+                                       "serve",
+                                       "--listen",
+                                       "127.0.0.1:0",
+                                       "--db",
+                                       db.empty() ? "sqlite:" + db_path() : db};
       args.insert(args.end(), extra.begin(), extra.end());
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
@@ -138,9 +144,10 @@ class ServerProcess {
 
   static std::string post(const std::string& path, const std::string& body,
                           const std::string& install = "socket-test") {
-    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-           "Content-Type: application/x-www-form-urlencoded\r\nX-Homerig-Install: " + install +
-           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    return "POST " + path +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nX-Homerig-Install: " +
+           install + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   }
 
  private:

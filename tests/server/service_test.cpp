@@ -18,10 +18,11 @@ class ServiceTest : public ::testing::Test {
     config_.rate_per_code = 0.001;  // no refill within a test
     config_.burst_per_code = 3;
     config_.rate_per_address = 0;
-    service_ = std::make_unique<GameService>(*storage_, config_, metrics_,
-                                             [this](std::string_view line) { log_.emplace_back(line); });
+    service_ = std::make_unique<GameService>(
+        *storage_, config_, metrics_, [this](std::string_view line) { log_.emplace_back(line); });
   }
-  HttpOut post(const std::string& target, const std::string& body, const std::string& install = "s") {
+  HttpOut post(const std::string& target, const std::string& body,
+               const std::string& install = "s") {
     return service_->handle({"POST", target, install, body, "127.0.0.1", ""});
   }
 
@@ -87,7 +88,8 @@ TEST_F(ServiceTest, MetricsCountByRouteAndStatus) {
             std::string::npos);
   EXPECT_NE(text.find("homerig_requests_total{path=\"/CheckEm.php\",status=\"403\"} 1"),
             std::string::npos);
-  EXPECT_NE(text.find("homerig_requests_total{path=\"other\",status=\"404\"} 1"), std::string::npos);
+  EXPECT_NE(text.find("homerig_requests_total{path=\"other\",status=\"404\"} 1"),
+            std::string::npos);
   EXPECT_NE(text.find("homerig_request_duration_seconds_count 3"), std::string::npos);
 }
 

@@ -62,11 +62,11 @@ TEST_F(SocialTest, RefusedTransfersChangeNothing) {
     int status;
   };
   for (const Case& k : {
-           Case{"code=2222222&dollars=501", "a", 409},   // over the sender's balance
-           Case{"code=2222222&dollars=-5", "a", 400},    // negative
+           Case{"code=2222222&dollars=501", "a", 409},  // over the sender's balance
+           Case{"code=2222222&dollars=-5", "a", 400},   // negative
            Case{"code=2222222&dollars=ten", "a", 400},
-           Case{"code=3333333&dollars=10", "b", 403},    // Bob and Carol are not friends
-           Case{"code=1111111&dollars=10", "a", 403},    // to oneself
+           Case{"code=3333333&dollars=10", "b", 403},  // Bob and Carol are not friends
+           Case{"code=1111111&dollars=10", "a", 403},  // to oneself
            Case{"code=9999999&dollars=10", "a", 404},
            Case{"code=2222222&dollars=10", "nobody", 403},  // unknown install
            Case{"code=2222222&dollars=10", "", 403},

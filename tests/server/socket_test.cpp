@@ -20,20 +20,24 @@ TEST(SocketTest, AnswersRawRequestsAndRefusesBadOnes) {
   EXPECT_EQ(status_line(created), "HTTP/1.1 200 OK");
   EXPECT_EQ(body_of(created), "1");
 
-  const auto get = server.exchange("GET /OpenAd.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  const auto get =
+      server.exchange("GET /OpenAd.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(body_of(get), "0");
 
   const std::string big(100000, 'a');
-  const auto oversized = server.exchange(ServerProcess::post("/Get_Score.php", "code=1234567&score=" + big));
+  const auto oversized =
+      server.exchange(ServerProcess::post("/Get_Score.php", "code=1234567&score=" + big));
   EXPECT_EQ(status_line(oversized), "HTTP/1.1 413 Payload Too Large");
 
-  const auto malformed = server.exchange(ServerProcess::post("/Get_Score.php", "code=1234567&score=%zz"));
+  const auto malformed =
+      server.exchange(ServerProcess::post("/Get_Score.php", "code=1234567&score=%zz"));
   EXPECT_EQ(status_line(malformed), "HTTP/1.1 400 Bad Request");
 
   const auto garbage = server.exchange("HELLO THERE\r\n\r\n");
   EXPECT_EQ(status_line(garbage), "HTTP/1.1 400 Bad Request");
 
-  const auto other = server.exchange(ServerProcess::post("/Get_Score.php", "code=1234567&score=1", "x"));
+  const auto other =
+      server.exchange(ServerProcess::post("/Get_Score.php", "code=1234567&score=1", "x"));
   EXPECT_EQ(status_line(other), "HTTP/1.1 403 Forbidden");
 }
 
@@ -113,10 +117,11 @@ TEST(SocketTest, AdminListenerNeedsItsToken) {
                 .find("homerig_requests_total{path=\"/CheckEm.php\",status=\"200\"} 1"),
             std::string::npos);
   const std::string body = "arg=ban&arg=1234567&arg=3";
-  const auto action = server.exchange_on(
-      admin_port, "POST /admin HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer s3cret\r\n"
-                  "Connection: close\r\nContent-Length: " + std::to_string(body.size()) +
-                      "\r\n\r\n" + body);
+  const auto action =
+      server.exchange_on(admin_port,
+                         "POST /admin HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer s3cret\r\n"
+                         "Connection: close\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body);
   EXPECT_EQ(status_line(action), "HTTP/1.1 200 OK");
   EXPECT_EQ(body_of(server.exchange(ServerProcess::post("/Users/Ban.php", "code=1234567"))), "3");
 }

@@ -35,8 +35,9 @@ TEST_F(SendMoney, AmountIsATenthRoundedHalfToEven) {
     const char* typed;
     const char* shown;
   };
-  const Case cases[] = {{"25", "2 $"}, {"35", "4 $"}, {"15", "2 $"}, {"5", "0 $"},  {"4", "0 $"},
-                        {"123", "12 $"}, {"-30", "-3 $"}, {" 70 ", "7 $"}, {"abc", "7 $"}};
+  const Case cases[] = {{"25", "2 $"},   {"35", "4 $"},   {"15", "2 $"},
+                        {"5", "0 $"},    {"4", "0 $"},    {"123", "12 $"},
+                        {"-30", "-3 $"}, {" 70 ", "7 $"}, {"abc", "7 $"}};
   for (const Case& c : cases) {
     ASSERT_FALSE(game.type("amount", c.typed));
     game.frames(1, 0.1f);

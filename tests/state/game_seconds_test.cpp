@@ -1,7 +1,8 @@
+#include "state/game_seconds.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_services.h"
-#include "state/game_seconds.h"
 
 namespace homerig {
 namespace {

@@ -97,8 +97,8 @@ void PrefsTable::StatementDeleter::operator()(sqlite3_stmt* statement) const {
   sqlite3_finalize(statement);
 }
 
-std::unique_ptr<PrefsTable> PrefsTable::open(const std::filesystem::path& path,
-                                             int busy_timeout_ms, std::string& error) {
+std::unique_ptr<PrefsTable> PrefsTable::open(const std::filesystem::path& path, int busy_timeout_ms,
+                                             std::string& error) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
