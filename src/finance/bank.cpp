@@ -6,6 +6,7 @@
 #include "economy/dollar_math.h"
 #include "economy/owned_range.h"
 #include "economy/pc_catalog.h"
+#include "economy/property_catalog.h"
 #include "platform/clock.h"
 #include "platform/pref_store.h"
 #include "state/game_seconds.h"
@@ -19,16 +20,6 @@ namespace {
 
 constexpr std::int32_t kDay = 86400;
 constexpr std::int32_t kUnpaidLimit = 3;
-
-// clang-format off
-constexpr BankHouse kBankHouses[] = {
-  //  charge  cleared PCs  payout
-  {560,   2, 10, 1601135},
-  {1200,  7, 15, 2051328},
-  {2100, 12, 20, 7741596},
-};
-// clang-format on
-constexpr int kBankHouseCount = static_cast<int>(std::size(kBankHouses));
 
 // Seconds between two stamps without 32-bit overflow, saturated for the int fields.
 std::int32_t elapsed(std::int32_t now, std::int32_t then) {
@@ -51,10 +42,6 @@ Stamp stamp_now(const Clock& clock) {
 }
 
 }  // namespace
-
-const BankHouse* bank_house(int n) {
-  return n >= 1 && n <= kBankHouseCount ? &kBankHouses[n - 1] : nullptr;
-}
 
 void Bank::describe(Schema<Bank>& s) {
   s.field("money", &Bank::money)
@@ -112,7 +99,7 @@ void Bank::Plus() {
   charge_pc(installed);
   if (st.ReadInt(keys::kCheckPc) == kUnpaidLimit) st.WriteFloat(keys::kProfitSec, 0.0f);
 
-  house = best_house_up_to(st, kBankHouseCount);
+  house = best_house_up_to(st, banked_houses());
   house_time_int = st.ReadInt(keys::kHouseTime);
   const Stamp house_stamp = stamp_now(*ctx().clock);
   time_double_new = house_stamp.exact;
@@ -150,20 +137,20 @@ void Bank::charge_house() {
     st.WriteInt(keys::kHouseTime, time_new);
     money = st.ReadInt(keys::kBalanceDollars);
     // Set, not added: the debt is the day count times the house's charge.
-    const BankHouse* row = bank_house(house);
-    cost_pay = saturate_dollars(static_cast<std::int64_t>(count) * (row ? row->charge : 0));
+    const BankTerms* terms = bank_terms(house);
+    cost_pay = saturate_dollars(static_cast<std::int64_t>(count) * (terms ? terms->charge : 0));
     st.WriteInt(keys::kDebitHouse, cost_pay);
   }
 }
 
 void Bank::repossess() {
   PrefStore& st = store();
-  const BankHouse* row = bank_house(house);
-  if (st.ReadInt(keys::kCheckHouse) != kUnpaidLimit || !row) return;
+  const BankTerms* terms = bank_terms(house);
+  if (st.ReadInt(keys::kCheckHouse) != kUnpaidLimit || !terms) return;
   // One house per tick: the next tick finds the next lower house still owned.
   st.WriteInt(keys::house(house), 0);
-  for (int tier = row->first_pc; tier <= row->last_pc; ++tier) st.WriteInt(keys::pc(tier), 0);
-  st.WriteInt(keys::kBalanceDollars, add_dollars(st.ReadInt(keys::kBalanceDollars), row->payout));
+  for (int tier = terms->first_pc; tier <= terms->last_pc; ++tier) st.WriteInt(keys::pc(tier), 0);
+  st.WriteInt(keys::kBalanceDollars, add_dollars(st.ReadInt(keys::kBalanceDollars), terms->payout));
 }
 
 void Bank::before_first_tick() {

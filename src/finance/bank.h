@@ -1,6 +1,7 @@
 #pragma once
 // The bank screen: daily computer and house debts charged for the whole days that passed, the
 // penalties of three unpaid days (mining held at zero, the house repossessed), and the payments.
+// The houses' charges and payouts are in the property catalogue (economy/property_catalog.h).
 
 #include <string>
 
@@ -8,17 +9,6 @@
 #include "platform/schema.h"
 
 namespace homerig {
-
-// A house the bank charges for: its charge per unpaid day count, and what repossession clears
-// and pays out.
-struct BankHouse {
-  std::int32_t charge;
-  int first_pc;  // "pc<first_pc>".."pc<last_pc>" are cleared with the house
-  int last_pc;
-  std::int32_t payout;
-};
-// Houses 1 to 3; nullptr for any other number.
-const BankHouse* bank_house(int house);
 
 class Bank : public Component {
  public:

@@ -1,7 +1,7 @@
 // The game's own screens (assets/screens/): they load, every screen they open exists, the shop
-// offers agree with the PC catalogue, the owned markers are wired to their offers, and the
-// downloads sit only where they cannot roll local progress back (docs/screens.md, "Downloads and
-// uploads").
+// offers agree with the PC and property catalogues, the owned markers are wired to their offers,
+// and the downloads sit only where they cannot roll local progress back (docs/screens.md,
+// "Downloads and uploads").
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "economy/pc_catalog.h"
+#include "economy/property_catalog.h"
 #include "economy/property_offers.h"
-#include "finance/bank.h"
 #include "host/headless_game.h"
 #include "net/downloads.h"
 #include "net/uploads.h"
@@ -303,11 +303,16 @@ TEST_F(BuiltInScreens, HouseAndCarOffersRiseAndHousesComeInOrder) {
     EXPECT_GT(houses[k].Cost, houses[k - 1].Cost) << "house " << k;
   }
   for (int k = 2; k <= keys::kCarCount; ++k) EXPECT_GT(cars[k].Cost, cars[k - 1].Cost);
-  // Letting the bank take a house back never pays more than the house cost.
-  for (int k = 1; k <= keys::kHouseCount; ++k)
-    if (const BankHouse* bank = bank_house(k)) {
-      EXPECT_GE(houses[k].Cost, bank->payout) << k;
+  // The offers charge the catalogue's prices, and letting the bank take a house back never pays
+  // more than the house cost.
+  for (int k = 1; k <= keys::kHouseCount; ++k) {
+    EXPECT_EQ(houses[k].Cost, house_price(k)) << "house " << k;
+    if (const BankTerms* bank = bank_terms(k)) {
+      EXPECT_GE(houses[k].Cost, bank->payout) << "house " << k;
     }
+  }
+  for (int k = 1; k <= keys::kCarCount; ++k) EXPECT_EQ(cars[k].Cost, car_price(k)) << "car " << k;
+  EXPECT_GT(banked_houses(), 0);
 }
 
 // An owned marker's list entry k must replace the buy control of item k, or a player who owns
