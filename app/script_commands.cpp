@@ -134,6 +134,8 @@ void restart_game(ScriptContext& s, const CommandLine&) {
 constexpr bool kWord = false;
 constexpr bool kText = true;
 
+// Two lines a row, whatever their length, so the table reads as one.
+// clang-format off
 constexpr ScriptCommand kCommands[] = {
     {"screens", "FILE", 1, kText, load_screens,
      "load screen files over the built-in ones (a screen of the same index is replaced)"},
@@ -188,6 +190,7 @@ constexpr ScriptCommand kCommands[] = {
     {"restart", "", 0, kWord, restart_game,
      "close the game as a player would and start it again from the profile"},
 };
+// clang-format on
 
 // The words of `row` are the first words of the line.
 bool takes(const ScriptCommand& row, const std::vector<std::string>& words) {

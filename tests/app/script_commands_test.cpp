@@ -1,6 +1,8 @@
 // The command table of the script language: every row is documented and takes its own lines, and
 // a failing line prints the message scripts and their readers rely on.
 
+#include "app/script_commands.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/script_commands.h"
 #include "app/script_runner.h"
 
 namespace homerig {
@@ -107,8 +108,9 @@ TEST(ScriptCommands, FailingLinesSayWhy) {
       {"tap", "1: tap: needs 1 argument(s)"},
       {"reply", "1: reply: needs 1 argument(s)"},
       // Free text keeps a " #"; other commands end at it.
-      {"store set a int 7 # c", "1: store set a int 7 # c: VALUE must be a 32-bit integer, not "
-                                "\"7 # c\""},
+      {"store set a int 7 # c",
+       "1: store set a int 7 # c: VALUE must be a 32-bit integer, not "
+       "\"7 # c\""},
       {"expect text # x",
        "1: expect text # x: no object \"#\" on the open screen (no screen is open)"},
       {"expect played a # none", "1: expect played a # none: needs 3 argument(s)"},
@@ -117,7 +119,8 @@ TEST(ScriptCommands, FailingLinesSayWhy) {
        "1: clock 2024-01-01 # 10:00:00: clock needs YYYY-MM-DD HH:MM:SS"},
       // The handlers' own checks.
       {"locale fr", "1: locale fr: locale must be dot or comma"},
-      {"seed 99999999999", "1: seed 99999999999: seed must be a 32-bit integer, not \"99999999999\""},
+      {"seed 99999999999",
+       "1: seed 99999999999: seed must be a 32-bit integer, not \"99999999999\""},
       {"frames 1 -1", "1: frames 1 -1: N and DT must not be negative"},
       {"settle 0", "1: settle 0: SECONDS must be more than 0"},
       {"setting nope 1", "1: setting nope 1: unknown setting \"nope\""},
