@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/script_commands.h"
 #include "app/script_runner.h"
 #include "host/game_registry.h"
 #include "platform/screen_loader.h"
@@ -16,18 +17,20 @@ int main(int argc, char** argv) {
   CLI::App app{
       "homerig: an idle mining game.\n"
       "Without --script it opens the game window; with --script it plays a script of "
-      "commands headless (or in the window with --window)."};
+      "commands (--script-help lists them) headless (or in the window with --window)."};
   std::string script;
   std::string data_dir;
   std::string config;
   std::vector<std::string> screen_dirs;
   std::vector<std::string> set_settings;
   bool window = false;
+  bool script_help = false;
   bool schemas = false;
   bool check_screens = false;
   bool verbose = false;
   app.add_option("--script", script, "run this .hrs script and exit 0 when every expect holds")
       ->check(CLI::ExistingFile);
+  app.add_flag("--script-help", script_help, "list the commands a script may use and exit");
   app.add_flag("--window", window, "with --script: run the script in the real window");
   app.add_option(
       "--data-dir", data_dir,
@@ -42,6 +45,10 @@ int main(int argc, char** argv) {
       "--verbose", verbose,
       "with --script: echo each command as it runs and the texts of the screen it leaves shown");
   CLI11_PARSE(app, argc, argv);
+  if (script_help) {
+    homerig::print_script_commands(std::cout);
+    return 0;
+  }
 
   std::vector<std::pair<std::string, std::string>> settings;
   for (const std::string& s : set_settings) {

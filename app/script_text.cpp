@@ -29,20 +29,6 @@ std::string CommandLine::after(std::size_t k) const {
   return unquote(line.substr(ends[k]));
 }
 
-namespace {
-bool takes_free_text(const std::vector<std::string>& w) {
-  static const char* kFree[] = {"type",    "reply",    "fail",      "setting",
-                                "screens", "data-dir", "screenshot"};
-  if (w.empty()) return false;
-  for (const char* f : kFree)
-    if (w[0] == f) return true;
-  if (w[0] == "store") return true;
-  if (w[0] == "expect" && w.size() > 1)
-    return w[1] == "text" || w[1] == "sent" || w[1] == "log" || w[1] == "store";
-  return false;
-}
-}  // namespace
-
 bool parse_command_line(const std::string& raw, CommandLine& out) {
   out = CommandLine{};
   const std::string t = trim(raw);
@@ -57,17 +43,18 @@ bool parse_command_line(const std::string& raw, CommandLine& out) {
     out.words.push_back(raw.substr(start, i - start));
     out.ends.push_back(i);
   }
-  if (!takes_free_text(out.words)) {
-    for (std::size_t k = 1; k < out.words.size(); ++k) {
-      if (out.words[k][0] == '#') {
-        out.words.resize(k);
-        out.ends.resize(k);
-        out.line = raw.substr(0, out.ends.empty() ? 0 : out.ends.back());
-        break;
-      }
+  return !out.words.empty();
+}
+
+void CommandLine::drop_trailing_comment() {
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    if (words[k][0] == '#') {
+      words.resize(k);
+      ends.resize(k);
+      line.resize(ends.back());
+      return;
     }
   }
-  return !out.words.empty();
 }
 
 }  // namespace homerig

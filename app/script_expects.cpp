@@ -1,0 +1,103 @@
+#include "app/script_expects.h"
+
+#include <sstream>
+
+#include "wire/form_codec.h"
+
+namespace homerig {
+
+namespace {
+
+std::string show_form(const Form& form) {
+  std::string out;
+  for (const FormField& f : form) {
+    if (!out.empty()) out += '&';
+    out += f.name + "=" + f.value;
+  }
+  return out;
+}
+
+void expect_shown_as(ScriptContext& s, const CommandLine& c, bool shown) {
+  ScreenObject& o = s.object(c.words[2]);
+  if (o.shown() != shown) fail_script(std::string("found it ") + (o.shown() ? "shown" : "hidden"));
+}
+
+}  // namespace
+
+void expect_store(ScriptContext& s, const CommandLine& c) {
+  const std::vector<std::string>& w = c.words;
+  PrefStore& st = s.session().store();
+  const std::string value = c.after(3);
+  if (w[3] == "int") {
+    const std::int32_t want = parse_int32(value, "VALUE");
+    if (st.ReadInt(w[2]) != want) fail_script("found " + std::to_string(st.ReadInt(w[2])));
+  } else if (w[3] == "float") {
+    const float want = static_cast<float>(parse_number(value, "VALUE"));
+    const float got = st.ReadFloat(w[2]);
+    // Bit-exact on purpose: the stored float is the game's own sum, and VALUE names it exactly.
+    if (!(got == want)) {
+      std::ostringstream os;
+      os.precision(9);
+      os << "found " << got;
+      fail_script(os.str());
+    }
+  } else if (w[3] == "text") {
+    if (st.ReadString(w[2]) != value) fail_script("found \"" + st.ReadString(w[2]) + "\"");
+  } else {
+    fail_script("type must be int, float or text");
+  }
+}
+
+void expect_text(ScriptContext& s, const CommandLine& c) {
+  const std::string want = c.after(2);
+  ScreenObject& o = s.object(c.words[2]);
+  if (o.text() != want) fail_script("found \"" + o.text() + "\"");
+}
+
+void expect_shown(ScriptContext& s, const CommandLine& c) { expect_shown_as(s, c, true); }
+
+void expect_hidden(ScriptContext& s, const CommandLine& c) { expect_shown_as(s, c, false); }
+
+void expect_screen(ScriptContext& s, const CommandLine& c) {
+  const int want = parse_int32(c.words[2], "INDEX");
+  const int got = s.session().runtime().current_index();
+  if (got != want) fail_script("found screen " + std::to_string(got));
+}
+
+// Reads the fake server's record only; against a real server it finds no request.
+void expect_sent(ScriptContext& s, const CommandLine& c) {
+  const std::string& path = c.words[2];
+  ScriptedHttp& fake = s.platform().http;
+  const std::string body = c.after(2);
+  if (body == "none") {
+    if (const auto* sent = fake.take_unchecked(path))
+      fail_script("found a request: " + show_form(sent->fields));
+    return;
+  }
+  const auto want = decode_form(body, FormLimits{100000, 1 << 20});
+  if (!want) fail_script("BODY is not a form body");
+  const auto* sent = fake.take_unchecked(path);
+  if (!sent) fail_script("no unchecked request to " + path);
+  if (sent->fields != *want) fail_script("found " + show_form(sent->fields));
+}
+
+void expect_played(ScriptContext& s, const CommandLine& c) {
+  const std::vector<std::string>& w = c.words;
+  std::string last = "none";
+  for (const auto& [object_id, clip] : s.platform().animator.played())
+    if (object_id == w[2]) last = clip;
+  if (last != w[3]) fail_script("the last clip played on \"" + w[2] + "\" is " + last);
+}
+
+void expect_log(ScriptContext& s, const CommandLine& c) {
+  const std::string want = c.after(1);
+  const MemoryLog& log = s.platform().log;
+  if (!log.has(want)) {
+    std::string lines;
+    for (const auto& l : log.lines()) lines += "\n    " + l;
+    fail_script("the log has no such line; it holds:" +
+                (lines.empty() ? std::string(" nothing") : lines));
+  }
+}
+
+}  // namespace homerig

@@ -1,0 +1,157 @@
+// The command table of the script language: every row is documented and takes its own lines, and
+// a failing line prints the message scripts and their readers rely on.
+
+#include "app/script_commands.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script_runner.h"
+
+namespace homerig {
+namespace {
+
+std::vector<std::string> split(std::string_view text) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(text)};
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+TEST(ScriptCommands, DocsListEveryRow) {
+  std::ifstream in(HOMERIG_SOURCE_DIR "/docs/scripts.md");
+  ASSERT_TRUE(in) << "cannot read docs/scripts.md";
+  // The command tables' rows: lines that open a table cell with a command in backquotes.
+  std::string table;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("| `", 0) == 0) table += line + "\n";
+  for (const ScriptCommand& row : script_commands()) {
+    const std::string opening = "`" + std::string(row.words);
+    const bool listed = table.find(opening + " ") != std::string::npos ||
+                        table.find(opening + "`") != std::string::npos;
+    EXPECT_TRUE(listed) << "docs/scripts.md lists no `" << row.words << "` in its command table";
+  }
+}
+
+TEST(ScriptCommands, EveryRowTakesItsOwnLines) {
+  for (const ScriptCommand& row : script_commands()) {
+    SCOPED_TRACE(std::string(row.words));
+    EXPECT_NE(row.run, nullptr);
+    EXPECT_FALSE(row.help.empty());
+    std::vector<std::string> words = split(row.words);
+    ASSERT_EQ(words.size(), row.word_count());
+    words.resize(words.size() + row.min_args, "1");
+    // A second row of the same words would never be found.
+    EXPECT_EQ(find_script_command(words), &row);
+    EXPECT_EQ(script_command_error(&row, words), "");
+    if (row.min_args > 0) {
+      words.pop_back();
+      EXPECT_NE(script_command_error(&row, words), "");
+    }
+  }
+}
+
+// Runs `script` from a file of its own; what the run printed, after the file's path when it
+// failed.
+struct Played {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+Played play(const std::string& script) {
+  std::string dir = (std::filesystem::temp_directory_path() / "homerig-commands-XXXXXX").string();
+  EXPECT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string path = dir + "/case.hrs";
+  std::ofstream(path) << script;
+  std::ostringstream out, err;
+  std::streambuf* cout_was = std::cout.rdbuf(out.rdbuf());
+  std::streambuf* cerr_was = std::cerr.rdbuf(err.rdbuf());
+  ScriptOptions options;
+  options.script_path = path;
+  const int status = run_script(options);
+  std::cout.rdbuf(cout_was);
+  std::cerr.rdbuf(cerr_was);
+  std::filesystem::remove_all(dir);
+  std::string e = err.str();
+  if (e.rfind(path + ":", 0) == 0) e.erase(0, path.size() + 1);
+  return {status, out.str(), e};
+}
+
+TEST(ScriptCommands, FailingLinesSayWhy) {
+  struct Case {
+    const char* script;
+    const char* printed;  // LINE: COMMAND: message
+  };
+  const Case cases[] = {
+      {"bogus", "1: bogus: unknown command"},
+      {"store get a", "1: store get a: unknown command"},
+      {"store", "1: store: unknown command"},
+      // The count takes in the sub-word.
+      {"store set a int", "1: store set a int: needs 4 argument(s)"},
+      {"expect store a int", "1: expect store a int: needs 4 argument(s)"},
+      {"expect", "1: expect: needs 1 argument(s)"},
+      {"expect # a comment", "1: expect # a comment: needs 1 argument(s)"},
+      {"expect nothing", "1: expect nothing: unknown expectation \"nothing\""},
+      {"expect text", "1: expect text: needs 2 argument(s)"},
+      {"expect sent /x", "1: expect sent /x: needs 3 argument(s)"},
+      {"expect played a", "1: expect played a: needs 3 argument(s)"},
+      {"frames 1", "1: frames 1: needs 2 argument(s)"},
+      {"setting a", "1: setting a: needs 2 argument(s)"},
+      {"tap", "1: tap: needs 1 argument(s)"},
+      {"reply", "1: reply: needs 1 argument(s)"},
+      // Free text keeps a " #"; other commands end at it.
+      {"store set a int 7 # c",
+       "1: store set a int 7 # c: VALUE must be a 32-bit integer, not "
+       "\"7 # c\""},
+      {"expect text # x",
+       "1: expect text # x: no object \"#\" on the open screen (no screen is open)"},
+      {"expect played a # none", "1: expect played a # none: needs 3 argument(s)"},
+      {"expect log #tag", "1: expect log #tag: the log has no such line; it holds: nothing"},
+      {"clock 2024-01-01 # 10:00:00",
+       "1: clock 2024-01-01 # 10:00:00: clock needs YYYY-MM-DD HH:MM:SS"},
+      // The handlers' own checks.
+      {"locale fr", "1: locale fr: locale must be dot or comma"},
+      {"seed 99999999999",
+       "1: seed 99999999999: seed must be a 32-bit integer, not \"99999999999\""},
+      {"frames 1 -1", "1: frames 1 -1: N and DT must not be negative"},
+      {"settle 0", "1: settle 0: SECONDS must be more than 0"},
+      {"setting nope 1", "1: setting nope 1: unknown setting \"nope\""},
+      {"open 999", "1: open 999: no screen with index 999"},
+      {"expect sent /x %zz", "1: expect sent /x %zz: BODY is not a form body"},
+      {"seed 1\n\n  # a note\n  expect screen 3 \n", "4: expect screen 3: found screen -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Played p = play(c.script);
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, std::string(c.printed) + "\n");
+    EXPECT_EQ(p.out, "");
+  }
+}
+
+TEST(ScriptCommands, TrailingCommentsAndTextsPass) {
+  const Played p = play(
+      "clock 2024-01-01 10:00:00 # noon is later\n"
+      "locale comma # day-first\n"
+      "settle 1 # nothing waits\n"
+      "expect played a none # nothing played\n"
+      "expect sent /x none\n"
+      "store set k text a # b\n"
+      "expect store k text a # b\n"
+      "restart # from disk\n"
+      "reply /x\n");
+  EXPECT_EQ(p.err, "");
+  EXPECT_EQ(p.status, 0);
+  EXPECT_EQ(p.out, "script passed: 9 commands\n");
+}
+
+}  // namespace
+}  // namespace homerig
