@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "clang-format not found"; exit 2; }
-mapfile -t files < <(git ls-files '*.h' '*.cpp' 2>/dev/null || find src app server tests fuzz bench -name '*.h' -o -name '*.cpp')
+# Tracked files and new ones not yet added (ignored files such as build trees are left out).
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.h' '*.cpp' 2>/dev/null || find src app server tests fuzz bench -name '*.h' -o -name '*.cpp')
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i --style=file "${files[@]}"
   exit 0
