@@ -8,6 +8,7 @@
 
 #include "platform/screen_object.h"
 #include "platform/services.h"
+#include "wire/assert.h"
 
 namespace homerig {
 
@@ -71,5 +72,28 @@ struct BarRef : ObjectRef {
   using ObjectRef::ObjectRef;
 };
 using RefList = std::vector<ObjectRef>;
+
+// The live objects of an open screen by slot, to set reference fields from their definitions.
+// Holds pointers to `objects` and `animator`, which must outlive it.
+class SlotObjects {
+ public:
+  SlotObjects(const std::vector<ScreenObject*>& objects, Animator* animator)
+      : objects_(&objects), animator_(animator) {}
+
+  ObjectRef ref(ObjectSlot slot) const {
+    HOMERIG_ASSERT(slot.index < objects_->size(), "a slot past the open screen's objects");
+    return ObjectRef((*objects_)[slot.index], animator_);
+  }
+  RefList refs(const std::vector<ObjectSlot>& slots) const {
+    RefList out;
+    out.reserve(slots.size());
+    for (ObjectSlot slot : slots) out.push_back(ref(slot));
+    return out;
+  }
+
+ private:
+  const std::vector<ScreenObject*>* objects_;
+  Animator* animator_;
+};
 
 }  // namespace homerig

@@ -7,77 +7,43 @@
 #include "platform/pref_store.h"
 #include "platform/services.h"
 #include "platform/timers.h"
+#include "wire/assert.h"
 
 namespace homerig {
 
 namespace {
 
-void index_objects(const std::vector<std::unique_ptr<ScreenObject>>& objects,
-                   std::unordered_map<std::string, ScreenObject*>& out) {
+void list_in_slots(const std::vector<std::unique_ptr<ScreenObject>>& objects,
+                   std::vector<ScreenObject*>& out) {
   for (const auto& o : objects) {
-    out[o->id()] = o.get();
-    index_objects(o->children(), out);
+    out.push_back(o.get());
+    list_in_slots(o->children(), out);
   }
 }
 
-FieldValue resolve(const FieldSpec& field, const nlohmann::json& v,
-                   const std::unordered_map<std::string, ScreenObject*>& objects,
-                   Animator* animator) {
-  auto ref = [&](const nlohmann::json& r) {
-    auto it = objects.find(r.get<std::string>());
-    return ObjectRef(it == objects.end() ? nullptr : it->second, animator);
-  };
-  switch (field.kind) {
-    case FieldKind::Int:
-      return static_cast<std::int32_t>(v.get<long long>());
-    case FieldKind::Float:
-      return v.get<float>();
-    case FieldKind::Text:
-      return v.get<std::string>();
-    case FieldKind::Object:
-    case FieldKind::TextObject:
-    case FieldKind::Input:
-    case FieldKind::Bar:
-      return ref(v);
-    case FieldKind::ObjectList: {
-      std::vector<ObjectRef> list;
-      for (const auto& r : v) list.push_back(ref(r));
-      return list;
-    }
-    case FieldKind::IntList: {
-      std::vector<std::int32_t> list;
-      for (const auto& e : v) list.push_back(static_cast<std::int32_t>(e.get<long long>()));
-      return list;
-    }
-    case FieldKind::TextList:
-      return v.get<std::vector<std::string>>();
-  }
-  return std::int32_t{0};
-}
-
-std::function<void()> bind_op(const std::string& text, const LiveScreen& screen,
-                              const Registry& registry) {
-  const auto dot = text.find('.');
-  Component* c = screen.component(text.substr(0, dot));
-  if (!c) return {};
-  const ComponentDef* def = nullptr;
-  for (const ComponentDef& d : screen.def().components)
-    if (d.id == text.substr(0, dot)) def = &d;
-  const ComponentType* type = def ? registry.find(def->type) : nullptr;
-  const OpSpec* op = type ? type->op(text.substr(dot + 1)) : nullptr;
-  if (!op) return {};
-  return [c, call = op->call] { call(*c); };
+// The operation the loader found for `text` ("component-id.Operation"), on the live component.
+std::function<void()> bind_op(const OpTarget& target, std::string_view text,
+                              const std::vector<Component*>& components,
+                              const std::vector<const ComponentType*>& types) {
+  HOMERIG_ASSERT(target.component < components.size(), "a binding past the screen's components");
+  const ComponentType& type = *types[target.component];
+  HOMERIG_ASSERT(
+      target.op < type.ops.size() && text.substr(text.find('.') + 1) == type.ops[target.op].name,
+      "binding \"" + std::string(text) + "\" is not an operation of " + type.name);
+  Component* c = components[target.component];
+  const OpSpec* op = &type.ops[target.op];
+  return [c, op] { op->call(*c); };
 }
 
 void bind_objects(const std::vector<std::unique_ptr<ScreenObject>>& objects,
-                  const std::vector<ObjectDef>& defs, const LiveScreen& screen,
-                  const Registry& registry) {
+                  const std::vector<ObjectDef>& defs, const std::vector<Component*>& components,
+                  const std::vector<const ComponentType*>& types) {
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (!defs[i].on_tap.empty())
-      objects[i]->tap_binding = bind_op(defs[i].on_tap, screen, registry);
-    if (!defs[i].on_edit.empty())
-      objects[i]->edit_binding = bind_op(defs[i].on_edit, screen, registry);
-    bind_objects(objects[i]->children(), defs[i].children, screen, registry);
+    const ObjectDef& def = defs[i];
+    if (def.tap_op) objects[i]->tap_binding = bind_op(*def.tap_op, def.on_tap, components, types);
+    if (def.edit_op)
+      objects[i]->edit_binding = bind_op(*def.edit_op, def.on_edit, components, types);
+    bind_objects(objects[i]->children(), def.children, components, types);
   }
 }
 
@@ -86,11 +52,23 @@ void bind_objects(const std::vector<std::unique_ptr<ScreenObject>>& objects,
 LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& registry,
                        const Context& context, std::vector<std::unique_ptr<Component>>& long_lived)
     : def_(std::move(def)) {
+  roots_.reserve(def_->objects.size());
   for (const ObjectDef& o : def_->objects)
     roots_.push_back(std::make_unique<ScreenObject>(o, nullptr));
-  index_objects(roots_, by_id_);
+  by_slot_.reserve(def_->object_slots.size());
+  list_in_slots(roots_, by_slot_);
+  HOMERIG_ASSERT(by_slot_.size() == def_->object_slots.size(),
+                 "screen \"" + def_->name + "\" has objects the loader gave no slot");
+  const SlotObjects objects(by_slot_, context.animator);
+  std::vector<const ComponentType*> types;
+  types.reserve(def_->components.size());
+  order_.reserve(def_->components.size());
   for (const ComponentDef& c : def_->components) {
+    // The loader checked every type against a registry: this one must be the same.
     const ComponentType* type = registry.find(c.type);
+    HOMERIG_ASSERT(type, "component type \"" + c.type + "\" of " + def_->file +
+                             " is not in the runtime's registry");
+    types.push_back(type);
     Component* live = nullptr;
     if (type->long_lived) {
       for (auto& existing : long_lived)
@@ -100,16 +78,14 @@ LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& reg
       std::unique_ptr<Component> made = type->make();
       made->attach(context, c.id);
       made->set_type_name(c.type);
-      // Long-lived components keep their first screen's fields and must not point at its
-      // objects after it closes; their references are left unbound.
-      for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
-        const FieldSpec* field = type->field(it.key());
-        if (!field) continue;
-        const bool is_ref = field->kind != FieldKind::Int && field->kind != FieldKind::Float &&
-                            field->kind != FieldKind::Text && field->kind != FieldKind::IntList &&
-                            field->kind != FieldKind::TextList;
-        if (type->long_lived && is_ref) continue;
-        field->assign(*made, resolve(*field, it.value(), by_id_, context.animator));
+      for (const FieldDef& f : c.fields) {
+        HOMERIG_ASSERT(f.spec < type->fields.size() && type->fields[f.spec].name == f.name,
+                       "field \"" + f.name + "\" is not in the runtime's schema of " + c.type);
+        const FieldSpec& field = type->fields[f.spec];
+        // Long-lived components keep their first screen's fields and must not point at its
+        // objects after it closes; their references are left unbound.
+        if (type->long_lived && is_reference(field.kind)) continue;
+        field.assign(*made, f.value, objects);
       }
       live = made.get();
       fresh_.push_back(live);
@@ -118,10 +94,9 @@ LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& reg
       else
         owned_.push_back(std::move(made));
     }
-    components_[c.id] = live;
     order_.push_back(live);
   }
-  bind_objects(roots_, def_->objects, *this, registry);
+  bind_objects(roots_, def_->objects, order_, types);
 }
 
 LiveScreen::~LiveScreen() {
@@ -131,13 +106,13 @@ LiveScreen::~LiveScreen() {
 }
 
 ScreenObject* LiveScreen::find(std::string_view id) const {
-  auto it = by_id_.find(std::string(id));
-  return it == by_id_.end() ? nullptr : it->second;
+  auto it = def_->object_slots.find(id);
+  return it == def_->object_slots.end() ? nullptr : by_slot_[it->second];
 }
 
 Component* LiveScreen::component(std::string_view id) const {
-  auto it = components_.find(std::string(id));
-  return it == components_.end() ? nullptr : it->second;
+  auto it = def_->component_places.find(id);
+  return it == def_->component_places.end() ? nullptr : order_[it->second];
 }
 
 Runtime::Runtime(const Context& context, const Registry& registry, const ScreenCatalog& catalog,

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/component.h"
@@ -23,7 +22,9 @@ class HttpClient;
 class LiveScreen {
  public:
   // Long-lived components are looked up in (and new ones added to) `long_lived`, which the
-  // runtime owns across screens; only components made here are in fresh().
+  // runtime owns across screens; only components made here are in fresh(). `def` must have been
+  // loaded against `registry` (a type or field it lacks stops the program), and `registry`
+  // outlives the screen: taps call the operations it holds.
   LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& registry, const Context& context,
              std::vector<std::unique_ptr<Component>>& long_lived);
   ~LiveScreen();
@@ -33,15 +34,14 @@ class LiveScreen {
   ScreenObject* find(std::string_view id) const;
   const std::vector<std::unique_ptr<ScreenObject>>& roots() const { return roots_; }
   Component* component(std::string_view id) const;
-  std::vector<Component*>& order() { return order_; }
+  const std::vector<Component*>& order() const { return order_; }
   const std::vector<Component*>& fresh() const { return fresh_; }
 
  private:
   std::shared_ptr<const ScreenDef> def_;
   std::vector<std::unique_ptr<ScreenObject>> roots_;
-  std::unordered_map<std::string, ScreenObject*> by_id_;
+  std::vector<ScreenObject*> by_slot_;  // every object, children included, by its slot
   std::vector<std::unique_ptr<Component>> owned_;
-  std::unordered_map<std::string, Component*> components_;
   std::vector<Component*> order_;  // screen order, long-lived components included
   std::vector<Component*> fresh_;  // made by this screen, in screen order
 };

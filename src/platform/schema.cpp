@@ -28,6 +28,24 @@ std::string_view field_kind_name(FieldKind kind) {
   return "?";
 }
 
+bool is_reference(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Object:
+    case FieldKind::TextObject:
+    case FieldKind::Input:
+    case FieldKind::Bar:
+    case FieldKind::ObjectList:
+      return true;
+    case FieldKind::Int:
+    case FieldKind::Float:
+    case FieldKind::Text:
+    case FieldKind::IntList:
+    case FieldKind::TextList:
+      return false;
+  }
+  return false;
+}
+
 const FieldSpec* ComponentType::field(std::string_view n) const {
   for (const FieldSpec& f : fields)
     if (f.name == n) return &f;

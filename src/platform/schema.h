@@ -13,6 +13,7 @@
 
 #include "platform/component.h"
 #include "platform/object_ref.h"
+#include "wire/assert.h"
 
 namespace homerig {
 
@@ -31,14 +32,30 @@ enum class FieldKind {
 
 std::string_view field_kind_name(FieldKind kind);
 
-// A field value as the loader resolved it from a screen file.
-using FieldValue = std::variant<std::int32_t, float, std::string, ObjectRef, std::vector<ObjectRef>,
-                                std::vector<std::int32_t>, std::vector<std::string>>;
+// True for the kinds whose values point at objects of the screen.
+bool is_reference(FieldKind kind);
+
+// A field value as the loader checked it against the field's kind: an int, a float or a text for
+// those kinds, one slot for each reference kind, a list for each list kind. References name
+// objects by slot; the screen's live objects are only found when it opens.
+using FieldValue =
+    std::variant<std::int32_t, float, std::string, ObjectSlot, std::vector<ObjectSlot>,
+                 std::vector<std::int32_t>, std::vector<std::string>>;
+
+// The alternative of `v` that the field's kind stores.
+template <class V>
+const V& field_value(const FieldValue& v) {
+  const V* value = std::get_if<V>(&v);
+  HOMERIG_ASSERT(value, "a field value of another kind than its schema's");
+  return *value;
+}
 
 struct FieldSpec {
   std::string name;
   FieldKind kind;
-  std::function<void(Component&, const FieldValue&)> assign;
+  // Sets the field of a component from a value of this kind; references are looked up in
+  // `objects`, the open screen's.
+  std::function<void(Component&, const FieldValue&, const SlotObjects& objects)> assign;
 };
 
 struct OpSpec {
@@ -74,7 +91,7 @@ class Schema {
     return add(std::move(name), FieldKind::Text, m);
   }
   Schema& field(std::string name, ObjectRef T::*m) {
-    return add(std::move(name), FieldKind::Object, m);
+    return ref(std::move(name), FieldKind::Object, m);
   }
   Schema& field(std::string name, TextRef T::*m) {
     return ref(std::move(name), FieldKind::TextObject, m);
@@ -84,7 +101,7 @@ class Schema {
   }
   Schema& field(std::string name, BarRef T::*m) { return ref(std::move(name), FieldKind::Bar, m); }
   Schema& field(std::string name, std::vector<ObjectRef> T::*m) {
-    return add(std::move(name), FieldKind::ObjectList, m);
+    return list_field(std::move(name), [m](T& c) -> std::vector<ObjectRef>& { return c.*m; });
   }
   Schema& field(std::string name, std::vector<std::int32_t> T::*m) {
     return add(std::move(name), FieldKind::IntList, m);
@@ -96,14 +113,17 @@ class Schema {
   // A list-of-references field reached through an accessor (for arrays of lists).
   template <class Get>
   Schema& list_field(std::string name, Get get) {
-    type_.fields.push_back(
-        {std::move(name), FieldKind::ObjectList, [get](Component& c, const FieldValue& v) {
-           get(static_cast<T&>(c)) = std::get<std::vector<ObjectRef>>(v);
-         }});
+    check_new_field(name);
+    type_.fields.push_back({std::move(name), FieldKind::ObjectList,
+                            [get](Component& c, const FieldValue& v, const SlotObjects& objects) {
+                              get(static_cast<T&>(c)) =
+                                  objects.refs(field_value<std::vector<ObjectSlot>>(v));
+                            }});
     return *this;
   }
 
   Schema& op(std::string name, void (T::*fn)()) {
+    HOMERIG_ASSERT(!type_.op(name), type_.name + " declares operation \"" + name + "\" twice");
     type_.ops.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
@@ -115,19 +135,27 @@ class Schema {
   }
 
  private:
+  // A second field of one name would never be set: the loader finds the first.
+  void check_new_field(const std::string& name) const {
+    HOMERIG_ASSERT(!type_.field(name), type_.name + " declares field \"" + name + "\" twice");
+  }
   template <class V>
   Schema& add(std::string name, FieldKind kind, V T::*m) {
-    type_.fields.push_back({std::move(name), kind, [m](Component& c, const FieldValue& v) {
-                              static_cast<T&>(c).*m = std::get<V>(v);
-                            }});
+    check_new_field(name);
+    type_.fields.push_back(
+        {std::move(name), kind, [m](Component& c, const FieldValue& v, const SlotObjects&) {
+           static_cast<T&>(c).*m = field_value<V>(v);
+         }});
     return *this;
   }
   template <class R>
   Schema& ref(std::string name, FieldKind kind, R T::*m) {
-    type_.fields.push_back({std::move(name), kind, [m](Component& c, const FieldValue& v) {
-                              const ObjectRef& r = std::get<ObjectRef>(v);
-                              static_cast<T&>(c).*m = R(r.get(), r.animator());
-                            }});
+    check_new_field(name);
+    type_.fields.push_back(
+        {std::move(name), kind, [m](Component& c, const FieldValue& v, const SlotObjects& objects) {
+           const ObjectRef r = objects.ref(field_value<ObjectSlot>(v));
+           static_cast<T&>(c).*m = R(r.get(), r.animator());
+         }});
     return *this;
   }
   ComponentType& type_;
@@ -135,15 +163,17 @@ class Schema {
 
 class Registry {
  public:
-  // Registers T under its game name; T must have `static void describe(Schema<T>&)`.
+  // Registers T under its game name; T must have `static void describe(Schema<T>&)`. A name
+  // may be registered once: a second type under it is a mistake of the registry table.
   template <class T>
   void add(std::string name) {
+    HOMERIG_ASSERT(!types_.contains(name), "component type \"" + name + "\" registered twice");
     ComponentType type;
     type.name = name;
     type.make = [] { return std::make_unique<T>(); };
     Schema<T> schema(type);
     T::describe(schema);
-    types_[std::move(name)] = std::move(type);
+    types_.emplace(std::move(name), std::move(type));
   }
 
   const ComponentType* find(std::string_view name) const;

@@ -1,5 +1,6 @@
 #pragma once
-// Screen files: JSON parsed into ScreenDefs and checked against the component registry once.
+// Screen files: JSON parsed into ScreenDefs and checked against the component registry once. The
+// file format stays in the loader: what it keeps holds typed values only.
 
 #include <map>
 #include <memory>
@@ -7,7 +8,7 @@
 #include <string>
 
 #include "platform/schema.h"
-#include "platform/screen_object.h"
+#include "platform/screen_def.h"
 
 namespace homerig {
 

@@ -1,12 +1,16 @@
 #pragma once
-// Screen definitions (parsed from screen files, checked once) and the live objects built from them.
+// The objects of a screen: their definitions (parsed from screen files, checked once) and the live
+// objects built from them.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/object_style.h"
 
 namespace homerig {
 
@@ -19,8 +23,22 @@ struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
 };
 
-// One object of a screen file. Style entries ("color", "background", "font_size", "align", ...)
-// are kept as they stand for the drawing platform; the logic never reads them.
+// An object of a screen by its slot (see ObjectDef): how a definition refers to an object before
+// the screen is open.
+struct ObjectSlot {
+  std::size_t index = 0;
+  bool operator==(const ObjectSlot&) const = default;
+};
+
+// The operation an "on_tap" or "on_edit" names, as the loader found it: the component's place in
+// its screen's component list and the operation's place in that component type's schema.
+struct OpTarget {
+  std::size_t component = 0;
+  std::size_t op = 0;
+};
+
+// One object of a screen file. Its place among the screen's objects (its slot) counts depth first,
+// as the file lists them: an object, then its children, then the object after it.
 struct ObjectDef {
   std::string id;
   ObjectKind kind = ObjectKind::Panel;
@@ -29,24 +47,12 @@ struct ObjectDef {
   Rect rect;
   bool visible = true;
   float fill = 0.0f;
-  std::string on_tap;   // "component-id.Operation" or empty
-  std::string on_edit;  // "component-id.Operation" or empty
-  nlohmann::json style = nlohmann::json::object();
+  std::string on_tap;               // "component-id.Operation" or empty
+  std::string on_edit;              // "component-id.Operation" or empty
+  std::optional<OpTarget> tap_op;   // what on_tap names; empty when on_tap is
+  std::optional<OpTarget> edit_op;  // what on_edit names; empty when on_edit is
+  ObjectStyle style;                // for the drawing platform; the logic never reads it
   std::vector<ObjectDef> children;
-};
-
-struct ComponentDef {
-  std::string id;
-  std::string type;
-  nlohmann::json fields = nlohmann::json::object();
-};
-
-struct ScreenDef {
-  int index = 0;
-  std::string name;
-  std::string file;  // where it was loaded from, for messages
-  std::vector<ObjectDef> objects;
-  std::vector<ComponentDef> components;
 };
 
 class Component;
@@ -55,6 +61,7 @@ class Component;
 // nothing may keep a pointer to it past that.
 class ScreenObject {
  public:
+  // `def` must outlive the object (the style is read from it).
   explicit ScreenObject(const ObjectDef& def, ScreenObject* parent);
 
   const std::string& id() const { return id_; }
@@ -77,7 +84,7 @@ class ScreenObject {
   void set_fill(float fill) { fill_ = fill; }
   const Rect& rect() const { return rect_; }
   void set_rect(const Rect& rect) { rect_ = rect; }
-  const nlohmann::json& style() const { return *style_; }
+  const ObjectStyle& style() const { return *style_; }
 
   // Bindings resolved when the screen was built: the operation run by a tap or an edit.
   std::function<void()> tap_binding;
@@ -97,7 +104,7 @@ class ScreenObject {
   std::string image_;
   float fill_;
   Rect rect_;
-  const nlohmann::json* style_;
+  const ObjectStyle* style_;
   unsigned revision_ = 0;
   std::vector<std::unique_ptr<ScreenObject>> children_;
 };

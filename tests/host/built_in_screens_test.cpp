@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,19 @@ class BuiltInScreens : public ::testing::Test {
   }
   static bool holds(const ScreenDef& s, const std::string& type) {
     return !of_type(s, type).empty();
+  }
+  // The value of a field the file sets; a test error when it sets none.
+  static const FieldValue& value_of(const ComponentDef& c, const std::string& name) {
+    const FieldDef* f = c.field(name);
+    if (!f) throw std::out_of_range(c.id + " sets no field " + name);
+    return f->value;
+  }
+  template <class V>
+  static const V& field_as(const ComponentDef& c, const std::string& name) {
+    return field_value<V>(value_of(c, name));
+  }
+  static std::string id_at(const ScreenDef& s, ObjectSlot slot) {
+    return std::string(s.object_id(slot));
   }
   static const ComponentDef* component(const ScreenDef& s, const std::string& id) {
     for (const ComponentDef& c : s.components)
@@ -130,9 +144,9 @@ TEST_F(BuiltInScreens, EveryScreenTheyOpenExistsAndIsSetOnPurpose) {
       for (const auto& [type, field] : fields) {
         if (c.type != type) continue;
         // A field left out opens screen 0, the start, which is never what a refusal means.
-        ASSERT_TRUE(c.fields.contains(field))
+        ASSERT_TRUE(c.field(field))
             << s->name << ": component " << c.id << " leaves " << field << " out";
-        const int target = c.fields.at(field).get<int>();
+        const int target = field_as<std::int32_t>(c, field);
         EXPECT_TRUE(game_->catalog.find(target))
             << s->name << ": component " << c.id << " opens missing screen " << target;
       }
@@ -170,12 +184,12 @@ TEST_F(BuiltInScreens, NavigationShowsATransitionThatCoversTheCanvas) {
     for (const auto& [type, field] :
          {std::pair{"ChangeScene", "Transition"}, std::pair{"ChoosePC", "Animation"}}) {
       for (const ComponentDef* c : of_type(*s, type)) {
-        ASSERT_TRUE(c->fields.contains(field)) << s->name << ": " << c->id;
-        const ObjectDef* shade = object(*s, c->fields.at(field).get<std::string>());
+        ASSERT_TRUE(c->field(field)) << s->name << ": " << c->id;
+        const ObjectDef* shade = object(*s, id_at(*s, field_as<ObjectSlot>(*c, field)));
         ASSERT_TRUE(shade) << s->name << ": " << c->id;
         EXPECT_EQ(shade->kind, ObjectKind::Panel);
         EXPECT_FALSE(shade->visible);
-        EXPECT_TRUE(shade->style.contains("background")) << s->name << ": " << shade->id;
+        EXPECT_TRUE(shade->style.background) << s->name << ": " << shade->id;
         EXPECT_EQ(shade->rect.w, kCanvasW);
         EXPECT_EQ(shade->rect.h, kCanvasH);
         EXPECT_EQ(&*s->objects.rbegin(), shade) << s->name << ": the shade must be drawn last";
@@ -331,28 +345,29 @@ TEST_F(BuiltInScreens, OwnedMarkersReplaceTheirOwnOffers) {
   for (const auto& [index, s] : screens()) {
     for (const Wiring& w : kWirings) {
       for (const ComponentDef* c : of_type(*s, w.checker)) {
-        const auto& offers = c->fields.at("Offers");
-        EXPECT_EQ(offers.size(), c->fields.at("Bought").size()) << s->name << ": " << c->id;
+        const auto& offers = field_as<std::vector<ObjectSlot>>(*c, "Offers");
+        EXPECT_EQ(offers.size(), field_as<std::vector<ObjectSlot>>(*c, "Bought").size())
+            << s->name << ": " << c->id;
         for (std::size_t k = 0; k < offers.size(); ++k) {
-          const ObjectDef* offer = object(*s, offers[k].get<std::string>());
+          const ObjectDef* offer = object(*s, id_at(*s, offers[k]));
           ASSERT_TRUE(offer);
           const auto [buyer, op] = tap_of(*s, *offer);
           ASSERT_TRUE(buyer) << s->name << ": offer " << offer->id << " buys nothing";
           EXPECT_EQ(buyer->type, w.buyer);
-          EXPECT_EQ(buyer->fields.at(w.key_field).get<std::string>(),
-                    w.prefix + std::to_string(k + 1))
+          EXPECT_EQ(field_as<std::string>(*buyer, w.key_field), w.prefix + std::to_string(k + 1))
               << s->name << ": " << c->id << " entry " << k + 1;
           ++checked;
         }
       }
     }
     for (const ComponentDef* c : of_type(*s, "CheckBought1")) {
-      const ObjectDef* button = object(*s, c->fields.at("Button").get<std::string>());
+      const ObjectDef* button = object(*s, id_at(*s, field_as<ObjectSlot>(*c, "Button")));
       ASSERT_TRUE(button);
       const auto [buyer, op] = tap_of(*s, *button);
       ASSERT_TRUE(buyer) << s->name << ": " << c->id;
       EXPECT_EQ(buyer->type, "Buy");
-      EXPECT_EQ(buyer->fields.at("PC"), c->fields.at("PC")) << s->name << ": " << c->id;
+      EXPECT_EQ(field_as<std::string>(*buyer, "PC"), field_as<std::string>(*c, "PC"))
+          << s->name << ": " << c->id;
       ++checked;
     }
   }

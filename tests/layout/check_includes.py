@@ -48,6 +48,9 @@ ROOTS = {"src": ["src"], "app": ["", "src"], "server": ["server", "src"],
 SERVER_MAY_REACH = {"src/wire"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# JSON stays in the sources of the file readers: a header that included it would hand the file
+# format to every file above.
+JSON_HEADER = re.compile(r'^\s*#\s*include\s+<nlohmann/', re.M)
 
 
 def level_of(folder):
@@ -77,6 +80,8 @@ def main(top):
                 with open(path, encoding="utf-8") as f:
                     text = f.read()
                 for number, line in enumerate(text.splitlines(), 1):
+                    if file.endswith(".h") and JSON_HEADER.match(line):
+                        problems.append(f"{rel}:{number}: a header includes the JSON library")
                     m = INCLUDE.match(line)
                     if not m:
                         continue

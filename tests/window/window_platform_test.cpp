@@ -15,8 +15,7 @@
 namespace homerig {
 namespace {
 
-ObjectDef def(std::string id, ObjectKind kind, Rect rect,
-              nlohmann::json style = nlohmann::json::object()) {
+ObjectDef def(std::string id, ObjectKind kind, Rect rect, ObjectStyle style = {}) {
   ObjectDef d;
   d.id = std::move(id);
   d.kind = kind;
@@ -35,7 +34,7 @@ class TapScreen : public ::testing::Test {
     defs_.push_back(def("label", ObjectKind::Text, {20, 100, 500, 80}));  // drawn over the button
     defs_.push_back(def("hint", ObjectKind::Text, {300, 100, 200, 80}));
     ObjectDef dialog =
-        def("dialog", ObjectKind::Panel, {0, 480, 540, 480}, {{"background", "#000000"}});
+        def("dialog", ObjectKind::Panel, {0, 480, 540, 480}, {.background = 0xFF000000u});
     dialog.children.push_back(def("close", ObjectKind::Button, {20, 20, 100, 60}));
     dialog.children.push_back(def("amount", ObjectKind::Input, {20, 100, 300, 60}));
     defs_.push_back(dialog);
@@ -103,43 +102,26 @@ TEST(Letterbox, FitsTheCanvasAndCentresIt) {
   EXPECT_FLOAT_EQ(tall.to_canvas_x(135.0f), 270.0f);
 }
 
-TEST(DrawStyle, ParsesColours) {
-  struct Case {
-    nlohmann::json value;
-    std::optional<PackedColor> want;
-  } cases[] = {
-      {"#102030", 0xFF302010u},
-      {"#10203040", 0x40302010u},
-      {"#A0b0C0", 0xFFC0B0A0u},
-      {nlohmann::json::array({255, 0, 0}), 0xFF0000FFu},
-      {nlohmann::json::array({0, 0, 255, 128}), 0x80FF0000u},
-      {nlohmann::json::array({300, -5, 0}), 0xFF0000FFu},  // parts clamp to 0..255
-      {"102030", std::nullopt},
-      {"#12345", std::nullopt},
-      {"#1234zz", std::nullopt},
-      {nlohmann::json::array({1, 2}), std::nullopt},
-      {nlohmann::json::array({1, "2", 3}), std::nullopt},
-      {7, std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(parse_color(c.value), c.want) << c.value.dump();
-}
-
 TEST(DrawStyle, EntriesOverTheKindsDefaults) {
-  const DrawStyle button = resolve_style(ObjectKind::Button, nlohmann::json::object());
+  const DrawStyle button = resolve_style(ObjectKind::Button, {});
   EXPECT_EQ(button.align, Align::Center);
   EXPECT_NE(button.background, 0u);
-  const DrawStyle text = resolve_style(ObjectKind::Text, {{"color", "#ff0000"},
-                                                          {"font_size", 40},
-                                                          {"align", "right"},
-                                                          {"shadow", true},
-                                                          {"background", "oops"},
-                                                          {"wrap", true}});
+  EXPECT_EQ(button.color, 0xFFFFFFFFu);
+  // Entries the file gave (the loader reads them, tests/platform/screen_loader_test.cpp).
+  const DrawStyle text = resolve_style(
+      ObjectKind::Text,
+      {.color = 0xFF0000FFu, .font_size = 40.0f, .align = Align::Right, .wrap = true});
   EXPECT_EQ(text.color, 0xFF0000FFu);
   EXPECT_FLOAT_EQ(text.font_size, 40.0f);
   EXPECT_EQ(text.align, Align::Right);
-  EXPECT_EQ(text.background, 0u);  // a bad value keeps the default
+  EXPECT_EQ(text.background, 0u);  // an entry left empty keeps the default
   EXPECT_TRUE(text.wrap);
-  EXPECT_FLOAT_EQ(resolve_style(ObjectKind::Text, {{"font_size", 5000}}).font_size, 200.0f);
+  const DrawStyle over_button = resolve_style(ObjectKind::Button, {.background = 0u});
+  EXPECT_EQ(over_button.background, 0u) << "a transparent background given draws none";
+  EXPECT_FLOAT_EQ(over_button.radius, 10.0f);
+  EXPECT_FLOAT_EQ(resolve_style(ObjectKind::Text, {.font_size = 5000.0f}).font_size, 200.0f);
+  EXPECT_FLOAT_EQ(resolve_style(ObjectKind::Text, {.font_size = 1.0f}).font_size, 6.0f);
+  EXPECT_FLOAT_EQ(resolve_style(ObjectKind::Bar, {.radius = -3.0f}).radius, 0.0f);
   EXPECT_EQ(with_alpha(0xFF123456u, 0.5f), 0x80123456u);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace homerig {
 
@@ -10,13 +9,6 @@ namespace {
 
 PackedColor pack(unsigned r, unsigned g, unsigned b, unsigned a) {
   return (a << 24) | (b << 16) | (g << 8) | r;
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 DrawStyle defaults(ObjectKind kind) {
@@ -49,55 +41,16 @@ DrawStyle defaults(ObjectKind kind) {
 
 }  // namespace
 
-std::optional<PackedColor> parse_color(const nlohmann::json& value) {
-  if (value.is_string()) {
-    const std::string text = value.get<std::string>();
-    if (text.size() != 7 && text.size() != 9) return std::nullopt;
-    if (text[0] != '#') return std::nullopt;
-    unsigned parts[4] = {0, 0, 0, 0xFF};
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-      const int hi = hex_digit(text[i + 1]);
-      const int lo = hex_digit(text[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      parts[i / 2] = static_cast<unsigned>(hi * 16 + lo);
-    }
-    return pack(parts[0], parts[1], parts[2], parts[3]);
-  }
-  if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-    unsigned parts[4] = {0, 0, 0, 0xFF};
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      if (!value[i].is_number()) return std::nullopt;
-      parts[i] = static_cast<unsigned>(std::clamp(value[i].get<double>(), 0.0, 255.0));
-    }
-    return pack(parts[0], parts[1], parts[2], parts[3]);
-  }
-  return std::nullopt;
-}
-
-DrawStyle resolve_style(ObjectKind kind, const nlohmann::json& style) {
+DrawStyle resolve_style(ObjectKind kind, const ObjectStyle& style) {
   DrawStyle s = defaults(kind);
-  if (!style.is_object()) return s;
-  auto color = [&](const char* key, PackedColor& out) {
-    if (auto it = style.find(key); it != style.end())
-      if (auto c = parse_color(*it)) out = *c;
-  };
-  auto number = [&](const char* key, float& out, float low, float high) {
-    if (auto it = style.find(key); it != style.end() && it->is_number())
-      out = std::clamp(it->get<float>(), low, high);
-  };
-  color("color", s.color);
-  color("background", s.background);
-  color("border", s.border);
-  color("bar_color", s.bar_color);
-  number("font_size", s.font_size, 6.0f, 200.0f);
-  number("radius", s.radius, 0.0f, 480.0f);
-  if (auto it = style.find("align"); it != style.end() && it->is_string()) {
-    const std::string a = it->get<std::string>();
-    if (a == "left") s.align = Align::Left;
-    if (a == "center") s.align = Align::Center;
-    if (a == "right") s.align = Align::Right;
-  }
-  if (auto it = style.find("wrap"); it != style.end() && it->is_boolean()) s.wrap = it->get<bool>();
+  s.color = style.color.value_or(s.color);
+  s.background = style.background.value_or(s.background);
+  s.border = style.border.value_or(s.border);
+  s.bar_color = style.bar_color.value_or(s.bar_color);
+  if (style.font_size) s.font_size = std::clamp(*style.font_size, 6.0f, 200.0f);
+  if (style.radius) s.radius = std::clamp(*style.radius, 0.0f, 480.0f);
+  s.align = style.align.value_or(s.align);
+  s.wrap = style.wrap.value_or(s.wrap);
   return s;
 }
 

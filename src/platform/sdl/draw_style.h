@@ -1,19 +1,11 @@
 #pragma once
 // How an object is drawn: the style entries of its screen-file object over defaults per kind.
-// The keys read here are listed in docs/screens.md.
+// The keys are listed in docs/screens.md; the screen loader reads them (ObjectStyle).
 
-#include <cstdint>
-#include <nlohmann/json.hpp>
-#include <optional>
-
+#include "platform/object_style.h"
 #include "platform/screen_object.h"
 
 namespace homerig {
-
-// 0xAABBGGRR, the packing ImGui's draw lists take.
-using PackedColor = std::uint32_t;
-
-enum class Align { Left, Center, Right };
 
 struct DrawStyle {
   PackedColor color = 0xFFFFFFFF;      // text
@@ -26,12 +18,9 @@ struct DrawStyle {
   bool wrap = false;  // break long text into lines at the rect's width
 };
 
-// "#rrggbb", "#rrggbbaa" or [r, g, b] / [r, g, b, a] with 0..255 parts; nullopt otherwise.
-std::optional<PackedColor> parse_color(const nlohmann::json& value);
-
-// Defaults of the kind, then every recognised entry of `style`; unknown keys and bad values are
-// ignored so a screen file written for a later drawer still draws.
-DrawStyle resolve_style(ObjectKind kind, const nlohmann::json& style);
+// Defaults of the kind, then every entry `style` has, the sizes bounded to what draws well. Cheap
+// enough to call for every object in every frame.
+DrawStyle resolve_style(ObjectKind kind, const ObjectStyle& style);
 
 // The color with its alpha multiplied by `alpha` (0..1).
 PackedColor with_alpha(PackedColor color, float alpha);
