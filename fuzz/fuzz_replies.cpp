@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config.h"
+#include "config.h"
 #include "fuzz_check.h"
 #include "host/game_registry.h"
 #include "host/headless_game.h"

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "admin/admin_verbs.h"
-#include "app/game_service.h"
+#include "config.h"
 #include "fuzz_check.h"
 #include "handlers/access.h"
 #include "net/restore.h"
-#include "storage/sqlite_storage.h"
+#include "open_storage.h"
+#include "service/game_service.h"
 #include "wire/form_codec.h"
 #include "wire/value_text.h"
 
@@ -104,6 +105,7 @@ class WatchedTx final : public StorageTx {
     write();
     in_.stop_competition(id);
   }
+  std::string dump() override { return in_.dump(); }
 
  private:
   void write() { wrote_ = true; }
@@ -167,14 +169,14 @@ void check_restore_reply(Storage& storage, const HttpIn& request, const std::str
 
 void run(std::string_view input) {
   std::string error;
-  const std::unique_ptr<SqliteStorage> database = SqliteStorage::open(":memory:", error);
+  const std::unique_ptr<Storage> database = open_storage("sqlite::memory:", error);
   FUZZ_CHECK(database != nullptr, error);
   WatchedStorage storage(*database);
   ServerConfig config;
   config.rate_per_code = 0;  // limits by time would make a run depend on the machine's speed
   config.rate_per_address = 0;
   Metrics metrics;
-  GameService service(storage, config, metrics, nullptr);
+  GameService service(storage, game_limits(config), metrics, nullptr);
   std::int64_t now = 1'700'000'000;
   service.unix_now = [&now] { return now; };
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "admin/admin_verbs.h"
-#include "app/config.h"
-#include "app/serve.h"
-#include "storage/storage.h"
+#include "config.h"
+#include "open_storage.h"
+#include "serve.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ using homerig::ServerConfig;
 
 std::string settings_footer() {
   std::string text = "\nSettings (config file keys; environment HOMERIG_SERVER_<KEY>):\n";
-  for (const auto& def : homerig::config_setting_defs()) {
-    text += "  " + std::string(def.name) + " (default '" + std::string(def.default_value) +
-            "'): " + std::string(def.description) + "\n";
+  for (const auto& row : homerig::config_settings()) {
+    text += "  " + std::string(row.name) + " (default '" + std::string(row.default_value) +
+            "'): " + std::string(row.description) + "\n";
   }
   return text;
 }

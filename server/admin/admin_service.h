@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "app/game_service.h"
-#include "app/metrics.h"
+#include "service/http_exchange.h"
+#include "service/log_sink.h"
+#include "service/metrics.h"
 #include "storage/storage.h"
 
 namespace homerig {

@@ -1,25 +1,20 @@
 #include "admin/admin_verbs.h"
 
-#include "handlers/handlers.h"
+#include <algorithm>
+#include <functional>
+
+#include "handlers/operator_settings.h"
 #include "wire/value_text.h"
 
 namespace homerig {
 namespace {
 
-constexpr std::string_view kUsage =
-    "friend add CODE CODE       make two players friends\n"
-    "friend remove CODE CODE    end a friendship\n"
-    "ban CODE STATE             set the ban state (0 none, 1, 2, 3)\n"
-    "sanction CODE N            set the sanction (0 none, 1 to 4)\n"
-    "reentry CODE WORD          set the word that lets a player back in\n"
-    "course N                   set the exchange rate, dollars per bitcoin\n"
-    "course-drift PERCENT HOURS let the rate swing by PERCENT over HOURS (0: steady)\n"
-    "ads-network N              network choice sent to every device (1: second network)\n"
-    "ads-off CODE 0|1           switch ads off (1) or on (0) for a player\n"
-    "min-version TEXT           clients below this version see the outdated screen\n"
-    "player CODE                print the player and its mirror\n";
+// The usage column: a verb with its arguments, then its help from this column on.
+constexpr std::size_t kHelpColumn = 27;
 
 AdminResult fail(std::string text) { return {false, std::move(text) + "\n"}; }
+
+bool is_int(const std::string& text) { return read_int(text).has_value() && text.front() != ' '; }
 
 std::optional<std::int32_t> code_arg(const std::string& text) {
   const auto code = read_int(text);
@@ -38,25 +33,87 @@ AdminResult in_write(Storage& storage, const std::function<AdminResult(StorageTx
   return result;
 }
 
+// The verbs that set one value of one player: VERB CODE VALUE.
+struct PlayerVerb {
+  std::string_view verb;
+  std::string_view what;      // the value's name in the answer
+  std::string_view argument;  // the value's name in the usage
+  std::string_view help;
+  bool (*apply)(Player&, const std::string&);  // false: not a value of this verb
+};
+
+constexpr PlayerVerb kPlayerVerbs[] = {
+    {"ban", "ban", "STATE", "set the ban state (0 none, 1, 2, 3)",
+     [](Player& p, const std::string& v) {
+       if (!is_int(v)) return false;
+       p.ban = *read_int(v);
+       return true;
+     }},
+    {"sanction", "sanction", "N", "set the sanction (0 none, 1 to 4)",
+     [](Player& p, const std::string& v) {
+       if (!is_int(v)) return false;
+       p.solution = *read_int(v);
+       return true;
+     }},
+    {"reentry", "reentry word", "WORD", "set the word that lets a player back in",
+     [](Player& p, const std::string& v) {
+       p.reentry = v;
+       return true;
+     }},
+    {"ads-off", "ads-off", "0|1", "switch ads off (1) or on (0) for a player",
+     [](Player& p, const std::string& v) {
+       if (v != "0" && v != "1") return false;
+       p.ads_off = v == "1";
+       return true;
+     }},
+};
+
 AdminResult set_player_value(Storage& storage, const std::vector<std::string>& w,
-                             std::string_view what,
-                             const std::function<bool(Player&, const std::string&)>& apply) {
+                             const PlayerVerb& verb) {
   if (w.size() != 3) return fail("usage: " + w[0] + " CODE VALUE");
   const auto code = code_arg(w[1]);
   if (!code) return fail("bad player code '" + w[1] + "'");
   return in_write(storage, [&](StorageTx& tx) {
     auto player = tx.player(*code);
     if (!player) return fail("unknown player " + w[1]);
-    if (!apply(*player, w[2])) return fail("bad " + std::string(what) + " '" + w[2] + "'");
+    if (!verb.apply(*player, w[2]))
+      return fail("bad " + std::string(verb.what) + " '" + w[2] + "'");
     tx.update_player(*player);
-    return AdminResult{true, std::string(what) + " of " + w[1] + " set to " + w[2] + "\n"};
+    return AdminResult{true, std::string(verb.what) + " of " + w[1] + " set to " + w[2] + "\n"};
   });
 }
 
-AdminResult set_setting(Storage& storage, std::string_view key, const std::string& value) {
+// The rows of the operator settings a verb sets, in table order; empty for other verbs.
+std::vector<const OperatorSettingRow*> setting_rows(std::string_view verb) {
+  std::vector<const OperatorSettingRow*> rows;
+  for (const auto& row : operator_settings()) {
+    if (row.verb == verb) rows.push_back(&row);
+  }
+  return rows;
+}
+
+// VERB VALUE...: every value is checked before any is written, and all are written in one
+// transaction.
+AdminResult set_settings(Storage& storage, const std::vector<std::string>& w,
+                         const std::vector<const OperatorSettingRow*>& rows) {
+  bool good = w.size() == rows.size() + 1;
+  for (std::size_t i = 0; good && i < rows.size(); ++i) good = accepts(*rows[i], w[i + 1]);
+  if (!good) {
+    std::string usage = "usage: " + w[0];
+    std::string forms;
+    for (const auto* row : rows) {
+      usage += " " + std::string(row->argument);
+      forms += (forms.empty() ? "" : ", ") + std::string(row->form);
+    }
+    return fail(usage + " (" + forms + ")");
+  }
   return in_write(storage, [&](StorageTx& tx) {
-    tx.set_setting(key, value);
-    return AdminResult{true, std::string(key) + " set to " + value + "\n"};
+    AdminResult result{true, ""};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      tx.set_setting(rows[i]->key, w[i + 1]);
+      result.text += std::string(rows[i]->key) + " set to " + w[i + 1] + "\n";
+    }
+    return result;
   });
 }
 
@@ -107,66 +164,47 @@ AdminResult show_player(Storage& storage, const std::vector<std::string>& w) {
   return result;
 }
 
-bool is_int(const std::string& text) { return read_int(text).has_value() && text.front() != ' '; }
+void add_usage_line(std::string& usage, std::string words, std::string_view help) {
+  words.resize(std::max(words.size() + 1, kHelpColumn), ' ');
+  usage += words + std::string(help) + "\n";
+}
+
+std::string make_usage() {
+  std::string usage;
+  add_usage_line(usage, "friend add CODE CODE", "make two players friends");
+  add_usage_line(usage, "friend remove CODE CODE", "end a friendship");
+  for (const auto& v : kPlayerVerbs) {
+    add_usage_line(usage, std::string(v.verb) + " CODE " + std::string(v.argument), v.help);
+  }
+  const auto settings = operator_settings();
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    if (i > 0 && settings[i].verb == settings[i - 1].verb) continue;
+    std::string words(settings[i].verb);
+    for (const auto* row : setting_rows(settings[i].verb))
+      words += " " + std::string(row->argument);
+    add_usage_line(usage, words, settings[i].description);
+  }
+  add_usage_line(usage, "player CODE", "print the player and its mirror");
+  return usage;
+}
 
 }  // namespace
 
-std::string_view admin_usage() { return kUsage; }
+std::string_view admin_usage() {
+  static const std::string usage = make_usage();
+  return usage;
+}
 
 AdminResult run_admin_verb(Storage& storage, const std::vector<std::string>& w) {
-  if (w.empty()) return fail("no verb given; verbs:\n" + std::string(kUsage));
+  if (w.empty()) return fail("no verb given; verbs:\n" + std::string(admin_usage()));
   const std::string& verb = w[0];
   if (verb == "friend") return friends(storage, w);
   if (verb == "player") return show_player(storage, w);
-  if (verb == "ban") {
-    return set_player_value(storage, w, "ban", [](Player& p, const std::string& v) {
-      if (!is_int(v)) return false;
-      p.ban = *read_int(v);
-      return true;
-    });
+  for (const auto& v : kPlayerVerbs) {
+    if (v.verb == verb) return set_player_value(storage, w, v);
   }
-  if (verb == "sanction") {
-    return set_player_value(storage, w, "sanction", [](Player& p, const std::string& v) {
-      if (!is_int(v)) return false;
-      p.solution = *read_int(v);
-      return true;
-    });
-  }
-  if (verb == "reentry") {
-    return set_player_value(storage, w, "reentry word", [](Player& p, const std::string& v) {
-      p.reentry = v;
-      return true;
-    });
-  }
-  if (verb == "ads-off") {
-    return set_player_value(storage, w, "ads-off", [](Player& p, const std::string& v) {
-      if (v != "0" && v != "1") return false;
-      p.ads_off = v == "1";
-      return true;
-    });
-  }
-  if (verb == "course" || verb == "ads-network") {
-    if (w.size() != 2 || !is_int(w[1]) || *read_int(w[1]) < 0) {
-      return fail("usage: " + verb + " N (a whole number, 0 or more)");
-    }
-    return set_setting(storage, verb == "course" ? kSettingCourse : kSettingAdsNetwork, w[1]);
-  }
-  if (verb == "course-drift") {
-    if (w.size() != 3 || !is_int(w[1]) || !is_int(w[2]) || *read_int(w[1]) < 0 ||
-        *read_int(w[1]) > 100 || *read_int(w[2]) < 1) {
-      return fail("usage: course-drift PERCENT HOURS (0 to 100, 1 or more)");
-    }
-    auto result = set_setting(storage, kSettingCourseDrift, w[1]);
-    if (!result.ok) return result;
-    auto hours = set_setting(storage, kSettingCourseDriftHours, w[2]);
-    hours.text = result.text + hours.text;
-    return hours;
-  }
-  if (verb == "min-version") {
-    if (w.size() != 2) return fail("usage: min-version TEXT (empty text: no minimum)");
-    return set_setting(storage, kSettingMinVersion, w[1]);
-  }
-  return fail("unknown verb '" + verb + "'; verbs:\n" + std::string(kUsage));
+  if (const auto rows = setting_rows(verb); !rows.empty()) return set_settings(storage, w, rows);
+  return fail("unknown verb '" + verb + "'; verbs:\n" + std::string(admin_usage()));
 }
 
 }  // namespace homerig

@@ -1,7 +1,10 @@
 #pragma once
 // The operator's actions on the database, shared by `homerig-server admin` and the admin
-// listener: friend add|remove A B, ban CODE STATE, sanction CODE N, reentry CODE WORD, course N,
-// course-drift PERCENT HOURS, ads-network N, ads-off CODE 0|1, min-version TEXT, player CODE.
+// listener: friend add|remove A B, player CODE, the verbs that set one value of a player (ban
+// CODE STATE, sanction CODE N, reentry CODE WORD, ads-off CODE 0|1) and one verb per server-wide
+// setting, made from the operator settings table (handlers/operator_settings.h): course N,
+// course-drift PERCENT HOURS, ads-network N, min-version TEXT, ban-real N,
+// leaderboard-period TEXT.
 
 #include <string>
 #include <string_view>

@@ -4,6 +4,7 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
+#include "handlers/operator_settings.h"
 #include "wire/endpoints.h"
 #include "wire/state_report.h"
 #include "wire/value_text.h"
@@ -50,10 +51,10 @@ HandlerReply system_inf(const Form& form, const RequestContext& context, Storage
        {keys::mirror::kRegistrationDate, keys::mirror::kVersion, keys::mirror::kAddress}) {
     if (const auto value = field(form, name)) tx.set_mirror(access.player->code, name, *value);
   }
-  const auto minimum = tx.setting(kSettingMinVersion);
-  if (!version || !minimum || minimum->empty()) return reply_text("False");
+  const std::string minimum = setting_text(tx, OperatorSetting::MinVersion);
+  if (!version || minimum.empty()) return reply_text("False");
   // A version text we cannot compare is not held back: only a known-old client is.
-  const auto below = version_below(*version, *minimum);
+  const auto below = version_below(*version, minimum);
   return reply_text(below.value_or(false) ? "True" : "False");
 }
 

@@ -56,17 +56,6 @@ HOMERIG_HANDLER(open_ad);
 
 #undef HOMERIG_HANDLER
 
-// Server-wide settings the operator sets, with the value each has before it is set.
-inline constexpr std::string_view kSettingCourse = "course";             // dollars per bitcoin
-inline constexpr std::string_view kSettingCourseDrift = "course_drift";  // percent amplitude
-inline constexpr std::string_view kSettingCourseDriftHours = "course_drift_hours";
-inline constexpr std::string_view kSettingAdsNetwork = "ads_network";
-inline constexpr std::string_view kSettingMinVersion = "min_version";
-inline constexpr std::string_view kSettingBanReal = "ban_real";
-inline constexpr std::string_view kSettingPeriod = "leaderboard_period";
-inline constexpr std::int32_t kDefaultCourse = 1000;
-inline constexpr std::int32_t kDefaultCourseDriftHours = 24;
-
 // A player name or company name may be at most this many bytes.
 inline constexpr std::size_t kMaxNameBytes = 64;
 

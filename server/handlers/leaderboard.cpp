@@ -3,6 +3,7 @@
 
 #include "handlers/access.h"
 #include "handlers/handlers.h"
+#include "handlers/operator_settings.h"
 #include "handlers/values.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
@@ -87,8 +88,8 @@ HandlerReply next_place(const Form& form, const RequestContext& context, Storage
 
 // The period the leaderboard counts: the operator's text, or the current month.
 HandlerReply leaderboard_date(const Form&, const RequestContext& context, StorageTx& tx) {
-  if (auto period = tx.setting(kSettingPeriod); period && !period->empty()) {
-    return reply_text(std::move(*period));
+  if (auto period = setting_text(tx, OperatorSetting::LeaderboardPeriod); !period.empty()) {
+    return reply_text(std::move(period));
   }
   const std::time_t now = static_cast<std::time_t>(context.now);
   std::tm utc{};

@@ -6,6 +6,7 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
+#include "handlers/operator_settings.h"
 #include "wire/restore_codec.h"
 #include "wire/value_text.h"
 
@@ -61,14 +62,9 @@ HandlerReply dollars(const Form& form, const RequestContext& context, StorageTx&
 }
 
 HandlerReply open_course(const Form&, const RequestContext& context, StorageTx& tx) {
-  const auto read_setting = [&](std::string_view key, std::int32_t fallback) {
-    const auto text = tx.setting(key);
-    return text ? read_int(*text).value_or(fallback) : fallback;
-  };
-  const double course = read_setting(kSettingCourse, kDefaultCourse);
-  const double drift = read_setting(kSettingCourseDrift, 0);
-  const double hours =
-      std::max(1, read_setting(kSettingCourseDriftHours, kDefaultCourseDriftHours));
+  const double course = setting_int(tx, OperatorSetting::Course);
+  const double drift = setting_int(tx, OperatorSetting::CourseDrift);
+  const double hours = std::max(1, setting_int(tx, OperatorSetting::CourseDriftHours));
   // A slow swing around the set rate, the same for every player at a given moment.
   const double phase = 2.0 * std::numbers::pi * static_cast<double>(context.now) / (hours * 3600.0);
   const double value = course * (1.0 + drift / 100.0 * std::sin(phase));

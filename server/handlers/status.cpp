@@ -1,5 +1,6 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
+#include "handlers/operator_settings.h"
 #include "wire/value_text.h"
 
 namespace homerig {
@@ -21,7 +22,7 @@ HandlerReply solution(const Form& form, const RequestContext& context, StorageTx
 }
 
 HandlerReply ban_real(const Form&, const RequestContext&, StorageTx& tx) {
-  return reply_text(tx.setting(kSettingBanReal).value_or("0"));
+  return reply_text(setting_text(tx, OperatorSetting::BanReal));
 }
 
 HandlerReply get_ads(const Form& form, const RequestContext& context, StorageTx& tx) {
@@ -31,7 +32,7 @@ HandlerReply get_ads(const Form& form, const RequestContext& context, StorageTx&
 }
 
 HandlerReply open_ad(const Form&, const RequestContext&, StorageTx& tx) {
-  return reply_text(tx.setting(kSettingAdsNetwork).value_or("0"));
+  return reply_text(setting_text(tx, OperatorSetting::AdsNetwork));
 }
 
 }  // namespace homerig

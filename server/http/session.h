@@ -13,7 +13,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "app/game_service.h"
+#include "service/http_exchange.h"
 
 namespace homerig {
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +65,7 @@ class StorageTx {
   virtual std::optional<std::int32_t> code_of_install(std::string_view install) = 0;
   virtual std::optional<std::int32_t> code_of_name(std::string_view name) = 0;
   virtual std::optional<std::int32_t> code_of_company(std::string_view company) = 0;
+  // The code and the install must be free: inserting a taken one is a database failure.
   virtual void insert_player(const Player& player) = 0;
   // Writes every column except name and company, which are claimed below.
   virtual void update_player(const Player& player) = 0;
@@ -101,6 +101,11 @@ class StorageTx {
   virtual std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) = 0;
   virtual void insert_competition(const Competition& competition) = 0;
   virtual void stop_competition(std::int64_t id) = 0;
+
+  // Every row of every table, in an order fixed by the rows' contents, one line each: two dumps
+  // are equal exactly when the databases hold the same data. For tests that compare a database
+  // before and after; it reads everything, so no request handler calls it.
+  virtual std::string dump() = 0;
 };
 
 enum class TxMode { Read, Write };
@@ -115,9 +120,5 @@ class Storage {
   // database error when the transaction could not run or commit (it is then rolled back).
   virtual std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) = 0;
 };
-
-// Opens the database a --db value names ("sqlite:PATH" or "postgresql://..."), running schema
-// migrations. nullptr with `error` set when it cannot.
-std::unique_ptr<Storage> open_storage(std::string_view url, std::string& error);
 
 }  // namespace homerig

@@ -1,6 +1,7 @@
 #pragma once
-// A server on a private in-memory database, driven through the route table as the HTTP front
-// drives it, without sockets.
+// A server on a private in-memory database, opened through the storage factory as the server
+// opens its own, and driven through the route table as the HTTP front drives it, without
+// sockets.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 #include <vector>
 
 #include "admin/admin_verbs.h"
-#include "router.h"
-#include "storage/sqlite_storage.h"
+#include "open_storage.h"
+#include "service/router.h"
 #include "wire/form_codec.h"
 
 namespace homerig {
@@ -19,7 +20,7 @@ class ServerTest : public ::testing::Test {
  protected:
   ServerTest() {
     std::string error;
-    storage_ = SqliteStorage::open(":memory:", error);
+    storage_ = open_storage("sqlite::memory:", error);
     EXPECT_NE(storage_, nullptr) << error;
   }
 
@@ -74,7 +75,7 @@ class ServerTest : public ::testing::Test {
     return value;
   }
 
-  std::unique_ptr<SqliteStorage> storage_;
+  std::unique_ptr<Storage> storage_;
   Router router_;
   std::int64_t now_ = 1'700'000'000;
 };

@@ -1,8 +1,9 @@
 // The request pipeline without sockets: limits, routing and the log line.
 #include <gtest/gtest.h>
 
-#include "app/game_service.h"
-#include "storage/sqlite_storage.h"
+#include "config.h"
+#include "open_storage.h"
+#include "service/game_service.h"
 
 namespace homerig {
 namespace {
@@ -11,22 +12,23 @@ class ServiceTest : public ::testing::Test {
  protected:
   ServiceTest() {
     std::string error;
-    storage_ = SqliteStorage::open(":memory:", error);
+    storage_ = open_storage("sqlite::memory:", error);
     config_.max_body_bytes = 200;
     config_.max_fields = 4;
     config_.max_field_bytes = 32;
     config_.rate_per_code = 0.001;  // no refill within a test
     config_.burst_per_code = 3;
     config_.rate_per_address = 0;
-    service_ = std::make_unique<GameService>(
-        *storage_, config_, metrics_, [this](std::string_view line) { log_.emplace_back(line); });
+    service_ =
+        std::make_unique<GameService>(*storage_, game_limits(config_), metrics_,
+                                      [this](std::string_view line) { log_.emplace_back(line); });
   }
   HttpOut post(const std::string& target, const std::string& body,
                const std::string& install = "s") {
     return service_->handle({"POST", target, install, body, "127.0.0.1", ""});
   }
 
-  std::unique_ptr<SqliteStorage> storage_;
+  std::unique_ptr<Storage> storage_;
   ServerConfig config_;
   Metrics metrics_;
   std::vector<std::string> log_;

@@ -1,8 +1,8 @@
 // The real executable on 127.0.0.1 with raw requests.
 #include <gtest/gtest.h>
 
+#include "open_storage.h"
 #include "server_process.h"
-#include "storage/sqlite_storage.h"
 
 namespace homerig {
 namespace {
@@ -78,7 +78,7 @@ TEST(SocketTest, TerminateFinishesTheRequestInFlight) {
   EXPECT_EQ(server.wait_exit(std::chrono::seconds(5)), 0);
 
   std::string error;
-  auto storage = SqliteStorage::open(server.db_path(), error);
+  auto storage = open_storage("sqlite:" + server.db_path(), error);
   ASSERT_NE(storage, nullptr) << error;
   std::optional<std::string> score;
   storage->transact(TxMode::Read, [&](StorageTx& tx) {

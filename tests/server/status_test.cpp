@@ -1,4 +1,5 @@
 #include "server_fixture.h"
+#include "wire/endpoints.h"
 
 namespace homerig {
 namespace {
@@ -69,78 +70,57 @@ TEST_F(StatusTest, AdminVerbsRefuseBadArguments) {
   EXPECT_NE(shown.text.find("code 1234567"), std::string::npos);
 }
 
-TEST_F(StatusTest, EveryEndpointOfTheGameIsRouted) {
-  for (const char* path : {"/CheckEm.php",
-                           "/Users/GetEmail.php",
-                           "/find_user.php",
-                           "/Leaderboard/Leaderboard_.php",
-                           "/Users/AddUser.php",
-                           "/Users/Regular.php",
-                           "/Check_Connection.php",
-                           "/Check_inf.php",
-                           "/GetInformationOnce.php",
-                           "/System_inf.php",
-                           "/bitcoin.php",
-                           "/Cpu.php",
-                           "/MotherBoard.php",
-                           "/Power.php",
-                           "/GraphicCard.php",
-                           "/Dollars.php",
-                           "/Fantimer.php",
-                           "/Fanupgrade.php",
-                           "/Pc.php",
-                           "/House.php",
-                           "/Profitsec.php",
-                           "/ProfitOld.php",
-                           "/House_debit.php",
-                           "/House_debit_int.php",
-                           "/House_debit_time.php",
-                           "/Pc_debit.php",
-                           "/Pc_debit_int.php",
-                           "/Pc_debit_time.php",
-                           "/Salary.php",
-                           "/Salary_cost.php",
-                           "/Salary_money.php",
-                           "/Score.php",
-                           "/Time_work.php",
-                           "/OpenProfit.php",
-                           "/OpenCourse.php",
-                           "/GetAll.php",
-                           "/Get_Money_Bit.php",
-                           "/Get_Bit.php",
-                           "/Get_housedebit.php",
-                           "/Get_pcdebit.php",
-                           "/Get_House_balance.php",
-                           "/Get_PC_Up_money_profit.php",
-                           "/Get_Profit_ProfitNew_Cooler.php",
-                           "/Get_Score.php",
-                           "/Get_Work.php",
-                           "/Users/Solution.php",
-                           "/Users/Ban.php",
-                           "/Users/Ban_real.php",
-                           "/time_old_send.php",
-                           "/times.php",
-                           "/daily_t.php",
-                           "/daily_r.php",
-                           "/Leaderboard/Leaderboard.php",
-                           "/Health_Player.php",
-                           "/friends_list.php",
-                           "/Name.php",
-                           "/Delete_Friend.php",
-                           "/Leaderboard/His_Place.php",
-                           "/Send_money.php",
-                           "/friends_check.php",
-                           "/friends_Comp.php",
-                           "/Stop_Comp.php",
-                           "/Leaderboard/His_Friends_Lead.php",
-                           "/Leaderboard/Places/Place.php",
-                           "/Leaderboard/Next_place.php",
-                           "/Leaderboard/date.php",
-                           "/Get_Ads.php",
-                           "/OpenAd.php"}) {
-    EXPECT_NE(router_.find(path), nullptr) << path;
+// The two settings that only the operator's verbs write: each answer is its default until set,
+// and a refused argument changes nothing.
+TEST_F(StatusTest, BanRealAndLeaderboardPeriodAreSetByTheirVerbs) {
+  struct Case {
+    std::string_view path;
+    std::string verb;
+    std::string unset_answer;  // now_ is in November 2023
+    std::string value;
+    std::string usage;
+  };
+  for (const Case& c : {
+           Case{"/Users/Ban_real.php", "ban-real", "0", "1",
+                "usage: ban-real N (a whole number, 0 or more)\n"},
+           Case{"/Leaderboard/date.php", "leaderboard-period", "2023-11", "Spring 2024",
+                "usage: leaderboard-period TEXT (empty text: the current month)\n"},
+       }) {
+    EXPECT_EQ(ok(c.path, "check=5", ""), c.unset_answer) << c.verb;
+    const auto set = run_admin_verb(*storage_, {c.verb, c.value});
+    EXPECT_TRUE(set.ok) << set.text;
+    EXPECT_EQ(set.text, (c.verb == "ban-real" ? "ban_real" : "leaderboard_period") +
+                            std::string(" set to ") + c.value + "\n");
+    EXPECT_EQ(ok(c.path, "check=5", ""), c.value) << c.verb;
+    for (const std::vector<std::string>& words :
+         std::vector<std::vector<std::string>>{{c.verb}, {c.verb, "1", "2"}}) {
+      const auto refused = run_admin_verb(*storage_, words);
+      EXPECT_FALSE(refused.ok) << c.verb << " with " << words.size() - 1 << " arguments";
+      EXPECT_EQ(refused.text, c.usage);
+    }
+    EXPECT_EQ(ok(c.path, "check=5", ""), c.value) << c.verb;
   }
-  EXPECT_EQ(router_.routes().size(), 68u);
+  for (const std::string bad : {"-1", "x", " 1", "1.5", ""}) {
+    EXPECT_FALSE(run_admin_verb(*storage_, {"ban-real", bad}).ok) << "'" << bad << "'";
+  }
+  EXPECT_EQ(ok("/Users/Ban_real.php", "check=5", ""), "1");
+  // An empty period is the current month again.
+  admin({"leaderboard-period", ""});
+  EXPECT_EQ(ok("/Leaderboard/date.php", "", ""), "2023-11");
+}
+
+// Routed from the endpoint table: every path the game calls answers with its method, and the
+// router answers nothing the table lacks.
+TEST_F(StatusTest, EveryEndpointOfTheGameIsRouted) {
+  for (const Endpoint& e : endpoints()) {
+    const Route* route = router_.find(e.path);
+    ASSERT_NE(route, nullptr) << e.path;
+    EXPECT_EQ(route->method, e.method) << e.path;
+  }
+  for (const Route& route : router_.routes()) {
+    EXPECT_NE(find_endpoint(route.path), nullptr) << route.path;
+  }
+  EXPECT_EQ(router_.routes().size(), endpoints().size());
 }
 
 }  // namespace

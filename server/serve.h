@@ -2,7 +2,7 @@
 // `homerig-server serve`: open the database, listen, answer until SIGTERM or SIGINT, then stop
 // accepting, let in-flight requests finish (up to the grace time) and close the database.
 
-#include "app/config.h"
+#include "config.h"
 
 namespace homerig {
 

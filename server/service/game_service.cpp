@@ -1,11 +1,10 @@
-#include "app/game_service.h"
+#include "service/game_service.h"
 
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 
-#include "app/install_digest.h"
 #include "handlers/access.h"
+#include "service/install_digest.h"
 #include "wire/form_codec.h"
 #include "wire/value_text.h"
 
@@ -21,15 +20,14 @@ std::string printable(std::string_view text, std::size_t limit = 96) {
 
 }  // namespace
 
-GameService::GameService(Storage& storage, const ServerConfig& config, Metrics& metrics,
-                         LogSink log)
+GameService::GameService(Storage& storage, const GameLimits& limits, Metrics& metrics, LogSink log)
     : unix_now([] { return static_cast<std::int64_t>(std::time(nullptr)); }),
       storage_(storage),
-      config_(config),
+      limits_(limits),
       metrics_(metrics),
       log_(std::move(log)),
-      per_code_(config.rate_per_code, config.burst_per_code),
-      per_address_(config.rate_per_address, config.burst_per_address) {}
+      per_code_(limits.rate_per_code, limits.burst_per_code),
+      per_address_(limits.rate_per_address, limits.burst_per_address) {}
 
 HttpOut GameService::handle(const HttpIn& request) {
   const auto start = std::chrono::steady_clock::now();
@@ -61,8 +59,8 @@ HttpOut GameService::answer(const HttpIn& request, const std::string& path, std:
   if (route == nullptr) return {404, "no such endpoint"};
   const std::string_view wanted = route->method == HttpMethod::Get ? "GET" : "POST";
   if (request.method != wanted) return {405, "method not allowed"};
-  if (request.body.size() > config_.max_body_bytes) return {413, "body too large"};
-  const auto form = decode_form(request.body, {config_.max_fields, config_.max_field_bytes});
+  if (request.body.size() > limits_.max_body_bytes) return {413, "body too large"};
+  const auto form = decode_form(request.body, {limits_.max_fields, limits_.max_field_bytes});
   if (!form) return {400, "malformed form"};
   if (const auto player = code_field(*form)) {
     code = int_text(*player);
@@ -71,15 +69,6 @@ HttpOut GameService::answer(const HttpIn& request, const std::string& path, std:
   RequestContext context{install_digest(request.install), request.peer, unix_now()};
   const HandlerReply reply = dispatch(*route, *form, context, storage_);
   return {reply.status, reply.body, "text/plain; charset=utf-8"};
-}
-
-LogSink stderr_log_sink() {
-  auto mutex = std::make_shared<std::mutex>();
-  return [mutex](std::string_view line) {
-    std::lock_guard lock(*mutex);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-  };
 }
 
 }  // namespace homerig

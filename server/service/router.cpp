@@ -1,4 +1,4 @@
-#include "router.h"
+#include "service/router.h"
 
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"

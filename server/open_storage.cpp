@@ -1,7 +1,6 @@
-#include <string>
+#include "open_storage.h"
 
-#include "storage/sqlite_storage.h"
-#include "storage/storage.h"
+#include "storage/sqlite/sqlite_storage.h"
 
 namespace homerig {
 

@@ -1,4 +1,4 @@
-#include "app/metrics.h"
+#include "service/metrics.h"
 
 #include <cstdio>
 

@@ -7,8 +7,6 @@
 
 #include "storage/storage.h"
 
-struct sqlite3;
-
 namespace homerig {
 
 class SqliteConnection;
@@ -27,7 +25,7 @@ class SqliteStorage final : public Storage {
   int schema_version() const { return schema_version_; }
 
  private:
-  explicit SqliteStorage(std::unique_ptr<SqliteConnection> connection);
+  SqliteStorage(std::unique_ptr<SqliteConnection> connection, int schema_version);
 
   std::mutex mutex_;
   std::unique_ptr<SqliteConnection> connection_;

@@ -1,4 +1,4 @@
-#include "app/rate_limiter.h"
+#include "service/rate_limiter.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/install_digest.h"
+#include "service/install_digest.h"
 
 #include <openssl/sha.h>
 

@@ -5,36 +5,20 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <string_view>
 
-#include "app/config.h"
-#include "app/metrics.h"
-#include "app/rate_limiter.h"
-#include "router.h"
+#include "service/game_limits.h"
+#include "service/http_exchange.h"
+#include "service/log_sink.h"
+#include "service/metrics.h"
+#include "service/rate_limiter.h"
+#include "service/router.h"
 
 namespace homerig {
-
-struct HttpIn {
-  std::string method;   // "POST", "GET", ...
-  std::string target;   // path, maybe with a query
-  std::string install;  // the install-secret header
-  std::string body;
-  std::string peer;           // remote address
-  std::string authorization;  // the Authorization header, read by the admin listener only
-};
-
-struct HttpOut {
-  int status = 200;
-  std::string body;
-  std::string content_type = "text/plain; charset=utf-8";
-};
-
-using LogSink = std::function<void(std::string_view line)>;
 
 // Shared by every I/O thread; storage, metrics and the sink must outlive it.
 class GameService {
  public:
-  GameService(Storage& storage, const ServerConfig& config, Metrics& metrics, LogSink log);
+  GameService(Storage& storage, const GameLimits& limits, Metrics& metrics, LogSink log);
 
   HttpOut handle(const HttpIn& request);
 
@@ -45,7 +29,7 @@ class GameService {
   HttpOut answer(const HttpIn& request, const std::string& path, std::string& code_for_log);
 
   Storage& storage_;
-  const ServerConfig& config_;
+  const GameLimits limits_;
   Metrics& metrics_;
   LogSink log_;
   Router router_;
@@ -53,8 +37,5 @@ class GameService {
   RateLimiter per_address_;
   std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
 };
-
-// Writes each line to stderr, whole lines only, from any thread.
-LogSink stderr_log_sink();
 
 }  // namespace homerig

@@ -1,4 +1,4 @@
-#include "app/serve.h"
+#include "serve.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "admin/admin_service.h"
-#include "app/game_service.h"
-#include "app/metrics.h"
 #include "http/listener.h"
-#include "storage/storage.h"
+#include "open_storage.h"
+#include "service/game_service.h"
+#include "service/metrics.h"
 
 namespace homerig {
 
@@ -56,7 +56,7 @@ int run_serve(const ServerConfig& config) {
 
   Metrics metrics;
   const LogSink sink = stderr_log_sink();
-  GameService game(*storage, config, metrics, config.log_requests ? sink : LogSink{});
+  GameService game(*storage, game_limits(config), metrics, config.log_requests ? sink : LogSink{});
   AdminService admin(*storage, metrics, config.admin_token, sink);
 
   const int threads = config.threads > 0

@@ -1,0 +1,153 @@
+#include "config.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <type_traits>
+
+#include "wire/assert.h"
+
+namespace homerig {
+namespace {
+
+constexpr double kNoMax = std::numeric_limits<double>::infinity();
+
+using C = ServerConfig;
+
+constexpr ConfigSetting kSettings[] = {
+    {"listen", "127.0.0.1:8080", 0, 0,
+     "address of the game listener, HOST:PORT (port 0: any free port)", &C::listen},
+    {"db", "", 0, 0, "database: sqlite:PATH (postgresql://... in builds with PostgreSQL)", &C::db},
+    {"admin_listen", "", 0, 0,
+     "address of the admin listener (/healthz, /metrics, /admin); empty: none", &C::admin_listen},
+    {"admin_token", "", 0, 0, "bearer token the admin listener requires; no default",
+     &C::admin_token},
+    {"threads", "0", 0, kNoMax, "I/O threads; 0: one per hardware thread", &C::threads},
+    {"max_body_bytes", "8192", 1, kNoMax, "largest request body accepted", &C::max_body_bytes},
+    {"max_fields", "32", 1, kNoMax, "most form fields accepted in one request", &C::max_fields},
+    {"max_field_bytes", "1024", 1, kNoMax, "longest field name or value accepted, after decoding",
+     &C::max_field_bytes},
+    {"rate_per_code", "30", 0, kNoMax, "requests per second allowed per player code; 0: no limit",
+     &C::rate_per_code},
+    {"burst_per_code", "60", 0, kNoMax, "requests a player code may send at once above its rate",
+     &C::burst_per_code},
+    {"rate_per_address", "300", 0, kNoMax,
+     "requests per second allowed per peer address; 0: no limit", &C::rate_per_address},
+    {"burst_per_address", "600", 0, kNoMax,
+     "requests a peer address may send at once above its rate", &C::burst_per_address},
+    {"request_timeout_seconds", "10", 1, kNoMax, "time a connection has to deliver its request",
+     &C::request_timeout_seconds},
+    {"shutdown_grace_seconds", "10", 0, kNoMax,
+     "time in-flight requests get to finish after SIGTERM", &C::shutdown_grace_seconds},
+    {"log_requests", "1", 0, 1, "one log line per request on stderr (1) or none (0)",
+     &C::log_requests},
+};
+
+template <typename T>
+std::optional<T> number(std::string_view text) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::string_view trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// Sets the row's member from text; false when the text is not a value of the row.
+bool apply(ServerConfig& config, const ConfigSetting& row, std::string_view text) {
+  const auto in_range = [&](double v) { return !(v < row.min || v > row.max); };
+  return std::visit(
+      [&](auto member) {
+        using T = std::remove_reference_t<decltype(config.*member)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+          config.*member = text;
+          return true;
+        } else if constexpr (std::is_same_v<T, bool>) {
+          if (text != "0" && text != "1") return false;
+          config.*member = text == "1";
+          return true;
+        } else {
+          const auto v = number<T>(text);
+          if (!v || !in_range(static_cast<double>(*v))) return false;
+          config.*member = *v;
+          return true;
+        }
+      },
+      row.member);
+}
+
+}  // namespace
+
+ServerConfig::ServerConfig() {
+  for (const auto& row : kSettings) {
+    const bool ok = apply(*this, row, row.default_value);
+    HOMERIG_ASSERT(ok, "a default of the settings table that its own range refuses");
+  }
+}
+
+std::span<const ConfigSetting> config_settings() { return kSettings; }
+
+std::optional<std::string> apply_config_setting(ServerConfig& config, std::string_view name,
+                                                std::string_view value) {
+  for (const auto& row : kSettings) {
+    if (row.name != name) continue;
+    if (!apply(config, row, value)) {
+      return "bad value '" + std::string(value) + "' for " + std::string(name);
+    }
+    return std::nullopt;
+  }
+  return "unknown setting " + std::string(name);
+}
+
+std::optional<std::string> load_config_file(ServerConfig& config, const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return "cannot read config file " + path;
+  std::string line;
+  for (int number_of_line = 1; std::getline(in, line); ++number_of_line) {
+    std::string_view text = line;
+    text = trim(text.substr(0, text.find('#')));
+    if (text.empty()) continue;
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos) {
+      return path + ":" + std::to_string(number_of_line) + ": expected name = value";
+    }
+    if (auto error = apply_config_setting(config, trim(text.substr(0, equals)),
+                                          trim(text.substr(equals + 1)))) {
+      return path + ":" + std::to_string(number_of_line) + ": " + *error;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> apply_config_environment(ServerConfig& config) {
+  for (const auto& row : kSettings) {
+    std::string variable = "HOMERIG_SERVER_";
+    for (char ch : row.name) variable += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    if (const char* value = std::getenv(variable.c_str())) {
+      if (auto error = apply_config_setting(config, row.name, value))
+        return variable + ": " + *error;
+    }
+  }
+  return std::nullopt;
+}
+
+GameLimits game_limits(const ServerConfig& config) {
+  return {config.max_body_bytes,   config.max_fields,     config.max_field_bytes,
+          config.rate_per_code,    config.burst_per_code, config.rate_per_address,
+          config.burst_per_address};
+}
+
+std::optional<HostPort> parse_host_port(std::string_view text) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  const auto port = number<std::uint16_t>(text.substr(colon + 1));
+  if (!port) return std::nullopt;
+  return HostPort{std::string(text.substr(0, colon)), *port};
+}
+
+}  // namespace homerig

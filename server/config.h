@@ -1,0 +1,77 @@
+#pragma once
+// The process's settings: one table (config.cpp) of names, defaults, ranges, descriptions and the
+// member each sets. Values come from the defaults, then a config file, then HOMERIG_SERVER_<NAME>
+// environment variables, then the command line, each overriding the one before; --help lists the
+// same table.
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "service/game_limits.h"
+
+namespace homerig {
+
+// Members have no initialisers: the constructor sets each to its default from the table.
+struct ServerConfig {
+  ServerConfig();
+
+  std::string listen;
+  std::string db;
+  std::string admin_listen;  // empty: no admin listener
+  std::string admin_token;   // no built-in value; the admin listener refuses to start without one
+  int threads;               // 0: one per hardware thread
+  std::size_t max_body_bytes;
+  std::size_t max_fields;
+  std::size_t max_field_bytes;
+  double rate_per_code;  // requests per second; 0 turns the limit off
+  double burst_per_code;
+  double rate_per_address;
+  double burst_per_address;
+  int request_timeout_seconds;
+  int shutdown_grace_seconds;
+  bool log_requests;
+};
+
+// One row of the table. A number outside [min, max] is refused; a flag takes 0 or 1; a text takes
+// anything.
+struct ConfigSetting {
+  using Member =
+      std::variant<std::string ServerConfig::*, int ServerConfig::*, std::size_t ServerConfig::*,
+                   double ServerConfig::*, bool ServerConfig::*>;
+  std::string_view name;
+  std::string_view default_value;
+  double min;
+  double max;
+  std::string_view description;
+  Member member;
+};
+
+std::span<const ConfigSetting> config_settings();
+
+// Sets one setting from its text. An error text for an unknown name or a bad value.
+std::optional<std::string> apply_config_setting(ServerConfig& config, std::string_view name,
+                                                std::string_view value);
+
+// Reads "name = value" lines ('#' starts a comment). An error text names the file and line.
+std::optional<std::string> load_config_file(ServerConfig& config, const std::string& path);
+
+// Applies every HOMERIG_SERVER_<NAME> variable that is set (NAME is the setting's name in
+// capitals).
+std::optional<std::string> apply_config_environment(ServerConfig& config);
+
+// The limits of the game listener's requests.
+GameLimits game_limits(const ServerConfig& config);
+
+// "HOST:PORT" split; nullopt when malformed.
+struct HostPort {
+  std::string host;
+  std::uint16_t port = 0;
+};
+std::optional<HostPort> parse_host_port(std::string_view text);
+
+}  // namespace homerig

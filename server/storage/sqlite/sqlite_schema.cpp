@@ -1,0 +1,103 @@
+#include "storage/sqlite/sqlite_schema.h"
+
+#include <iterator>
+
+namespace homerig {
+namespace {
+
+// Each entry brings the schema from version index to index + 1.
+constexpr const char* kMigrations[] = {
+    R"sql(
+CREATE TABLE players (
+  code INTEGER PRIMARY KEY,
+  install TEXT NOT NULL UNIQUE,
+  name TEXT UNIQUE,
+  ban INTEGER NOT NULL DEFAULT 0,
+  solution INTEGER NOT NULL DEFAULT 0,
+  reentry TEXT NOT NULL DEFAULT '',
+  ads_off INTEGER NOT NULL DEFAULT 0,
+  company TEXT UNIQUE,
+  logo INTEGER NOT NULL DEFAULT 0,
+  profit REAL NOT NULL DEFAULT 0,
+  info_reported INTEGER NOT NULL DEFAULT 0,
+  decimal TEXT NOT NULL DEFAULT '.',
+  created INTEGER NOT NULL
+);
+CREATE INDEX players_rank ON players (profit DESC, code) WHERE name IS NOT NULL;
+CREATE TABLE mirror (
+  code INTEGER NOT NULL,
+  key TEXT NOT NULL,
+  value TEXT NOT NULL,
+  PRIMARY KEY (code, key)
+) WITHOUT ROWID;
+CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE friends (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  owner INTEGER NOT NULL,
+  friend INTEGER NOT NULL,
+  UNIQUE (owner, friend)
+);
+CREATE TABLE transfers (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  sender INTEGER NOT NULL,
+  receiver INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  created INTEGER NOT NULL,
+  delivered INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX transfers_pending ON transfers (receiver) WHERE delivered = 0;
+CREATE TABLE competitions (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  creator INTEGER NOT NULL,
+  kind INTEGER NOT NULL,
+  started INTEGER NOT NULL,
+  ends INTEGER NOT NULL,
+  stopped INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE competition_members (
+  competition INTEGER NOT NULL REFERENCES competitions (id),
+  code INTEGER NOT NULL,
+  start_value REAL NOT NULL,
+  PRIMARY KEY (competition, code)
+) WITHOUT ROWID;
+CREATE INDEX competition_members_code ON competition_members (code);
+)sql",
+};
+
+}  // namespace
+
+std::optional<int> migrate_schema(SqliteConnection& connection, const std::string& path,
+                                  std::string& error) {
+  sqlite3* db = connection.db();
+  if (connection.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)") !=
+      SQLITE_OK) {
+    error = connection_error(db, "schema_version");
+    return std::nullopt;
+  }
+  int version = 0;
+  {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT MAX(version) FROM schema_version", -1, &stmt, nullptr);
+    if (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+  }
+  constexpr int kLatest = static_cast<int>(std::size(kMigrations));
+  if (version > kLatest) {
+    error = path + " has schema version " + std::to_string(version) +
+            ", newer than this server knows (" + std::to_string(kLatest) + ")";
+    return std::nullopt;
+  }
+  for (; version < kLatest; ++version) {
+    const std::string step = std::string("BEGIN IMMEDIATE;") + kMigrations[version] +
+                             "INSERT INTO schema_version (version) VALUES (" +
+                             std::to_string(version + 1) + ");COMMIT;";
+    if (connection.exec(step.c_str()) != SQLITE_OK) {
+      error = connection_error(db, "schema migration");
+      connection.exec("ROLLBACK");
+      return std::nullopt;
+    }
+  }
+  return version;
+}
+
+}  // namespace homerig

@@ -1,0 +1,17 @@
+#pragma once
+// The tables of the SQLite backend and the migrations that build them.
+
+#include <optional>
+#include <string>
+
+#include "storage/sqlite/sqlite_connection.h"
+
+namespace homerig {
+
+// Brings the schema of the database behind `connection` to the current version, each step in its
+// own transaction together with its version number. A database from a newer server is refused,
+// not touched. The version reached, or nullopt with `error` set (path names the file in it).
+std::optional<int> migrate_schema(SqliteConnection& connection, const std::string& path,
+                                  std::string& error);
+
+}  // namespace homerig

@@ -1,0 +1,310 @@
+#include "storage/sqlite/sqlite_tx.h"
+
+#include <cstdio>
+#include <type_traits>
+
+namespace homerig {
+namespace {
+
+// An empty text goes to the database as NULL, so that UNIQUE columns allow many players without
+// a name or company.
+struct NullIfEmpty {
+  std::string_view text;
+};
+
+template <typename T>
+void bind_one(Query& q, int index, const T& value) {
+  if constexpr (std::is_same_v<T, NullIfEmpty>) {
+    if (value.text.empty()) {
+      q.bind(index, nullptr);
+    } else {
+      q.bind(index, value.text);
+    }
+  } else {
+    q.bind(index, value);
+  }
+}
+
+// One column value of a dump line, its type showing (a real ends in 'r', a text is quoted), so
+// 1, 1.0 and '1' stay apart.
+void dump_value(std::string& out, sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+      out += "NULL";
+      return;
+    case SQLITE_INTEGER:
+      out += std::to_string(sqlite3_column_int64(stmt, column));
+      return;
+    case SQLITE_FLOAT: {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.17gr", sqlite3_column_double(stmt, column));
+      out += text;
+      return;
+    }
+    default: {
+      const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+      const int size = sqlite3_column_bytes(stmt, column);
+      out += '\'';
+      for (int i = 0; i < size; ++i) {
+        const unsigned char c = p[i];
+        if (c < 32 || c == '\'' || c == '\\' || c == 127) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+          out += escaped;
+        } else {
+          out += static_cast<char>(c);
+        }
+      }
+      out += '\'';
+    }
+  }
+}
+
+}  // namespace
+
+template <typename... Args>
+std::unique_ptr<Query> SqliteTx::query(const char* sql, const Args&... args) {
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt = failure_ == SQLITE_OK ? connection_.statement(sql, rc) : nullptr;
+  if (rc != SQLITE_OK && failure_ == SQLITE_OK) failure_ = rc;
+  auto q = std::make_unique<Query>(stmt, failure_);
+  if (stmt != nullptr) {
+    int index = 1;
+    (bind_one(*q, index++, args), ...);
+  }
+  return q;
+}
+
+std::optional<std::int32_t> SqliteTx::code_where(const char* sql, std::string_view value) {
+  auto q = query(sql, value);
+  if (!q->next()) return std::nullopt;
+  return static_cast<std::int32_t>(q->integer(0));
+}
+
+std::optional<Player> SqliteTx::player(std::int32_t code) {
+  auto q = query(
+      "SELECT code, install, name, ban, solution, reentry, ads_off, company, logo, profit, "
+      "info_reported, decimal, created FROM players WHERE code = ?1",
+      code);
+  if (!q->next()) return std::nullopt;
+  Player p;
+  p.code = static_cast<std::int32_t>(q->integer(0));
+  p.install = q->text(1);
+  p.name = q->text(2);
+  p.ban = static_cast<std::int32_t>(q->integer(3));
+  p.solution = static_cast<std::int32_t>(q->integer(4));
+  p.reentry = q->text(5);
+  p.ads_off = q->integer(6) != 0;
+  p.company = q->text(7);
+  p.logo = static_cast<std::int32_t>(q->integer(8));
+  p.profit = q->real(9);
+  p.info_reported = q->integer(10) != 0;
+  const std::string decimal = q->text(11);
+  p.decimal = decimal == "," ? ',' : '.';
+  p.created = q->integer(12);
+  return p;
+}
+
+std::optional<std::int32_t> SqliteTx::code_of_install(std::string_view install) {
+  return code_where("SELECT code FROM players WHERE install = ?1", install);
+}
+std::optional<std::int32_t> SqliteTx::code_of_name(std::string_view name) {
+  return code_where("SELECT code FROM players WHERE name = ?1", name);
+}
+std::optional<std::int32_t> SqliteTx::code_of_company(std::string_view company) {
+  return code_where("SELECT code FROM players WHERE company = ?1", company);
+}
+
+void SqliteTx::insert_player(const Player& p) {
+  query("INSERT INTO players (code, install, created) VALUES (?1, ?2, ?3)", p.code, p.install,
+        p.created)
+      ->run();
+  update_player(p);
+}
+
+void SqliteTx::update_player(const Player& p) {
+  query(
+      "UPDATE players SET install = ?2, ban = ?3, solution = ?4, reentry = ?5, ads_off = ?6, "
+      "logo = ?7, profit = ?8, info_reported = ?9, decimal = ?10 WHERE code = ?1",
+      p.code, p.install, p.ban, p.solution, p.reentry, p.ads_off, p.logo, p.profit, p.info_reported,
+      std::string_view(&p.decimal, 1))
+      ->run();
+}
+
+bool SqliteTx::claim_name(std::int32_t code, std::string_view name) {
+  return query("UPDATE players SET name = ?2 WHERE code = ?1", code, NullIfEmpty{name})
+             ->run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
+}
+bool SqliteTx::claim_company(std::int32_t code, std::string_view company, std::int32_t logo) {
+  return query("UPDATE players SET company = ?2, logo = ?3 WHERE code = ?1", code,
+               NullIfEmpty{company}, logo)
+             ->run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
+}
+
+std::optional<std::string> SqliteTx::mirror(std::int32_t code, std::string_view key) {
+  auto q = query("SELECT value FROM mirror WHERE code = ?1 AND key = ?2", code, key);
+  if (!q->next()) return std::nullopt;
+  return q->text(0);
+}
+void SqliteTx::set_mirror(std::int32_t code, std::string_view key, std::string_view value) {
+  query(
+      "INSERT INTO mirror (code, key, value) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT (code, key) DO UPDATE SET value = excluded.value",
+      code, key, value)
+      ->run();
+}
+std::vector<std::pair<std::string, std::string>> SqliteTx::mirror_all(std::int32_t code) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  auto q = query("SELECT key, value FROM mirror WHERE code = ?1 ORDER BY key", code);
+  while (q->next()) rows.emplace_back(q->text(0), q->text(1));
+  return rows;
+}
+
+std::optional<std::string> SqliteTx::setting(std::string_view key) {
+  auto q = query("SELECT value FROM settings WHERE key = ?1", key);
+  if (!q->next()) return std::nullopt;
+  return q->text(0);
+}
+void SqliteTx::set_setting(std::string_view key, std::string_view value) {
+  query(
+      "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+      key, value)
+      ->run();
+}
+
+std::optional<std::int32_t> SqliteTx::friend_at(std::int32_t code, std::int32_t slot) {
+  if (slot < 0) return std::nullopt;
+  auto q = query("SELECT friend FROM friends WHERE owner = ?1 ORDER BY id LIMIT 1 OFFSET ?2", code,
+                 slot);
+  if (!q->next()) return std::nullopt;
+  return static_cast<std::int32_t>(q->integer(0));
+}
+bool SqliteTx::are_friends(std::int32_t a, std::int32_t b) {
+  return query("SELECT 1 FROM friends WHERE owner = ?1 AND friend = ?2", a, b)->next();
+}
+void SqliteTx::add_friends(std::int32_t a, std::int32_t b) {
+  constexpr const char* sql = "INSERT OR IGNORE INTO friends (owner, friend) VALUES (?1, ?2)";
+  query(sql, a, b)->run();
+  query(sql, b, a)->run();
+}
+bool SqliteTx::remove_friends(std::int32_t a, std::int32_t b) {
+  const bool were = are_friends(a, b);
+  query("DELETE FROM friends WHERE (owner = ?1 AND friend = ?2) OR (owner = ?2 AND friend = ?1)", a,
+        b)
+      ->run();
+  return were;
+}
+
+void SqliteTx::add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
+                            std::int64_t now) {
+  query("INSERT INTO transfers (sender, receiver, amount, created) VALUES (?1, ?2, ?3, ?4)", from,
+        to, amount, now)
+      ->run();
+}
+std::int64_t SqliteTx::take_undelivered(std::int32_t to) {
+  std::int64_t sum = 0;
+  {
+    auto q = query(
+        "SELECT COALESCE(SUM(amount), 0) FROM transfers WHERE receiver = ?1 AND delivered = 0", to);
+    if (q->next()) sum = q->integer(0);
+  }
+  query("UPDATE transfers SET delivered = 1 WHERE receiver = ?1 AND delivered = 0", to)->run();
+  return sum;
+}
+
+std::int64_t SqliteTx::place_of(std::int32_t code) {
+  auto q = query(
+      "SELECT 1 + COUNT(*) FROM players AS o, (SELECT profit FROM players WHERE code = ?1) AS me "
+      "WHERE o.name IS NOT NULL AND o.code <> ?1 "
+      "AND (o.profit > me.profit OR (o.profit = me.profit AND o.code < ?1))",
+      code);
+  return q->next() ? q->integer(0) : 0;
+}
+std::optional<Ranked> SqliteTx::at_place(std::int64_t place) {
+  if (place < 1) return std::nullopt;
+  auto q = query(
+      "SELECT code, name, profit FROM players WHERE name IS NOT NULL "
+      "ORDER BY profit DESC, code LIMIT 1 OFFSET ?1",
+      place - 1);
+  if (!q->next()) return std::nullopt;
+  return Ranked{static_cast<std::int32_t>(q->integer(0)), q->text(1), q->real(2)};
+}
+
+std::optional<Competition> SqliteTx::running_competition(std::int32_t code, std::int64_t now) {
+  Competition c;
+  {
+    auto q = query(
+        "SELECT c.id, c.creator, c.kind, c.started, c.ends FROM competitions AS c "
+        "JOIN competition_members AS m ON m.competition = c.id "
+        "WHERE m.code = ?1 AND c.stopped = 0 AND c.ends > ?2 ORDER BY c.id DESC LIMIT 1",
+        code, now);
+    if (!q->next()) return std::nullopt;
+    c.id = q->integer(0);
+    c.creator = static_cast<std::int32_t>(q->integer(1));
+    c.kind = static_cast<std::int32_t>(q->integer(2));
+    c.started = q->integer(3);
+    c.ends = q->integer(4);
+  }
+  auto q = query(
+      "SELECT code, start_value FROM competition_members WHERE competition = ?1 ORDER BY code",
+      c.id);
+  while (q->next()) {
+    c.members.push_back({static_cast<std::int32_t>(q->integer(0)), q->real(1)});
+  }
+  return c;
+}
+void SqliteTx::insert_competition(const Competition& c) {
+  query("INSERT INTO competitions (creator, kind, started, ends) VALUES (?1, ?2, ?3, ?4)",
+        c.creator, c.kind, c.started, c.ends)
+      ->run();
+  const std::int64_t id = sqlite3_last_insert_rowid(connection_.db());
+  for (const auto& m : c.members) {
+    query("INSERT INTO competition_members (competition, code, start_value) VALUES (?1, ?2, ?3)",
+          id, m.code, m.start_value)
+        ->run();
+  }
+}
+void SqliteTx::stop_competition(std::int64_t id) {
+  query("UPDATE competitions SET stopped = 1 WHERE id = ?1", id)->run();
+}
+
+// The statements are built from the schema's own table names, so they cannot be cached by
+// literal like the others; each is prepared, run and finalised here.
+std::string SqliteTx::dump() {
+  std::vector<std::string> tables;
+  {
+    auto q = query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    while (q->next()) tables.push_back(q->text(0));
+  }
+  std::string out;
+  for (const auto& table : tables) {
+    if (failure_ != SQLITE_OK) break;
+    const auto prepare = [&](const std::string& sql) {
+      sqlite3_stmt* stmt = nullptr;
+      const int rc = sqlite3_prepare_v2(connection_.db(), sql.c_str(), -1, &stmt, nullptr);
+      if (rc != SQLITE_OK && failure_ == SQLITE_OK) failure_ = rc;
+      return std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>(stmt, sqlite3_finalize);
+    };
+    const std::string select = "SELECT * FROM \"" + table + "\"";
+    int columns = 0;
+    if (auto probe = prepare(select)) columns = sqlite3_column_count(probe.get());
+    // Every column in the order, so rows without a key of their own still come out in one order.
+    std::string order;
+    for (int i = 1; i <= columns; ++i) order += (i == 1 ? " ORDER BY " : ", ") + std::to_string(i);
+    auto stmt = prepare(select + order);
+    if (!stmt) break;
+    Query rows(stmt.get(), failure_);
+    while (rows.next()) {
+      out += table;
+      for (int i = 0; i < columns; ++i) {
+        out += '|';
+        dump_value(out, stmt.get(), i);
+      }
+      out += '\n';
+    }
+  }
+  return failure_ == SQLITE_OK ? out : std::string();
+}
+
+}  // namespace homerig

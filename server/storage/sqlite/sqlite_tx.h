@@ -1,0 +1,64 @@
+#pragma once
+// The operations of one SQLite transaction. SqliteStorage::transact opens the transaction, hands
+// this to the body, and commits or rolls back by its failure().
+
+#include <memory>
+
+#include "storage/sqlite/sqlite_connection.h"
+#include "storage/storage.h"
+
+namespace homerig {
+
+class SqliteTx final : public StorageTx {
+ public:
+  // connection must outlive the transaction and be used by nothing else meanwhile.
+  explicit SqliteTx(SqliteConnection& connection) : connection_(connection) {}
+
+  // The first SQLite failure of the transaction; SQLITE_OK while there was none. After one, every
+  // operation returns an empty result without touching the database.
+  int failure() const { return failure_; }
+
+  std::optional<Player> player(std::int32_t code) override;
+  std::optional<std::int32_t> code_of_install(std::string_view install) override;
+  std::optional<std::int32_t> code_of_name(std::string_view name) override;
+  std::optional<std::int32_t> code_of_company(std::string_view company) override;
+  void insert_player(const Player& player) override;
+  void update_player(const Player& player) override;
+  bool claim_name(std::int32_t code, std::string_view name) override;
+  bool claim_company(std::int32_t code, std::string_view company, std::int32_t logo) override;
+
+  std::optional<std::string> mirror(std::int32_t code, std::string_view key) override;
+  void set_mirror(std::int32_t code, std::string_view key, std::string_view value) override;
+  std::vector<std::pair<std::string, std::string>> mirror_all(std::int32_t code) override;
+
+  std::optional<std::string> setting(std::string_view key) override;
+  void set_setting(std::string_view key, std::string_view value) override;
+
+  std::optional<std::int32_t> friend_at(std::int32_t code, std::int32_t slot) override;
+  bool are_friends(std::int32_t a, std::int32_t b) override;
+  void add_friends(std::int32_t a, std::int32_t b) override;
+  bool remove_friends(std::int32_t a, std::int32_t b) override;
+
+  void add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
+                    std::int64_t now) override;
+  std::int64_t take_undelivered(std::int32_t to) override;
+
+  std::int64_t place_of(std::int32_t code) override;
+  std::optional<Ranked> at_place(std::int64_t place) override;
+
+  std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) override;
+  void insert_competition(const Competition& competition) override;
+  void stop_competition(std::int64_t id) override;
+
+  std::string dump() override;
+
+ private:
+  template <typename... Args>
+  std::unique_ptr<Query> query(const char* sql, const Args&... args);
+  std::optional<std::int32_t> code_where(const char* sql, std::string_view value);
+
+  SqliteConnection& connection_;
+  int failure_ = SQLITE_OK;
+};
+
+}  // namespace homerig

@@ -1,0 +1,76 @@
+// The process settings, one table: each row sets its own member and no other, from the config
+// file and from the environment alike.
+#include "config.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <variant>
+
+namespace homerig {
+namespace {
+
+// The member a row sets, as text, to compare two configs by.
+std::string member_text(const ServerConfig& config, const ConfigSetting& row) {
+  return std::visit(
+      [&](auto member) {
+        const auto& value = config.*member;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+          return value;
+        } else {
+          return std::to_string(value);
+        }
+      },
+      row.member);
+}
+
+// A value of the row other than its default: the bottom of its range, or one above.
+std::string other_value(const ConfigSetting& row) {
+  if (std::holds_alternative<std::string ServerConfig::*>(row.member)) return "other";
+  const double bottom =
+      row.default_value == std::to_string(static_cast<long long>(row.min)) ? row.min + 1 : row.min;
+  return std::to_string(static_cast<long long>(bottom));
+}
+
+TEST(ServerConfigTest, EverySettingSetsItsOwnMemberOnly) {
+  const ServerConfig defaults;
+  for (const ConfigSetting& row : config_settings()) {
+    ServerConfig config;
+    const std::string value = other_value(row);
+    ASSERT_EQ(apply_config_setting(config, row.name, value), std::nullopt) << row.name;
+    for (const ConfigSetting& other : config_settings()) {
+      if (&other == &row) {
+        EXPECT_NE(member_text(config, other), member_text(defaults, other)) << row.name;
+      } else {
+        EXPECT_EQ(member_text(config, other), member_text(defaults, other))
+            << row.name << " changed " << other.name;
+      }
+    }
+  }
+}
+
+TEST(ServerConfigTest, EnvironmentOverridesTheFileAndErrorsNameWhereTheValueCameFrom) {
+  const auto path = std::filesystem::temp_directory_path() / "homerig-config-test.conf";
+  std::ofstream(path) << "# limits\nmax_fields = 5\nburst_per_code = 7  # a comment\n";
+  ServerConfig config;
+  ::setenv("HOMERIG_SERVER_MAX_FIELDS", "6", 1);
+  EXPECT_EQ(load_config_file(config, path.string()), std::nullopt);
+  EXPECT_EQ(apply_config_environment(config), std::nullopt);
+  EXPECT_EQ(config.max_fields, 6u);
+  EXPECT_EQ(config.burst_per_code, 7);
+
+  ::setenv("HOMERIG_SERVER_MAX_FIELDS", "0", 1);
+  EXPECT_EQ(apply_config_environment(config),
+            "HOMERIG_SERVER_MAX_FIELDS: bad value '0' for max_fields");
+  ::unsetenv("HOMERIG_SERVER_MAX_FIELDS");
+  std::ofstream(path) << "threads = 2\nlog_requests = yes\n";
+  EXPECT_EQ(load_config_file(config, path.string()),
+            path.string() + ":2: bad value 'yes' for log_requests");
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace homerig

@@ -1,0 +1,428 @@
+// The StorageTx contract, checked through the interface on every backend of storage_backends.h:
+// what one backend does here, every other must do the same, since the handlers rely on it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "storage_backends.h"
+
+namespace homerig {
+namespace {
+
+class StorageContract : public ::testing::TestWithParam<StorageBackend> {
+ protected:
+  StorageContract() {
+    std::string error;
+    storage_ = GetParam().open(dir_.path(), error);
+    EXPECT_NE(storage_, nullptr) << error;
+  }
+
+  // Runs body in a write transaction that commits; fails the test on a database error.
+  void write(const std::function<void(StorageTx&)>& body) {
+    const auto error = storage_->transact(TxMode::Write, [&](StorageTx& tx) {
+      body(tx);
+      return true;
+    });
+    ASSERT_FALSE(error) << error.message();
+  }
+  template <typename T>
+  T read(const std::function<T(StorageTx&)>& body) {
+    T value{};
+    const auto error = storage_->transact(TxMode::Read, [&](StorageTx& tx) {
+      value = body(tx);
+      return true;
+    });
+    EXPECT_FALSE(error) << error.message();
+    return value;
+  }
+
+  static Player player_of(std::int32_t code, std::string install) {
+    Player p;
+    p.code = code;
+    p.install = std::move(install);
+    p.created = 1'700'000'000;
+    return p;
+  }
+  // A player with a name and a leaderboard value.
+  void ranked(std::int32_t code, const std::string& name, double profit) {
+    write([&](StorageTx& tx) {
+      Player p = player_of(code, "install-" + std::to_string(code));
+      p.profit = profit;
+      tx.insert_player(p);
+      if (!name.empty()) {
+        ASSERT_TRUE(tx.claim_name(code, name));
+      }
+    });
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Storage> storage_;
+};
+
+void expect_same_player(const Player& got, const Player& want) {
+  EXPECT_EQ(got.code, want.code);
+  EXPECT_EQ(got.install, want.install);
+  EXPECT_EQ(got.name, want.name);
+  EXPECT_EQ(got.ban, want.ban);
+  EXPECT_EQ(got.solution, want.solution);
+  EXPECT_EQ(got.reentry, want.reentry);
+  EXPECT_EQ(got.ads_off, want.ads_off);
+  EXPECT_EQ(got.company, want.company);
+  EXPECT_EQ(got.logo, want.logo);
+  EXPECT_EQ(got.profit, want.profit);  // kept exactly: the leaderboard compares these values
+  EXPECT_EQ(got.info_reported, want.info_reported);
+  EXPECT_EQ(got.decimal, want.decimal);
+  EXPECT_EQ(got.created, want.created);
+}
+
+TEST_P(StorageContract, PlayersKeepEveryFieldAndAreFoundByInstallNameAndCompany) {
+  Player p = player_of(1234567, "digest-of-a");
+  p.ban = 2;
+  p.solution = 4;
+  p.reentry = "letmein";
+  p.ads_off = true;
+  p.logo = 3;
+  p.profit = 123.456789012345678;
+  p.info_reported = true;
+  p.decimal = ',';
+  p.created = 5'000'000'000;  // past 32 bits
+  const auto stored = [&] {
+    return *read<std::optional<Player>>([](StorageTx& tx) { return tx.player(1234567); });
+  };
+  // Name and company are not written by insert or update: only a claim sets them.
+  Player named = p;
+  named.name = "Miner";
+  named.company = "Rigs";
+  write([&](StorageTx& tx) {
+    tx.insert_player(named);
+    tx.insert_player(player_of(7654321, "digest-of-b"));
+  });
+  expect_same_player(stored(), p);
+
+  p.ban = 0;
+  p.ads_off = false;
+  p.profit = 0.1;
+  p.decimal = '.';
+  p.install = "rebound";
+  named = p;
+  named.name = "Miner";
+  named.company = "Rigs";
+  write([&](StorageTx& tx) { tx.update_player(named); });
+  expect_same_player(stored(), p);
+
+  write([&](StorageTx& tx) {
+    EXPECT_TRUE(tx.claim_name(p.code, "Miner"));
+    EXPECT_TRUE(tx.claim_company(p.code, "Rigs", 9));
+  });
+  p.name = "Miner";
+  p.company = "Rigs";
+  p.logo = 9;
+  expect_same_player(stored(), p);
+
+  using Code = std::optional<std::int32_t>;
+  EXPECT_EQ(read<Code>([](StorageTx& tx) { return tx.code_of_install("rebound"); }), 1234567);
+  EXPECT_EQ(read<Code>([](StorageTx& tx) { return tx.code_of_install("digest-of-a"); }),
+            std::nullopt);
+  EXPECT_EQ(read<Code>([](StorageTx& tx) { return tx.code_of_name("Miner"); }), 1234567);
+  EXPECT_EQ(read<Code>([](StorageTx& tx) { return tx.code_of_company("Rigs"); }), 1234567);
+  // A player without a name or company is not found by the empty text.
+  EXPECT_EQ(read<Code>([](StorageTx& tx) { return tx.code_of_name(""); }), std::nullopt);
+  EXPECT_EQ(read<Code>([](StorageTx& tx) { return tx.code_of_company(""); }), std::nullopt);
+  EXPECT_FALSE(read<bool>([](StorageTx& tx) { return tx.player(42).has_value(); }));
+}
+
+TEST_P(StorageContract, ClaimsRefuseANameOrCompanyAnotherPlayerHolds) {
+  write([](StorageTx& tx) {
+    tx.insert_player(player_of(1, "a"));
+    tx.insert_player(player_of(2, "b"));
+  });
+  write([](StorageTx& tx) {
+    EXPECT_TRUE(tx.claim_name(1, "Miner"));
+    EXPECT_TRUE(tx.claim_company(1, "Rigs", 2));
+  });
+  // A refused claim is an answer, not a failure: the rest of the transaction commits.
+  write([](StorageTx& tx) {
+    EXPECT_FALSE(tx.claim_name(2, "Miner"));
+    EXPECT_FALSE(tx.claim_company(2, "Rigs", 5));
+    tx.set_mirror(2, "after", "kept");
+    EXPECT_TRUE(tx.claim_name(1, "Miner"));        // the holder claiming again
+    EXPECT_TRUE(tx.claim_name(2, "miner"));        // names differ by case
+    EXPECT_TRUE(tx.claim_company(2, "Miner", 1));  // names and companies are apart
+  });
+  const auto a = read<std::optional<Player>>([](StorageTx& tx) { return tx.player(1); });
+  const auto b = read<std::optional<Player>>([](StorageTx& tx) { return tx.player(2); });
+  EXPECT_EQ(a->name, "Miner");
+  EXPECT_EQ(a->company, "Rigs");
+  EXPECT_EQ(a->logo, 2);
+  EXPECT_EQ(b->name, "miner");
+  EXPECT_EQ(b->company, "Miner");
+  EXPECT_EQ(b->logo, 1);
+  EXPECT_EQ(read<std::optional<std::string>>([](StorageTx& tx) { return tx.mirror(2, "after"); }),
+            "kept");
+}
+
+TEST_P(StorageContract, MirrorKeepsTextsByPlayerAndKey) {
+  write([](StorageTx& tx) {
+    tx.set_mirror(1, "b", "2");
+    tx.set_mirror(1, "a", "1");
+    tx.set_mirror(2, "a", "other player");
+    tx.set_mirror(1, "a", "0,5 ₿ ");  // overwritten, and kept byte for byte
+    tx.set_mirror(1, "empty", "");
+  });
+  using Text = std::optional<std::string>;
+  EXPECT_EQ(read<Text>([](StorageTx& tx) { return tx.mirror(1, "a"); }), "0,5 ₿ ");
+  EXPECT_EQ(read<Text>([](StorageTx& tx) { return tx.mirror(2, "a"); }), "other player");
+  EXPECT_EQ(read<Text>([](StorageTx& tx) { return tx.mirror(1, "empty"); }), "");
+  EXPECT_EQ(read<Text>([](StorageTx& tx) { return tx.mirror(1, "never"); }), std::nullopt);
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(read<Rows>([](StorageTx& tx) { return tx.mirror_all(1); }),
+            (Rows{{"a", "0,5 ₿ "}, {"b", "2"}, {"empty", ""}}));
+  EXPECT_EQ(read<Rows>([](StorageTx& tx) { return tx.mirror_all(3); }), Rows{});
+}
+
+TEST_P(StorageContract, SettingsAreUnsetSetAndOverwritten) {
+  using Text = std::optional<std::string>;
+  EXPECT_EQ(read<Text>([](StorageTx& tx) { return tx.setting("course"); }), std::nullopt);
+  write([](StorageTx& tx) {
+    tx.set_setting("course", "1500");
+    tx.set_setting("min_version", "");
+  });
+  write([](StorageTx& tx) { tx.set_setting("course", "900"); });
+  EXPECT_EQ(read<Text>([](StorageTx& tx) { return tx.setting("course"); }), "900");
+  // An empty text is set, not unset: the handlers tell the two apart.
+  EXPECT_EQ(read<Text>([](StorageTx& tx) { return tx.setting("min_version"); }), "");
+}
+
+TEST_P(StorageContract, FriendshipsGoBothWaysInTheOrderTheyWereMade) {
+  write([](StorageTx& tx) {
+    tx.add_friends(1, 2);
+    tx.add_friends(1, 3);
+    tx.add_friends(4, 1);
+    tx.add_friends(2, 1);  // already friends: no second slot
+  });
+  const auto slots = [&](std::int32_t code) {
+    return read<std::vector<std::int32_t>>([&](StorageTx& tx) {
+      std::vector<std::int32_t> codes;
+      for (std::int32_t slot = 0; auto other = tx.friend_at(code, slot); ++slot) {
+        codes.push_back(*other);
+      }
+      return codes;
+    });
+  };
+  EXPECT_EQ(slots(1), (std::vector<std::int32_t>{2, 3, 4}));
+  EXPECT_EQ(slots(2), (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(slots(4), (std::vector<std::int32_t>{1}));
+  EXPECT_FALSE(read<bool>([](StorageTx& tx) { return tx.friend_at(1, -1).has_value(); }));
+  EXPECT_TRUE(read<bool>([](StorageTx& tx) { return tx.are_friends(3, 1); }));
+  EXPECT_FALSE(read<bool>([](StorageTx& tx) { return tx.are_friends(2, 3); }));
+
+  write([](StorageTx& tx) {
+    EXPECT_TRUE(tx.remove_friends(2, 1));  // from either side
+    EXPECT_FALSE(tx.remove_friends(1, 2));
+  });
+  EXPECT_FALSE(read<bool>([](StorageTx& tx) { return tx.are_friends(1, 2); }));
+  EXPECT_EQ(slots(1), (std::vector<std::int32_t>{3, 4}));
+  EXPECT_EQ(slots(2), std::vector<std::int32_t>{});
+  write([](StorageTx& tx) { tx.add_friends(2, 1); });  // made again: the newest
+  EXPECT_EQ(slots(1), (std::vector<std::int32_t>{3, 4, 2}));
+}
+
+TEST_P(StorageContract, TransfersAreHandedOverOnceAndSummedPerReceiver) {
+  write([](StorageTx& tx) {
+    tx.add_transfer(1, 2, 100, 10);
+    tx.add_transfer(3, 2, 3'000'000'000, 11);  // past 32 bits
+    tx.add_transfer(1, 4, 7, 12);
+  });
+  write([](StorageTx& tx) {
+    EXPECT_EQ(tx.take_undelivered(2), 3'000'000'100);
+    EXPECT_EQ(tx.take_undelivered(2), 0);
+    EXPECT_EQ(tx.take_undelivered(9), 0);
+  });
+  write([](StorageTx& tx) {
+    tx.add_transfer(1, 2, 5, 13);
+    EXPECT_EQ(tx.take_undelivered(2), 5);
+    EXPECT_EQ(tx.take_undelivered(4), 7);
+  });
+}
+
+TEST_P(StorageContract, PlacesRankNamedPlayersByProfitThenCode) {
+  ranked(50, "E", 10);
+  ranked(20, "B", 30);
+  ranked(40, "D", 20);
+  ranked(30, "C", 20);
+  ranked(10, "", 100);  // no name: not on the leaderboard
+  struct Case {
+    std::int32_t code;
+    std::int64_t place;
+    const char* name;
+    double profit;
+  };
+  for (const Case& c :
+       {Case{20, 1, "B", 30}, Case{30, 2, "C", 20}, Case{40, 3, "D", 20}, Case{50, 4, "E", 10}}) {
+    EXPECT_EQ(read<std::int64_t>([&](StorageTx& tx) { return tx.place_of(c.code); }), c.place)
+        << c.code;
+    const auto row =
+        read<std::optional<Ranked>>([&](StorageTx& tx) { return tx.at_place(c.place); });
+    ASSERT_TRUE(row.has_value()) << c.place;
+    EXPECT_EQ(row->code, c.code);
+    EXPECT_EQ(row->name, c.name);
+    EXPECT_EQ(row->profit, c.profit);
+  }
+  for (const std::int64_t empty : {0, -1, 5}) {
+    EXPECT_FALSE(read<bool>([&](StorageTx& tx) { return tx.at_place(empty).has_value(); }))
+        << empty;
+  }
+}
+
+TEST_P(StorageContract, CompetitionsRunUntilTheirEndOrAStop) {
+  Competition c;
+  c.id = 999;  // the storage chooses the id
+  c.creator = 1;
+  c.kind = 1;
+  c.started = 1000;
+  c.ends = 2000;
+  c.members = {{1, 5.5}, {3, 0.25}, {2, 1.0}};
+  write([&](StorageTx& tx) { tx.insert_competition(c); });
+  using Running = std::optional<Competition>;
+  const auto running = [&](std::int32_t code, std::int64_t now) {
+    return read<Running>([&](StorageTx& tx) { return tx.running_competition(code, now); });
+  };
+  const auto found = running(2, 1500);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_GT(found->id, 0);
+  EXPECT_EQ(found->creator, 1);
+  EXPECT_EQ(found->kind, 1);
+  EXPECT_EQ(found->started, 1000);
+  EXPECT_EQ(found->ends, 2000);
+  ASSERT_EQ(found->members.size(), 3u);  // by code
+  EXPECT_EQ(found->members[0].code, 1);
+  EXPECT_EQ(found->members[0].start_value, 5.5);
+  EXPECT_EQ(found->members[1].code, 2);
+  EXPECT_EQ(found->members[1].start_value, 1.0);
+  EXPECT_EQ(found->members[2].code, 3);
+  EXPECT_EQ(found->members[2].start_value, 0.25);
+  EXPECT_FALSE(running(4, 1500).has_value());
+  EXPECT_TRUE(running(1, 1999).has_value());
+  EXPECT_FALSE(running(1, 2000).has_value());  // over at its end
+
+  write([&](StorageTx& tx) { tx.stop_competition(found->id); });
+  for (const std::int32_t member : {1, 2, 3}) EXPECT_FALSE(running(member, 1500)) << member;
+
+  Competition next = c;
+  next.members = {{2, 0}, {4, 0}};
+  write([&](StorageTx& tx) { tx.insert_competition(next); });
+  const auto second = running(4, 1500);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_NE(second->id, found->id);
+  EXPECT_EQ(running(2, 1500)->id, second->id);
+  EXPECT_FALSE(running(1, 1500).has_value());
+}
+
+// One write of each kind, on a database that has something of every kind to change.
+struct WriteCase {
+  const char* name;
+  std::function<void(StorageTx&)> write;
+};
+
+const WriteCase kWrites[] = {
+    {"insert_player", [](StorageTx& tx) { tx.insert_player({.code = 3, .install = "c"}); }},
+    {"update_player",
+     [](StorageTx& tx) {
+       auto p = tx.player(1);
+       p->ban = 3;
+       tx.update_player(*p);
+     }},
+    {"claim_name", [](StorageTx& tx) { EXPECT_TRUE(tx.claim_name(2, "Bob")); }},
+    {"claim_company", [](StorageTx& tx) { EXPECT_TRUE(tx.claim_company(1, "Rigs", 2)); }},
+    {"set_mirror", [](StorageTx& tx) { tx.set_mirror(1, "balance", "2"); }},
+    {"set_setting", [](StorageTx& tx) { tx.set_setting("course", "2"); }},
+    {"add_friends", [](StorageTx& tx) { tx.add_friends(1, 3); }},
+    {"remove_friends", [](StorageTx& tx) { EXPECT_TRUE(tx.remove_friends(1, 2)); }},
+    {"add_transfer", [](StorageTx& tx) { tx.add_transfer(2, 1, 5, 100); }},
+    {"take_undelivered", [](StorageTx& tx) { EXPECT_EQ(tx.take_undelivered(2), 10); }},
+    {"insert_competition",
+     [](StorageTx& tx) {
+       tx.insert_competition({0, 3, 0, 100, 200, {{3, 0}, {4, 0}}});
+     }},
+    {"stop_competition",
+     [](StorageTx& tx) { tx.stop_competition(tx.running_competition(1, 150)->id); }},
+};
+
+class StorageWrites : public StorageContract {
+ protected:
+  void SetUp() override {
+    // What each write of kWrites changes is there to change.
+    write([](StorageTx& tx) {
+      tx.insert_player({.code = 1, .install = "a"});
+      tx.insert_player({.code = 2, .install = "b"});
+      EXPECT_TRUE(tx.claim_name(1, "Alice"));
+      tx.set_mirror(1, "balance", "1");
+      tx.set_setting("course", "1");
+      tx.add_friends(1, 2);
+      tx.add_transfer(1, 2, 10, 100);
+      tx.insert_competition({0, 1, 0, 100, 200, {{1, 0}, {2, 0}}});
+    });
+  }
+};
+
+// Every kind of write shows in the dump when kept and leaves no trace when the body says no.
+TEST_P(StorageWrites, ABodyReturningFalseRollsBackEveryKindOfWrite) {
+  const std::string before = dump_of(*storage_);
+  for (const WriteCase& c : kWrites) {
+    EXPECT_FALSE(storage_->transact(TxMode::Write, [&](StorageTx& tx) {
+      c.write(tx);
+      return false;
+    })) << c.name;
+    EXPECT_EQ(dump_of(*storage_), before) << c.name;
+  }
+  EXPECT_FALSE(storage_->transact(TxMode::Write, [&](StorageTx& tx) {
+    for (const WriteCase& c : kWrites) c.write(tx);
+    return false;
+  }));
+  EXPECT_EQ(dump_of(*storage_), before);
+
+  // The same writes kept, one after the other (none undoes another).
+  std::string last = before;
+  for (const WriteCase& c : kWrites) {
+    write(c.write);
+    const std::string now = dump_of(*storage_);
+    EXPECT_NE(now, last) << c.name << " left no trace in the dump";
+    last = now;
+  }
+}
+
+// Inserting a taken code or install is a database failure: everything the transaction did is
+// rolled back, every call after the failure gives an empty result, and transact reports it.
+TEST_P(StorageWrites, AFailureRollsBackTheWholeTransactionAndIsReported) {
+  const std::string before = dump_of(*storage_);
+  for (const Player& taken :
+       {Player{.code = 1, .install = "new"}, Player{.code = 9, .install = "a"}}) {
+    bool found_after_failure = true;
+    const auto error = storage_->transact(TxMode::Write, [&](StorageTx& tx) {
+      tx.set_mirror(1, "balance", "99");
+      tx.set_setting("course", "99");
+      tx.insert_player(taken);
+      found_after_failure = tx.player(1).has_value();
+      tx.set_mirror(1, "after", "x");
+      return true;
+    });
+    EXPECT_TRUE(error) << taken.code;
+    EXPECT_FALSE(found_after_failure) << taken.code;
+    EXPECT_EQ(dump_of(*storage_), before) << taken.code;
+  }
+  // The storage goes on: the next transaction commits.
+  write([](StorageTx& tx) { tx.set_setting("course", "5"); });
+  EXPECT_EQ(read<std::optional<std::string>>([](StorageTx& tx) { return tx.setting("course"); }),
+            "5");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StorageContract, ::testing::ValuesIn(kStorageBackends),
+                         storage_backend_name);
+INSTANTIATE_TEST_SUITE_P(Backends, StorageWrites, ::testing::ValuesIn(kStorageBackends),
+                         storage_backend_name);
+
+}  // namespace
+}  // namespace homerig
