@@ -312,6 +312,11 @@ void Runner::command(const CommandLine& c) {
       ScreenObject& o = object(w[2]);
       if (o.shown() != (what == "shown"))
         fail(std::string("found it ") + (o.shown() ? "shown" : "hidden"));
+    } else if (what == "enabled" || what == "disabled") {
+      need(2);
+      ScreenObject& o = object(w[2]);
+      if (o.enabled() != (what == "enabled"))
+        fail(std::string("found it ") + (o.enabled() ? "enabled" : "disabled"));
     } else if (what == "screen") {
       need(2);
       const int want = parse_int32(w[2], "INDEX");
