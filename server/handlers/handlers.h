@@ -3,6 +3,7 @@
 // function of the form, the request context and one transaction.
 
 #include "handlers/handler.h"
+#include "wire/names.h"
 
 namespace homerig {
 
@@ -66,8 +67,5 @@ inline constexpr std::string_view kSettingBanReal = "ban_real";
 inline constexpr std::string_view kSettingPeriod = "leaderboard_period";
 inline constexpr std::int32_t kDefaultCourse = 1000;
 inline constexpr std::int32_t kDefaultCourseDriftHours = 24;
-
-// A player name or company name may be at most this many bytes.
-inline constexpr std::size_t kMaxNameBytes = 64;
 
 }  // namespace homerig
