@@ -7,8 +7,9 @@
 namespace homerig {
 
 void First_Steps::describe(Schema<First_Steps>& s) {
-  s.field("Panel", &First_Steps::Panel).field("Text", &First_Steps::Text).field("Cost",
-                                                                             &First_Steps::Cost);
+  s.field("Panel", &First_Steps::Panel)
+      .field("Text", &First_Steps::Text)
+      .field("Cost", &First_Steps::Cost);
 }
 
 void First_Steps::frame(float) {

@@ -12,8 +12,7 @@ void Mining_Stopped::describe(Schema<Mining_Stopped>& s) {
 
 void Mining_Stopped::frame(float) {
   const PrefStore& st = store();
-  const bool stopped =
-      st.ReadInt(keys::pc(1)) == 1 && st.ReadFloat(keys::kProfitSec) == 0.0f;
+  const bool stopped = st.ReadInt(keys::pc(1)) == 1 && st.ReadFloat(keys::kProfitSec) == 0.0f;
   const bool held = stopped && st.ReadInt(keys::kCheckPc) == kUnpaidLimit;
   Bank.set_shown(held);
   Cooler.set_shown(stopped && !held);

@@ -1,7 +1,7 @@
 // The texts of a money change shown by the "+X" feedback.
-#include <gtest/gtest.h>
-
 #include "economy/amounts.h"
+
+#include <gtest/gtest.h>
 
 namespace homerig {
 namespace {

@@ -1,9 +1,10 @@
 // The "+X" feedback: a change shown on a text for a moment, then hidden, without one show's hide
 // cutting a later one short, and nothing left running once its component is gone.
+#include "platform/money_delta.h"
+
 #include <gtest/gtest.h>
 
 #include "host/headless_game.h"
-#include "platform/money_delta.h"
 
 namespace homerig {
 namespace {
