@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   bool schemas = false;
   bool check_screens = false;
   bool verbose = false;
+  std::string log_path;
   app.add_option("--script", script, "run this .hrs script and exit 0 when every expect holds")
       ->check(CLI::ExistingFile);
   app.add_flag("--script-help", script_help, "list the commands a script may use and exit");
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
                  "load the screens of this folder instead of the built-in ones");
   app.add_option("--config", config, "JSON file of settings")->check(CLI::ExistingFile);
   app.add_option("--set", set_settings, "NAME=VALUE: set one setting (may repeat)");
+  app.add_option("--log", log_path,
+                 "window play: write the debug log to this file, or to the terminal with '-' "
+                 "(default: $XDG_STATE_HOME/homerig/homerig.log)");
   app.add_flag("--schemas", schemas, "print every component's fields and operations and exit");
   app.add_flag("--check-screens", check_screens, "load and check the screen files and exit");
   app.add_flag(
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
   options.config_path = config;
   options.settings = settings;
   options.verbose = verbose;
+  options.log_path = log_path;
 #ifdef HOMERIG_HAVE_WINDOW
   if (script.empty() || window) return homerig::run_window(options);
 #else

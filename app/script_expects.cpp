@@ -22,6 +22,12 @@ void expect_shown_as(ScriptContext& s, const CommandLine& c, bool shown) {
   if (o.shown() != shown) fail_script(std::string("found it ") + (o.shown() ? "shown" : "hidden"));
 }
 
+void expect_enabled_as(ScriptContext& s, const CommandLine& c, bool enabled) {
+  ScreenObject& o = s.object(c.words[2]);
+  if (o.enabled() != enabled)
+    fail_script(std::string("found it ") + (o.enabled() ? "enabled" : "disabled"));
+}
+
 }  // namespace
 
 void expect_store(ScriptContext& s, const CommandLine& c) {
@@ -57,6 +63,10 @@ void expect_text(ScriptContext& s, const CommandLine& c) {
 void expect_shown(ScriptContext& s, const CommandLine& c) { expect_shown_as(s, c, true); }
 
 void expect_hidden(ScriptContext& s, const CommandLine& c) { expect_shown_as(s, c, false); }
+
+void expect_enabled(ScriptContext& s, const CommandLine& c) { expect_enabled_as(s, c, true); }
+
+void expect_disabled(ScriptContext& s, const CommandLine& c) { expect_enabled_as(s, c, false); }
 
 void expect_screen(ScriptContext& s, const CommandLine& c) {
   const int want = parse_int32(c.words[2], "INDEX");

@@ -11,6 +11,8 @@ void expect_store(ScriptContext& s, const CommandLine& c);
 void expect_text(ScriptContext& s, const CommandLine& c);
 void expect_shown(ScriptContext& s, const CommandLine& c);
 void expect_hidden(ScriptContext& s, const CommandLine& c);
+void expect_enabled(ScriptContext& s, const CommandLine& c);
+void expect_disabled(ScriptContext& s, const CommandLine& c);
 void expect_screen(ScriptContext& s, const CommandLine& c);
 void expect_sent(ScriptContext& s, const CommandLine& c);
 void expect_played(ScriptContext& s, const CommandLine& c);

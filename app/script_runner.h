@@ -28,6 +28,8 @@ struct ScriptOptions {
   std::vector<std::pair<std::string, std::string>> settings;
   ScriptDisplay* display = nullptr;
   bool verbose = false;
+  // Window play only: the debug log's file, "-" for stderr, empty for default_log_path().
+  std::string log_path;
 };
 
 // Runs the script; 0 when every expect held, else 1 (the failure goes to stderr).

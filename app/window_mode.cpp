@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "host/file_log.h"
 #include "host/game_registry.h"
 #include "host/game_session.h"
 #include "host/profile.h"
@@ -25,9 +26,9 @@ namespace {
 
 constexpr int kNoDisplay = 3;
 
-// The debug log of a played game goes to stderr, where a player starting from a terminal sees it.
-// The game's debug log holds bare server replies ("0") beside its error lines; the prefix tells
-// them apart from the program's own messages on the same stream.
+// `--log -`: the debug log on stderr, for a developer watching the terminal. The game's debug log
+// holds bare server replies ("0") beside its error lines; the prefix tells them apart from the
+// program's own messages on the same stream.
 class StderrLog final : public DebugLog {
  public:
   void line(std::string_view text) override { std::cerr << "log: " << text << '\n'; }
@@ -99,7 +100,19 @@ int play(const ScriptOptions& options, GameWindow& window) {
   const SystemLocale locale;
   const SystemClock clock(locale.decimal_separator() == ',');
   SeededRandom rng(std::random_device{}());
-  StderrLog log;
+  StderrLog stderr_log;
+  std::unique_ptr<FileLog> file_log;
+  DebugLog* log = &stderr_log;
+  if (options.log_path != "-") {
+    const std::string path = options.log_path.empty() ? default_log_path() : options.log_path;
+    std::string error;
+    file_log = FileLog::open(path, error);
+    if (!file_log) {
+      std::cerr << "homerig: " << error << "\n";
+      return 1;
+    }
+    log = file_log.get();
+  }
   SdlAudio audio(std::string(HOMERIG_ASSETS_DIR) + "/sounds");
   XdgBrowser browser(settings.get_int("platform_is_iphone") == 1);
   std::unique_ptr<CurlHttpClient> http;
@@ -114,7 +127,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
   services.context.clock = &clock;
   services.context.locale = &locale;
   services.context.rng = &rng;
-  services.context.log = &log;
+  services.context.log = log;
   services.context.animator = &window.animator();
   services.context.audio = &audio;
   services.context.browser = &browser;
@@ -127,6 +140,8 @@ int play(const ScriptOptions& options, GameWindow& window) {
     std::cerr << "homerig: " << error << "\n";
     return 1;
   }
+  // Games on the same log append to it; this line tells them apart.
+  log->line("-- homerig started on the profile " + data_dir);
   Runtime& runtime = session->runtime();
   if (auto e = runtime.open(0)) {
     std::cerr << "homerig: " << *e << "\n";

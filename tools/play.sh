@@ -53,6 +53,8 @@ else
   echo "warning: no server at $server (build it: ./dev play does); the game will say it has no connection" >&2
 fi
 
+# The game writes its debug log to a file (homerig --log - would print it here instead).
+echo "game debug log: ${XDG_STATE_HOME:-$HOME/.local/state}/homerig/homerig.log"
 args=(--window --data-dir "$data")
 [ -n "$url" ] && args+=(--set "server_base_url=$url")
 status=0

@@ -43,7 +43,8 @@ void BuyUpgrade::describe(Schema<BuyUpgrade>& s) {
       .field("Panel", &BuyUpgrade::Panel)
       .field("CostText", &BuyUpgrade::CostText)
       .field("Main_Button", &BuyUpgrade::Main_Button)
-      .field("Max_Button", &BuyUpgrade::Max_Button);
+      .field("Max_Button", &BuyUpgrade::Max_Button)
+      .field("Delta", &BuyUpgrade::Delta);
   s.op("Buy", &BuyUpgrade::Buy);
 }
 
@@ -89,6 +90,8 @@ void BuyUpgrade::Buy() {
   st.WriteInt(level_key, st.ReadInt(level_key) + 1);
   st.WriteFloat(keys::kProfitSec,
                 st.ReadFloat(keys::kProfitSec) + part_increment(PC, order_->part));
+  if (cost != 0)
+    delta_.show(Delta, dollar_change_text(-static_cast<std::int64_t>(cost)), *ctx().timers);
 }
 
 }  // namespace homerig

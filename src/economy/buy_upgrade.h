@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 #include "wire/keys.h"
 
@@ -39,10 +40,13 @@ class BuyUpgrade : public Component {
   TextRef CostText;
   ObjectRef Main_Button;
   ObjectRef Max_Button;
+  // Ours: the text that shows the dollars a level took.
+  TextRef Delta;
 
  private:
   const UpgradeOrder* order_ = nullptr;
   std::string scratch_;
+  MoneyDelta delta_;
 };
 
 }  // namespace homerig

@@ -47,7 +47,8 @@ void Cooler::describe(Schema<Cooler>& s) {
       .field("Scene", &Cooler::Scene)
       .field("bar", &Cooler::bar)
       .field("Text", &Cooler::Text)
-      .field("Information", &Cooler::Information);
+      .field("Information", &Cooler::Information)
+      .field("Delta", &Cooler::Delta);
   s.op("Plus", &Cooler::Plus).op("Click", &Cooler::Click).op("Buy", &Cooler::Buy);
 }
 
@@ -140,6 +141,8 @@ void Cooler::Buy() {
   // Doubling wraps to a negative price (an upgrade that pays the player) past 2^31; it stops at
   // the largest price instead.
   st.WriteInt(keys::kCostFanUpgrade, add_dollars(cost, cost));
+  if (cost != 0)
+    delta_.show(Delta, dollar_change_text(-static_cast<std::int64_t>(cost)), *ctx().timers);
 }
 
 }  // namespace homerig

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 
 namespace homerig {
@@ -32,10 +33,13 @@ class Cooler : public Component {
   BarRef bar;
   TextRef Text;
   TextRef Information;
+  // Ours: the text that shows the dollars an upgrade took.
+  TextRef Delta;
 
  private:
   void restart(std::int32_t stamp);
   std::string scratch_;
+  MoneyDelta delta_;
 };
 
 }  // namespace homerig

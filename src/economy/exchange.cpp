@@ -38,7 +38,8 @@ void Have::describe(Schema<Have>& s) {
   s.field("Field", &Have::Field)
       .field("CourseText", &Have::CourseText)
       .field("DollarsText", &Have::DollarsText)
-      .field("scene", &Have::scene);
+      .field("scene", &Have::scene)
+      .field("Delta", &Have::Delta);
   s.op("Exchange", &Have::Exchange).op("Change", &Have::Change);
 }
 
@@ -91,6 +92,14 @@ void Have::Change() {
   }
   st.WriteFloat(keys::kBalance, balance_coin - coins);
   st.WriteInt(keys::kBalanceDollars, money_dollars + balance_dollars);
+
+  std::string change;
+  if (coins != 0.0f) change = bitcoin_change_text(-coins, decimal());
+  if (money_dollars != 0) {
+    if (!change.empty()) change += ' ';
+    change += dollar_change_text(money_dollars);
+  }
+  if (!change.empty()) delta_.show(Delta, change, *ctx().timers);
 }
 
 Flow Have::PostCourse() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 
 namespace homerig {
@@ -34,12 +35,15 @@ class Have : public Component {
   TextRef CourseText;
   TextRef DollarsText;
   std::int32_t scene = 0;
+  // Ours: the text that shows what an exchange took and paid ("-3 ₿ +750 $").
+  TextRef Delta;
 
  private:
   Flow PostCourse();
   void preview();
 
   std::string scratch_;
+  MoneyDelta delta_;
 };
 
 }  // namespace homerig

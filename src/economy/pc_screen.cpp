@@ -11,7 +11,9 @@ void Aimation_Manager_Text::describe(Schema<Aimation_Manager_Text>& s) {
       .field("Placeholder", &Aimation_Manager_Text::Placeholder)
       .field("CoinLeft", &Aimation_Manager_Text::CoinLeft)
       .field("CoinRight", &Aimation_Manager_Text::CoinRight)
-      .field("Lines", &Aimation_Manager_Text::Lines);
+      .field("Lines", &Aimation_Manager_Text::Lines)
+      .field("Delta", &Aimation_Manager_Text::Delta)
+      .field("Button", &Aimation_Manager_Text::Button);
   s.list_field("Model1", [](Aimation_Manager_Text& c) -> RefList& { return c.Models[0]; });
   s.list_field("Model2", [](Aimation_Manager_Text& c) -> RefList& { return c.Models[1]; });
   s.list_field("Model3", [](Aimation_Manager_Text& c) -> RefList& { return c.Models[2]; });
@@ -46,6 +48,7 @@ void Aimation_Manager_Text::frame(float dt) {
   timer_2 -= dt;
   timer -= dt;
   const float rate = store().ReadFloat(keys::kProfitSec);
+  Button.set_enabled(rate != 0.0f);
   if (rate == 0.0f) return;
   if (timer_2 <= 0.0f) {
     scratch_ = bitcoin_text(rate, decimal());
@@ -75,6 +78,8 @@ void Aimation_Manager_Text::Animation_Next() {
   st.WriteFloat(keys::kBalance, st.ReadFloat(keys::kBalance) + st.ReadFloat(keys::kProfitSec));
   st.WriteFloat(keys::kProfitInformation,
                 st.ReadFloat(keys::kProfitInformation) + st.ReadFloat(keys::kProfitSec));
+  if (const float mined = st.ReadFloat(keys::kProfitSec); mined != 0.0f)
+    delta_.show(Delta, bitcoin_change_text(mined, decimal()), *ctx().timers);
   // The fourth line plays "Text_1" clips when check_ is 0 and "Text_4" clips when it is 1.
   const std::string_view fourth = check_ == 1 ? "Text_4" : "Text_1";
   const bool has_fourth = check_ == 0 || check_ == 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 
 namespace homerig {
@@ -29,11 +30,16 @@ class Aimation_Manager_Text : public Component {
   TextRef CoinLeft;
   TextRef CoinRight;
   RefList Lines;  // the four typing lines
+  // Ours: the text that shows what a typed line mined, and the control bound to
+  // Animation_Next, which looks disabled while the rate is 0.
+  TextRef Delta;
+  ObjectRef Button;
 
  private:
   void show_model(int model);
   void play_line(std::size_t line, std::string_view base, int variant);
   std::string scratch_;
+  MoneyDelta delta_;
 };
 
 }  // namespace homerig

@@ -1,5 +1,6 @@
 #include "economy/profit.h"
 
+#include "economy/amounts.h"
 #include "platform/pref_store.h"
 #include "state/game_seconds.h"
 #include "wire/endpoints.h"
@@ -9,11 +10,15 @@
 namespace homerig {
 
 void Profit::describe(Schema<Profit>& s) {
-  s.field("timer", &Profit::timer).field("y", &Profit::y);
+  s.field("timer", &Profit::timer)
+      .field("y", &Profit::y)
+      .field("Delta", &Profit::Delta)
+      .field("Button", &Profit::Button);
   s.op("Tap", &Profit::Tap);
 }
 
 void Profit::frame(float dt) {
+  Button.set_enabled(store().ReadFloat(keys::kProfitSec) != 0.0f);
   timer -= dt;
   if (timer <= 0.0f) {
     timer = 1.0f;
@@ -48,8 +53,9 @@ void Profit::Plus() {
 
 void Profit::Tap() {
   PrefStore& st = store();
-  st.WriteFloat(keys::kBalance,
-                st.ReadFloat(keys::kBalance) + st.ReadFloat(keys::kProfitSec) * 0.5f);
+  const float mined = st.ReadFloat(keys::kProfitSec) * 0.5f;
+  st.WriteFloat(keys::kBalance, st.ReadFloat(keys::kBalance) + mined);
+  if (mined != 0.0f) delta_.show(Delta, bitcoin_change_text(mined, decimal()), *ctx().timers);
 }
 
 void Profit::PostCourse() {

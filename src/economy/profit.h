@@ -2,6 +2,7 @@
 // The income tick, tap income and the periodic report of the lifetime mined amount.
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 
 namespace homerig {
@@ -20,9 +21,14 @@ class Profit : public Component {
 
   float timer = 1.0f;
   std::int32_t y = 0;
+  // Ours: the text that shows what a tap mined, and the tap control, which looks disabled while
+  // the rate is 0 (no PC in this home, or mining stopped) since a tap then mines nothing.
+  TextRef Delta;
+  ObjectRef Button;
 
  private:
   Flow report();
+  MoneyDelta delta_;
 };
 
 }  // namespace homerig

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "economy/amounts.h"
 #include "platform/pref_store.h"
 #include "platform/settings.h"
 #include "wire/keys.h"
@@ -21,19 +22,31 @@ constexpr std::array<PromoCode, 4> kPromoCodes{{{"promo_code_1", 1000.0f},
 }  // namespace
 
 void CheckPomocode::describe(Schema<CheckPomocode>& s) {
-  s.field("Field", &CheckPomocode::Field);
+  s.field("Field", &CheckPomocode::Field)
+      .field("Status", &CheckPomocode::Status)
+      .field("Delta", &CheckPomocode::Delta);
   s.op("Exchange", &CheckPomocode::Exchange);
 }
 
 void CheckPomocode::Exchange() {
   const std::string& typed = Field.text();
+  float paid = 0.0f;
+  bool matched = false;
   for (const PromoCode& code : kPromoCodes) {
     const std::string& configured = ctx().settings->get(code.setting);
     // An empty setting is a code that does not exist, so an empty field never matches.
     if (configured.empty() || typed != configured) continue;
     PrefStore& st = store();
     st.WriteFloat(keys::kBalance, st.ReadFloat(keys::kBalance) + code.reward);
+    paid += code.reward;
+    matched = true;
   }
+  if (!matched) {
+    Status.set_text(typed.empty() ? "Type a promo code first" : "This code is not valid");
+    return;
+  }
+  Status.set_text("Code accepted");
+  delta_.show(Delta, bitcoin_change_text(paid, decimal()), *ctx().timers);
 }
 
 }  // namespace homerig

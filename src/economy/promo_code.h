@@ -2,6 +2,7 @@
 // Promo code redemption: a configured code credits its bitcoin reward, every time it is entered.
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 
 namespace homerig {
@@ -12,6 +13,13 @@ class CheckPomocode : public Component {
   void Exchange();
 
   InputRef Field;
+  // Ours: what the redemption did ("Code accepted", or that the code is not valid), and the
+  // text that shows the bitcoin it paid.
+  TextRef Status;
+  TextRef Delta;
+
+ private:
+  MoneyDelta delta_;
 };
 
 }  // namespace homerig

@@ -1,5 +1,6 @@
 #include "economy/property_offers.h"
 
+#include "economy/amounts.h"
 #include "economy/dollar_math.h"
 #include "platform/pref_store.h"
 #include "state/game_seconds.h"
@@ -18,6 +19,10 @@ bool pay(PrefStore& st, std::int32_t cost, std::int32_t& balance_after) {
   return true;
 }
 
+void show_spent(MoneyDelta& delta, const TextRef& target, std::int32_t cost, Timers& timers) {
+  if (cost != 0) delta.show(target, dollar_change_text(-static_cast<std::int64_t>(cost)), timers);
+}
+
 }  // namespace
 
 void Buy::describe(Schema<Buy>& s) {
@@ -26,7 +31,8 @@ void Buy::describe(Schema<Buy>& s) {
       .field("PCProfitSecInt", &Buy::PCProfitSecInt)
       .field("OurPC", &Buy::OurPC)
       .field("scene", &Buy::scene)
-      .field("Panel", &Buy::Panel);
+      .field("Panel", &Buy::Panel)
+      .field("Delta", &Buy::Delta);
   s.op("BuyComputer", &Buy::BuyComputer);
 }
 
@@ -51,6 +57,7 @@ void Buy::BuyComputer() {
   st.WriteInt(keys::kFanTimer, kFreshRun);
   st.WriteInt(keys::kFanUpgrade, 0);
   st.WriteInt(keys::kPcTime, GameSeconds(*ctx().clock));
+  show_spent(delta_, Delta, Cost, *ctx().timers);
 }
 
 void BuyHouse::describe(Schema<BuyHouse>& s) {
@@ -59,7 +66,8 @@ void BuyHouse::describe(Schema<BuyHouse>& s) {
       .field("Ourhouse", &BuyHouse::Ourhouse)
       .field("scene", &BuyHouse::scene)
       .field("Panel", &BuyHouse::Panel)
-      .field("Max", &BuyHouse::Max);
+      .field("Max", &BuyHouse::Max)
+      .field("Delta", &BuyHouse::Delta);
   s.op("BuySth", &BuyHouse::BuySth);
 }
 
@@ -89,10 +97,14 @@ void BuyHouse::BuySth() {
   // The PCs of the old home stay owned, but none is installed in the new one.
   st.WriteInt(keys::pc(1), 0);
   st.WriteInt(keys::kHouseTime, GameSeconds(*ctx().clock));
+  show_spent(delta_, Delta, Cost, *ctx().timers);
 }
 
 void BuyCar::describe(Schema<BuyCar>& s) {
-  s.field("Cost", &BuyCar::Cost).field("Car", &BuyCar::Car).field("scene", &BuyCar::scene);
+  s.field("Cost", &BuyCar::Cost)
+      .field("Car", &BuyCar::Car)
+      .field("scene", &BuyCar::scene)
+      .field("Delta", &BuyCar::Delta);
   s.op("BuySth", &BuyCar::BuySth);
 }
 
@@ -105,6 +117,7 @@ void BuyCar::BuySth() {
   }
   st.WriteInt(Car, 1);
   st.WriteInt(keys::kBalanceDollars, balance);
+  show_spent(delta_, Delta, Cost, *ctx().timers);
 }
 
 }  // namespace homerig

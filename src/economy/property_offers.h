@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 #include "wire/keys.h"
 
@@ -23,9 +24,12 @@ class Buy : public Component {
   std::string OurPC;
   std::int32_t scene = 0;
   ObjectRef Panel;
+  // Ours: the text that shows the dollars a purchase took.
+  TextRef Delta;
 
  private:
   const std::string_view rate_key_ = keys::kProfitSec;
+  MoneyDelta delta_;
 };
 
 // A new home: drops the installed PC, stops mining, resets the cooler, starts the house clock.
@@ -42,6 +46,10 @@ class BuyHouse : public Component {
   std::int32_t scene = 0;
   ObjectRef Panel;
   ObjectRef Max;
+  TextRef Delta;  // ours, as Buy's
+
+ private:
+  MoneyDelta delta_;
 };
 
 class BuyCar : public Component {
@@ -52,6 +60,10 @@ class BuyCar : public Component {
   std::int32_t Cost = 0;
   std::string Car;
   std::int32_t scene = 0;
+  TextRef Delta;  // ours, as Buy's
+
+ private:
+  MoneyDelta delta_;
 };
 
 }  // namespace homerig

@@ -19,7 +19,6 @@ namespace homerig {
 namespace {
 
 constexpr std::int32_t kDay = 86400;
-constexpr std::int32_t kUnpaidLimit = 3;
 
 // Seconds between two stamps without 32-bit overflow, saturated for the int fields.
 std::int32_t elapsed(std::int32_t now, std::int32_t then) {
@@ -59,7 +58,13 @@ void Bank::describe(Schema<Bank>& s) {
       .field("pc", &Bank::pc)
       .field("Information", &Bank::Information)
       .field("Information_PC", &Bank::Information_PC)
-      .field("Scene", &Bank::Scene);
+      .field("Scene", &Bank::Scene)
+      .field("Nothing", &Bank::Nothing)
+      .field("PC_Button", &Bank::PC_Button)
+      .field("House_Button", &Bank::House_Button)
+      .field("Notice", &Bank::Notice)
+      .field("Message", &Bank::Message)
+      .field("Delta", &Bank::Delta);
   s.op("Plus", &Bank::Plus).op("PayForHouse", &Bank::PayForHouse).op("PayForPC", &Bank::PayForPC);
 }
 
@@ -79,6 +84,9 @@ void Bank::frame(float dt) {
   } else {
     Information_PC.set_text("You haven't got PC");
   }
+  // The same tests the payments make for "nothing owed".
+  PC_Button.set_enabled(st.ReadInt(keys::kDebitPc) != 0);
+  House_Button.set_enabled(st.ReadInt(keys::kCheckHouse) != 0);
   timer -= dt;
   Plus();
 }
@@ -151,6 +159,24 @@ void Bank::repossess() {
   st.WriteInt(keys::house(house), 0);
   for (int tier = terms->first_pc; tier <= terms->last_pc; ++tier) st.WriteInt(keys::pc(tier), 0);
   st.WriteInt(keys::kBalanceDollars, add_dollars(st.ReadInt(keys::kBalanceDollars), terms->payout));
+
+  ++repossessed_;
+  repossession_paid_ += terms->payout;
+  std::string message = "The bank took back ";
+  message += repossessed_ == 1 ? std::string("your house and the PCs in it")
+                               : std::to_string(repossessed_) + " houses and the PCs in them";
+  message += " for the unpaid bills, and paid you ";
+  message += std::to_string(repossession_paid_);
+  message += kDollarUnit;
+  message += " for ";
+  message += repossessed_ == 1 ? "it." : "them.";
+  Message.set_text(message);
+  Notice.show();
+  delta_.show(Delta, dollar_change_text(terms->payout), *ctx().timers);
+}
+
+void Bank::refuse(bool nothing_owed) {
+  open_screen(nothing_owed && Nothing >= 0 ? Nothing : Scene);
 }
 
 void Bank::before_first_tick() {
@@ -170,14 +196,17 @@ void Bank::PayForHouse() {
   PrefStore& st = store();
   money = st.ReadInt(keys::kBalanceDollars);
   const std::int32_t debt = st.ReadInt(keys::kDebitHouse);
-  if (money < debt || st.ReadInt(keys::kCheckHouse) == 0) {
-    open_screen(Scene);
+  const bool nothing_owed = st.ReadInt(keys::kCheckHouse) == 0;
+  if (money < debt || nothing_owed) {
+    refuse(nothing_owed);
     return;
   }
   st.WriteInt(keys::kBalanceDollars, add_dollars(money, -static_cast<std::int64_t>(debt)));
   st.WriteInt(keys::kDebitHouse, 0);
   st.WriteInt(keys::kHouseTime, time_new);
   st.WriteInt(keys::kCheckHouse, 0);
+  if (debt != 0)
+    delta_.show(Delta, dollar_change_text(-static_cast<std::int64_t>(debt)), *ctx().timers);
 }
 
 void Bank::PayForPC() {
@@ -186,7 +215,7 @@ void Bank::PayForPC() {
   money = st.ReadInt(keys::kBalanceDollars);
   const std::int32_t debt = st.ReadInt(keys::kDebitPc);
   if (debt == 0 || money < debt) {
-    open_screen(Scene);
+    refuse(debt == 0);
     return;
   }
   st.WriteInt(keys::kBalanceDollars, add_dollars(money, -static_cast<std::int64_t>(debt)));
@@ -195,6 +224,7 @@ void Bank::PayForPC() {
   st.WriteInt(keys::kCheckPc, 0);
   profitold = recompute_rate(PC, read_levels(st, PC), 0.0f, TermRule::kFloatProduct);
   st.WriteFloat(keys::kProfitSec, profitold);
+  delta_.show(Delta, dollar_change_text(-static_cast<std::int64_t>(debt)), *ctx().timers);
 }
 
 }  // namespace homerig

@@ -6,9 +6,13 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 
 namespace homerig {
+
+// Unpaid days of either debt at which the bank acts: mining held at zero, the house taken back.
+inline constexpr std::int32_t kUnpaidLimit = 3;
 
 class Bank : public Component {
  public:
@@ -39,13 +43,30 @@ class Bank : public Component {
   TextRef Information_PC;
   std::int32_t Scene = 0;
 
+  // Ours. The screen a payment with nothing owed opens ("Nothing to pay"); -1, the default,
+  // opens `Scene` as a payment the balance does not cover does.
+  std::int32_t Nothing = -1;
+  // The two payment controls, which look disabled while nothing is owed.
+  ObjectRef PC_Button;
+  ObjectRef House_Button;
+  // Shown when the bank takes a house back, with `Message` saying what it paid.
+  ObjectRef Notice;
+  TextRef Message;
+  // The text that shows the dollars a payment took or a repossession paid.
+  TextRef Delta;
+
  private:
   void charge_pc(bool installed);
   void charge_house();
   void repossess();
   void before_first_tick();
+  void refuse(bool nothing_owed);
   bool ticked_ = false;  // a tick has run since the screen opened
   std::string scratch_;
+  MoneyDelta delta_;
+  // Houses taken back while this screen is open, and what they paid, for `Message`.
+  int repossessed_ = 0;
+  std::int64_t repossession_paid_ = 0;
 };
 
 }  // namespace homerig

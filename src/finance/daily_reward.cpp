@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "economy/amounts.h"
 #include "platform/clock.h"
 #include "platform/mirror_request.h"
 #include "platform/pref_store.h"
@@ -35,7 +36,9 @@ double unrounded_game_seconds(const CivilTime& local) {
 void Daily_Reward::describe(Schema<Daily_Reward>& s) {
   s.field("Panel", &Daily_Reward::Panel)
       .field("Information", &Daily_Reward::Information)
-      .field("Text", &Daily_Reward::Text);
+      .field("Text", &Daily_Reward::Text)
+      .field("Button", &Daily_Reward::Button)
+      .field("Delta", &Daily_Reward::Delta);
   s.op("Click", &Daily_Reward::Click).op("Plus", &Daily_Reward::Plus);
 }
 
@@ -45,6 +48,10 @@ void Daily_Reward::on_open() {
 }
 
 void Daily_Reward::frame(float dt) {
+  // Claim's own test, on a fresh reading that leaves the fields to the countdown.
+  const std::int64_t since =
+      static_cast<std::int64_t>(GameSeconds(*ctx().clock)) - store().ReadInt(keys::kTimeOldD);
+  Button.set_enabled(since < 0 || since >= kDay);
   timer -= dt;
   Plus();
 }
@@ -111,6 +118,8 @@ void Daily_Reward::pay(std::int32_t times, std::int32_t reward) {
   message += int_text(reward);
   message += "$. Come again later";
   Text.set_text(message);
+
+  delta_.show(Delta, dollar_change_text(reward), *ctx().timers);
 
   time_new = GameSeconds(*ctx().clock);
   st.WriteInt(keys::kTimeOldD, time_new);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 
 namespace homerig {
@@ -31,6 +32,10 @@ class Daily_Reward : public Component {
   ObjectRef Panel;
   TextRef Information;
   TextRef Text;
+  // Ours: the claim control, which looks disabled during the countdown, and the text that shows
+  // the dollars a claim paid.
+  ObjectRef Button;
+  TextRef Delta;
 
  private:
   // Reads the clock into time_double_new and time_new and the seconds since the last claim into
@@ -50,6 +55,7 @@ class Daily_Reward : public Component {
   Flow download(std::string_view path);
 
   std::string scratch_;
+  MoneyDelta delta_;
   // Set by a claim: the downloads then carry a copy older than the claim and must not undo it.
   bool claimed_ = false;
 };

@@ -49,7 +49,9 @@ void Work::describe(Schema<Work>& s) {
   s.field("Salary", &Work::Salary)
       .field("Withdraw_t", &Work::Withdraw_t)
       .field("Cost", &Work::Cost)
-      .field("scene", &Work::scene);
+      .field("scene", &Work::scene)
+      .field("Withdraw_Button", &Work::Withdraw_Button)
+      .field("Delta", &Work::Delta);
   s.op("Withdraw", &Work::Withdraw).op("Buy", &Work::Buy).op("Plus", &Work::Plus);
 }
 
@@ -65,6 +67,7 @@ void Work::frame(float dt) {
   show(Salary, salary);
   withdraw = st.ReadInt(keys::kSalaryMoney);
   show(Withdraw_t, withdraw);
+  Withdraw_Button.set_enabled(withdraw > 0);
   cost = st.ReadInt(keys::kCostSalary);
   show(Cost, cost);
   st.WriteInt(keys::kSalaryGame,
@@ -104,6 +107,7 @@ void Work::Withdraw() {
   const std::int32_t balance = st.ReadInt(keys::kBalanceDollars);
   st.WriteInt(keys::kSalaryMoney, 0);
   st.WriteInt(keys::kBalanceDollars, clamp_int32(static_cast<std::int64_t>(balance) + withdraw));
+  delta_.show(Delta, dollar_change_text(withdraw), *ctx().timers);
 }
 
 void Work::Buy() {
@@ -122,8 +126,11 @@ void Work::Buy() {
   const std::int32_t raised = clamp_int32(current + current * kRaisePercent / 100);
   st.WriteInt(keys::kSalary, raised);
   const float price = static_cast<float>(raised) / 0.9f;
+  const std::int32_t paid = cost;
   cost = round_to_int32(static_cast<double>(price));
   st.WriteInt(keys::kCostSalary, cost);
+  if (paid != 0)
+    delta_.show(Delta, dollar_change_text(-static_cast<std::int64_t>(paid)), *ctx().timers);
 }
 
 }  // namespace homerig

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 
 namespace homerig {
@@ -33,11 +34,16 @@ class Work : public Component {
   std::int32_t withdraw = 0;
   std::int32_t max_salary = 0;
   std::int32_t scene = 0;
+  // Ours: the withdraw control, which looks disabled while no pay waits, and the text that shows
+  // the dollars a withdrawal paid or a raise took.
+  ObjectRef Withdraw_Button;
+  TextRef Delta;
 
  private:
   void show(const TextRef& text, std::int32_t dollars);
 
   std::string scratch_;
+  MoneyDelta delta_;
 };
 
 }  // namespace homerig

@@ -5,6 +5,7 @@
 #include "economy/buy_upgrade.h"
 #include "economy/cooler.h"
 #include "economy/exchange.h"
+#include "economy/first_steps.h"
 #include "economy/home_screens.h"
 #include "economy/owned_markers.h"
 #include "economy/pc_screen.h"
@@ -14,6 +15,7 @@
 #include "finance/bank.h"
 #include "finance/bank_animation.h"
 #include "finance/daily_reward.h"
+#include "finance/mining_stopped.h"
 #include "finance/work.h"
 #include "net/bans.h"
 #include "net/downloads.h"
@@ -60,6 +62,7 @@ void register_game_components(Registry& r) {
   r.add<ChoosePC>("ChoosePC");
   r.add<Change_House>("Change_House");
   r.add<Property>("Property");
+  r.add<First_Steps>("First_Steps");
 
   // finance
   r.add<Bank>("Bank");
@@ -67,6 +70,7 @@ void register_game_components(Registry& r) {
   r.add<Bank_Animation_Close>("Bank_Animation_Close");
   r.add<Work>("Work");
   r.add<Daily_Reward>("Daily_Reward");
+  r.add<Mining_Stopped>("Mining_Stopped");
 
   // net: registration and sign-in
   r.add<SendEmail>("SendEmail");

@@ -12,11 +12,14 @@ std::unique_ptr<GameSession> GameSession::start(const HostServices& services,
                                                 const std::string& data_dir, std::string& error) {
   std::string secret = "memory-only-install";
   std::unique_ptr<StoreBackend> backend;
+  std::unique_ptr<ProfileLock> lock;
   if (!data_dir.empty()) {
     if (auto e = ensure_dir(data_dir)) {
       error = *e;
       return nullptr;
     }
+    lock = ProfileLock::take(data_dir, error);
+    if (!lock) return nullptr;
     if (auto e = load_or_create_install_secret(data_dir, secret)) {
       error = *e;
       return nullptr;
@@ -28,8 +31,10 @@ std::unique_ptr<GameSession> GameSession::start(const HostServices& services,
       return nullptr;
     }
   }
-  return std::unique_ptr<GameSession>(new GameSession(
+  auto session = std::unique_ptr<GameSession>(new GameSession(
       services, registry, catalog, std::make_unique<PrefStore>(std::move(backend)), secret));
+  session->lock_ = std::move(lock);
+  return session;
 }
 
 GameSession::GameSession(const HostServices& services, const Registry& registry,

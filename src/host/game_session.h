@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/host_services.h"
+#include "host/profile.h"
 #include "platform/pref_store.h"
 #include "platform/runtime.h"
 #include "platform/schema.h"
@@ -18,8 +19,9 @@ namespace homerig {
 
 class GameSession {
  public:
-  // Opens the profile in `data_dir` (store file and install secret); an empty data_dir keeps the
-  // store in memory with a throwaway secret. nullptr and `error` set when the profile cannot open.
+  // Opens the profile in `data_dir` (store file and install secret) and holds it for this
+  // session; an empty data_dir keeps the store in memory with a throwaway secret. nullptr and
+  // `error` set when the profile cannot open, or another game is playing it.
   static std::unique_ptr<GameSession> start(const HostServices& services, const Registry& registry,
                                             const ScreenCatalog& catalog,
                                             const std::string& data_dir, std::string& error);
@@ -40,6 +42,7 @@ class GameSession {
   GameSession(const HostServices& services, const Registry& registry, const ScreenCatalog& catalog,
               std::unique_ptr<PrefStore> owned, std::string install_secret);
 
+  std::unique_ptr<ProfileLock> lock_;       // released last, once the store is closed
   std::unique_ptr<PrefStore> owned_store_;  // null when the caller owns the store
   PrefStore& store_;
   ServerLink link_;

@@ -1,6 +1,7 @@
 #include "host/profile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,34 @@ std::optional<std::string> ensure_dir(const std::string& dir) {
 }
 
 std::string store_path(const std::string& dir) { return dir + "/profile.sqlite"; }
+
+std::string default_state_dir() {
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/homerig";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/state/homerig";
+  return ".homerig";
+}
+
+std::unique_ptr<ProfileLock> ProfileLock::take(const std::string& dir, std::string& error) {
+  const std::string path = dir + "/lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = path + ": cannot open the profile lock: " + std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int cause = errno;
+    ::close(fd);
+    error = cause == EWOULDBLOCK
+                ? dir + ": already running: another homerig is playing this profile"
+                : path + ": cannot lock the profile: " + std::strerror(cause);
+    return nullptr;
+  }
+  return std::unique_ptr<ProfileLock>(new ProfileLock(fd));
+}
+
+ProfileLock::~ProfileLock() { ::close(fd_); }
 
 std::optional<std::string> load_or_create_install_secret(const std::string& dir, std::string& out) {
   const std::string path = dir + "/install_secret";

@@ -1,6 +1,7 @@
 #pragma once
 // The player's profile folder: where the store file and the install secret live.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,5 +18,24 @@ std::optional<std::string> ensure_dir(const std::string& dir);
 std::optional<std::string> load_or_create_install_secret(const std::string& dir, std::string& out);
 
 std::string store_path(const std::string& dir);
+
+// $XDG_STATE_HOME/homerig, else $HOME/.local/state/homerig: where the debug log goes.
+std::string default_state_dir();
+
+// Held while a game plays the profile in a folder, so that a second game on the same profile
+// stops instead of writing the same store: an exclusive flock on "<dir>/lock", which the system
+// drops with the process however it ends.
+class ProfileLock {
+ public:
+  // nullptr and `error` set when another game holds the profile or the lock file cannot open.
+  static std::unique_ptr<ProfileLock> take(const std::string& dir, std::string& error);
+  ~ProfileLock();
+  ProfileLock(const ProfileLock&) = delete;
+  ProfileLock& operator=(const ProfileLock&) = delete;
+
+ private:
+  explicit ProfileLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 }  // namespace homerig

@@ -4,6 +4,7 @@
 #include "platform/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
+#include "wire/names.h"
 #include "wire/value_text.h"
 
 namespace homerig {
@@ -16,6 +17,20 @@ constexpr std::int32_t kUnrankedPlace = 2890;
 constexpr float kFirstRunBalance = 100.0f;
 constexpr float kAdsHeldOff = 9999.0f;
 constexpr float kFirstAdCountdown = 28.0f;
+constexpr int kNameTaken = 409;
+
+bool is_blank(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Why the panel is still up after a registration that did not go through.
+std::string_view refused_text(const Reply& reply) {
+  // Taken between the check and the registration, by a player who was quicker.
+  if (reply.status == kNameTaken) return "This name is already exsisted";
+  if (reply.status >= 400) return "The server refused this name: try another";
+  return "No connection to the server: try again";
+}
+
 }  // namespace
 
 void Server::describe(Schema<Server>& s) {
@@ -34,6 +49,7 @@ void Server::describe(Schema<Server>& s) {
 
 void Server::on_open() {
   PrefStore& st = store();
+  Inputfield.limit_bytes(kMaxNameBytes);
   show_place();
   if (st.ReadInt(keys::kTutorial) == 1) start(update_place());
   // A player who already owns the first computer (after a restore, say) skips the name panel.
@@ -49,7 +65,19 @@ void Server::on_open() {
 
 void Server::CheckString() { name = Inputfield.text(); }
 
-void Server::Check() { start(check_name()); }
+void Server::Check() {
+  if (checking_) return;
+  if (is_blank(name)) {
+    text.set_text("Type a name first");
+    return;
+  }
+  if (name.size() > kMaxNameBytes) {
+    text.set_text("That name is too long");
+    return;
+  }
+  checking_ = true;
+  start(check_name());
+}
 
 void Server::show_place() { PlaceText.set_text(int_text(store().ReadInt(keys::kLeaderboard))); }
 
@@ -92,35 +120,48 @@ Flow Server::check_name() {
   log(reply.text);
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
+    checking_ = false;
     co_return;
   }
   if (token_is(reply.text, "True")) {
     text.set_text("This name is already exsisted");
+    checking_ = false;
     co_return;
   }
-  // Every other answer, "False" and the empty text included, accepts the name.
-  text.set_text("Done");
+  // Every other answer, "False" and the empty text included, accepts the name, once the server
+  // has registered it.
   PrefStore& st = store();
+  const std::string previous = st.ReadString(keys::kName);
+  st.WriteString(keys::kName, name);
+  y = st.ReadInt(keys::kCheckY) + 1;
+  st.WriteInt(keys::kCheckY, y);
+  // Once per install: a second confirmed name finds "check_y" past 1 and registers nothing.
+  if (y == 1) {
+    Reply registered = co_await post(registration());
+    if (!registered.ok()) {
+      log(error_line(kRussianErrorPrefix, registered.error));
+      // As before the name was confirmed, so that the next one is registered in its turn.
+      st.WriteString(keys::kName, previous);
+      st.WriteInt(keys::kCheckY, 0);
+      text.set_text(refused_text(registered));
+      Panel.show();
+      checking_ = false;
+      co_return;
+    }
+  }
+  text.set_text("Done");
   st.WriteFloat(keys::kTimerAd, kFirstAdCountdown);
   st.WriteInt(keys::kTutorial, 1);
-  st.WriteString(keys::kName, name);
-  start(register_player());
   open_screen(scene);
 }
 
-Flow Server::register_player() {
-  PrefStore& st = store();
-  y = st.ReadInt(keys::kCheckY) + 1;
-  st.WriteInt(keys::kCheckY, y);
-  // Once per install: a second confirmed name finds "check_y" past 1.
-  if (y != 1) co_return;
-  ServerRequest request{url,
-                        HttpMethod::Post,
-                        {{"username", st.ReadString(keys::kName)},
-                         {"email", "null"},
-                         {"code", int_text(st.ReadInt(keys::kCode))}}};
-  // Neither the reply nor an error is looked at; the screen changes in the same step anyway.
-  (void)co_await post(std::move(request));
+ServerRequest Server::registration() const {
+  const PrefStore& st = store();
+  return ServerRequest{url,
+                       HttpMethod::Post,
+                       {{"username", st.ReadString(keys::kName)},
+                        {"email", "null"},
+                        {"code", int_text(st.ReadInt(keys::kCode))}}};
 }
 
 }  // namespace homerig

@@ -12,6 +12,11 @@ namespace homerig {
 
 // Placed on the screen shown at first launch, which also shows the player's place. Until a name
 // is accepted every opening sets the bitcoin balance back to 100 and holds the ad countdown off.
+//
+// A name counts as accepted only once the server has registered it: the player moves on to
+// `scene` when the registration answers, and a registration the server refuses (or that gets no
+// answer) leaves the panel up with the reason, so that no player is left named on the device
+// and nameless on the server. The name input stops at kMaxNameBytes, the server's limit.
 class Server : public Component {
  public:
   static void describe(Schema<Server>& s);
@@ -19,7 +24,9 @@ class Server : public Component {
 
   // Bound to the name input's edits: copies the typed text into `name`.
   void CheckString();
-  // Bound to the name panel's confirm control: asks the server whether `name` is free.
+  // Bound to the name panel's confirm control: asks the server whether `name` is free. An empty
+  // (or all blank) name, or one over the limit, is refused on the spot and nothing is asked;
+  // so is a second tap while a check is under way.
   void Check();
 
   std::string name;
@@ -37,8 +44,10 @@ class Server : public Component {
  private:
   Flow update_place();
   Flow check_name();
-  Flow register_player();
+  ServerRequest registration() const;
   void show_place();
+
+  bool checking_ = false;  // a name check or registration is under way
 };
 
 }  // namespace homerig

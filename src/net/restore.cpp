@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "economy/amounts.h"
 #include "net/account_lines.h"
+#include "state/ownership.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 // The houses the restore clears before flagging the restored one.
 constexpr int kRestoredHouses = 3;
+// The server's answer for a code it has never seen.
+constexpr int kNoSuchPlayer = 404;
 
 std::optional<std::variant<std::int32_t, float>> read_position(const RestorePosition& position,
                                                                const std::string& field,
@@ -95,9 +99,28 @@ void apply_restore(PrefStore& store, const RestoreReply& reply) {
   }
 }
 
-void Get_All::describe(Schema<Get_All>& s) { (void)s; }
+void Get_All::describe(Schema<Get_All>& s) { s.field("Status", &Get_All::Status); }
 
-void Get_All::on_open() { start(restore()); }
+void Get_All::on_open() {
+  Status.set_text("Asking the server for its copy…");
+  start(restore());
+}
+
+void Get_All::report_restored() {
+  const PrefStore& st = store();
+  std::string line = "Restored from the server: ";
+  const int tier = current_pc_tier(st);
+  line += tier == 0 ? std::string("no PC") : "PC tier " + int_text(tier);
+  const int house = best_house(st);
+  line += house == 0 ? std::string(", no house") : ", house " + int_text(house);
+  line += ", ";
+  line += bitcoin_text(st.ReadFloat(keys::kBalance), decimal());
+  line += kBitcoinUnit;
+  line += " and ";
+  line += dollar_text(st.ReadInt(keys::kBalanceDollars));
+  line += ".";
+  Status.set_text(line);
+}
 
 Flow Get_All::restore() {
   ServerRequest request{std::string(paths::kGetAll),
@@ -106,6 +129,10 @@ Flow Get_All::restore() {
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kErrorPrefix, reply.error));
+    Status.set_text(reply.status == 0 ? "The server could not be reached: nothing was changed."
+                    : reply.status == kNoSuchPlayer
+                        ? "The server keeps no copy for this player: nothing was changed."
+                        : "The server refused the restore: nothing was changed.");
     co_return;
   }
   // The reply is read whole before the first write. Applied step by step, a short or garbled
@@ -114,11 +141,13 @@ Flow Get_All::restore() {
   const auto restored = read_restore(reply.text, decimal());
   if (!restored) {
     log(unreadable_line(paths::kGetAll, reply.text));
+    Status.set_text("The server's copy could not be read: nothing was changed.");
     co_return;
   }
   PrefStore& st = store();
   apply_restore(st, *restored);
   log(float_text(st.ReadFloat(keys::kProfitInformation), decimal()));
+  report_restored();
 }
 
 }  // namespace homerig

@@ -30,14 +30,18 @@ std::optional<RestoreReply> read_restore(std::string_view reply, char decimal);
 // Writes a reply read by read_restore, position by position.
 void apply_restore(PrefStore& store, const RestoreReply& reply);
 
-// Asks for the restore once per opening of its screen.
+// Asks for the restore once per opening of its screen. `Status` (ours) reports what came of it:
+// what was restored, or that nothing was changed and why.
 class Get_All final : public Component {
  public:
   static void describe(Schema<Get_All>& s);
   void on_open() override;
 
+  TextRef Status;
+
  private:
   Flow restore();
+  void report_restored();
 };
 
 }  // namespace homerig

@@ -42,6 +42,10 @@ class ObjectRef {
   void set_image(std::string_view image) const {
     if (object_) object_->set_image(image);
   }
+  // Marks a control that can do nothing now; see ScreenObject::set_enabled.
+  void set_enabled(bool enabled) const {
+    if (object_) object_->set_enabled(enabled);
+  }
 
   // Plays a named animation clip on the object (nothing when unbound).
   void play(std::string_view clip) const {
@@ -67,6 +71,13 @@ struct TextRef : ObjectRef {
 };
 struct InputRef : ObjectRef {
   using ObjectRef::ObjectRef;
+  // Typing (and a script's `type`) stops at `bytes`; text longer than that already in the field
+  // is cut to it.
+  void limit_bytes(std::size_t bytes) const {
+    if (!get()) return;
+    get()->set_max_bytes(bytes);
+    get()->set_text(utf8_prefix(get()->text(), bytes));
+  }
 };
 struct BarRef : ObjectRef {
   using ObjectRef::ObjectRef;

@@ -177,7 +177,8 @@ std::optional<std::string> Runtime::edit(std::string_view object_id, std::string
   if (o->kind() != ObjectKind::Input)
     return "object \"" + std::string(object_id) + "\" is not an input";
   if (!o->visible_in_tree()) return "object \"" + std::string(object_id) + "\" is hidden";
-  o->set_text(text);
+  // As in the window, the field takes no more than its limit.
+  o->set_text(o->max_bytes() > 0 ? utf8_prefix(text, o->max_bytes()) : text);
   auto binding = o->edit_binding;
   if (binding) binding();
   end_step();

@@ -48,6 +48,14 @@ ScreenObject::ScreenObject(const ObjectDef& def, ScreenObject* parent)
     children_.push_back(std::make_unique<ScreenObject>(child, this));
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  std::size_t end = max_bytes;
+  // Back off the continuation bytes (10xxxxxx) of a character the limit would cut.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 bool ScreenObject::visible_in_tree() const {
   for (const ScreenObject* o = this; o != nullptr; o = o->parent_)
     if (!o->shown_) return false;

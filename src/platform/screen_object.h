@@ -57,6 +57,9 @@ struct ObjectDef {
 
 class Component;
 
+// The longest prefix of `text` that fits in `max_bytes` without cutting a UTF-8 character.
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
+
 // A live object of the open screen. Owned by its LiveScreen; destroyed when the screen closes, so
 // nothing may keep a pointer to it past that.
 class ScreenObject {
@@ -75,6 +78,16 @@ class ScreenObject {
   void set_shown(bool shown) { shown_ = shown; }
   // Shown, and every enclosing panel shown too: what a player can see and tap.
   bool visible_in_tree() const;
+
+  // A look, not a lock: a component that knows a control can do nothing now marks it, the
+  // window draws it dimmed, and a tap still runs its binding (which refuses as it always does).
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled) { enabled_ = enabled; }
+
+  // The most bytes an input takes (0: as many as the field holds). Typing stops at the limit,
+  // never inside a UTF-8 character.
+  std::size_t max_bytes() const { return max_bytes_; }
+  void set_max_bytes(std::size_t bytes) { max_bytes_ = bytes; }
 
   const std::string& text() const { return text_; }
   void set_text(std::string_view text);
@@ -106,6 +119,8 @@ class ScreenObject {
   Rect rect_;
   const ObjectStyle* style_;
   unsigned revision_ = 0;
+  bool enabled_ = true;
+  std::size_t max_bytes_ = 0;
   std::vector<std::unique_ptr<ScreenObject>> children_;
 };
 

@@ -14,7 +14,8 @@ void Friends_Send_Money::describe(Schema<Friends_Send_Money>& s) {
   s.field("Field", &Friends_Send_Money::Field)
       .field("Status", &Friends_Send_Money::Status)
       .field("ComeText", &Friends_Send_Money::ComeText)
-      .field("scene", &Friends_Send_Money::scene);
+      .field("scene", &Friends_Send_Money::scene)
+      .field("Delta", &Friends_Send_Money::Delta);
   s.op("Exchange", &Friends_Send_Money::Exchange).op("Change", &Friends_Send_Money::Change);
 }
 
@@ -58,6 +59,7 @@ void Friends_Send_Money::Change() {
     return;
   }
   st.WriteInt(keys::kBalanceDollars, balance - money_dollars);
+  if (money_dollars != 0) delta_.show(Delta, dollar_change_text(-money_dollars), *ctx().timers);
   start(send(money_dollars));
 }
 
@@ -74,8 +76,10 @@ Flow Friends_Send_Money::send(std::int32_t amount) {
   // The server answered with an error status: it refused the transfer and moved nothing, so the
   // dollars taken above go back. A transfer that never got an answer may have reached the
   // server, so its dollars stay taken rather than risk paying twice.
-  if (reply.status >= 400)
+  if (reply.status >= 400) {
     store().WriteInt(keys::kBalanceDollars, store().ReadInt(keys::kBalanceDollars) + amount);
+    if (amount != 0) delta_.show(Delta, dollar_change_text(amount), *ctx().timers);
+  }
 }
 
 }  // namespace homerig

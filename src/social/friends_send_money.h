@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/money_delta.h"
 #include "platform/schema.h"
 
 namespace homerig {
@@ -23,6 +24,8 @@ class Friends_Send_Money : public Component {
   TextRef Status;
   TextRef ComeText;
   std::int32_t scene = 0;
+  // Ours: the text that shows the dollars a transfer took (and gave back when it was refused).
+  TextRef Delta;
 
   std::string money;
   std::int32_t money_exchange = 0;
@@ -35,6 +38,7 @@ class Friends_Send_Money : public Component {
   Flow look_up_slot();
   Flow send(std::int32_t amount);
   std::string scratch_;
+  MoneyDelta delta_;
 };
 
 }  // namespace homerig

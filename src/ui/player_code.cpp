@@ -1,6 +1,7 @@
 #include "ui/player_code.h"
 
 #include "platform/pref_store.h"
+#include "platform/server_link.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
@@ -10,13 +11,28 @@ void Player_Code::describe(Schema<Player_Code>& s) {
   s.field("Text", &Player_Code::Text).field("Status", &Player_Code::Status);
 }
 
-void Player_Code::frame(float) {
+std::string_view Player_Code::status_text() const {
   const PrefStore& st = store();
-  const std::int32_t code = st.ReadInt(keys::kCode);
+  switch (ctx().server->reach()) {
+    case ServerReach::Unknown:
+      return "Connecting to the server…";
+    case ServerReach::Unreachable:
+      // A new player's name panel asks the server; say so before Play leads there.
+      return st.ReadInt(keys::kTutorial) == 0
+                 ? "No connection to the server: choosing a name needs it"
+                 : "No connection to the server";
+    case ServerReach::Answered:
+      break;
+  }
+  return st.ReadInt(keys::kTutorialEmail) == 1 ? "Online" : "Waiting for the server…";
+}
+
+void Player_Code::frame(float) {
+  const std::int32_t code = store().ReadInt(keys::kCode);
   scratch_ = "Your code: ";
   scratch_ += code == 0 ? std::string("…") : int_text(code);
   Text.set_text(scratch_);
-  Status.set_text(st.ReadInt(keys::kTutorialEmail) == 1 ? "Online" : "Waiting for the server…");
+  Status.set_text(status_text());
 }
 
 }  // namespace homerig

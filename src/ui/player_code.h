@@ -1,6 +1,7 @@
 #pragma once
-// Shows the player code on the start screen, and whether the server has acknowledged it: the code
-// is what a friend or the operator needs to find the player.
+// Shows the player code on the start screen, and what the server is doing about it: the code is
+// what a friend or the operator needs to find the player, and the state tells a player whether
+// the game can reach its server before Play.
 
 #include <string>
 
@@ -9,8 +10,12 @@
 
 namespace homerig {
 
-// Every frame: `Text` = "Your code: " and the code ("…" until one is drawn); `Status` = "Online"
-// once the code is acknowledged ("TutorialEmail" 1), else "Waiting for the server…".
+// Every frame: `Text` = "Your code: " and the code ("…" until one is drawn). `Status` follows
+// the last request of this session to complete, whichever flow sent it: "Connecting to the
+// server…" before any has, a no-connection line when it got no answer at all (for a player
+// still without a name, that choosing one needs the server), and once the server answers
+// "Online" when it has acknowledged the code ("TutorialEmail" 1), else "Waiting for the
+// server…".
 class Player_Code : public Component {
  public:
   static void describe(Schema<Player_Code>& s);
@@ -20,6 +25,7 @@ class Player_Code : public Component {
   TextRef Status;
 
  private:
+  std::string_view status_text() const;
   std::string scratch_;
 };
 

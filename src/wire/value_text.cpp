@@ -160,16 +160,26 @@ std::optional<T> read_locale_number(std::string_view text, char decimal) {
   }
   std::string integer_digits;
   std::string fraction_digits;
+  // A group separator stands only between groups of three digits after a first group of one to
+  // three ("1,500", "12,345,678"): "1,5" on a dot device is a typo for the decimal point, and
+  // reading it as 15 would sell ten times what the player meant.
+  bool grouped = false;
+  std::size_t group_length = 0;  // digits since the start or the last separator
   for (; i < text.size(); ++i) {
     if (is_digit(text[i])) {
       integer_digits.push_back(text[i]);
-    } else if (text[i] == group && !integer_digits.empty()) {
-      // Group separators are skipped wherever they follow a digit, as the device parser does;
-      // their spacing is not checked.
+      ++group_length;
+    } else if (text[i] == group) {
+      const bool group_fits =
+          grouped ? group_length == 3 : (group_length >= 1 && group_length <= 3);
+      if (!group_fits) return std::nullopt;
+      grouped = true;
+      group_length = 0;
     } else {
       break;
     }
   }
+  if (grouped && group_length != 3) return std::nullopt;
   if (i < text.size() && text[i] == decimal) {
     for (++i; i < text.size() && is_digit(text[i]); ++i) fraction_digits.push_back(text[i]);
   }

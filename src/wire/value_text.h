@@ -31,9 +31,11 @@ double round4_half_even(double value);
 // accepted; anything else, an empty text or a value out of range gives nullopt.
 std::optional<std::int32_t> read_int(std::string_view text);
 
-// Float reply in the locale's number format: white space around, an optional sign, digits with
-// group separators (the other one of '.' and ','), the decimal separator, an exponent. Anything
-// else gives nullopt. Out-of-range magnitudes give nullopt as well.
+// Float reply in the locale's number format: white space around, an optional sign, digits, the
+// decimal separator, an exponent. The integer digits may be grouped by the other one of '.' and
+// ',', and then only in groups of three after a first group of one to three ("1,234.5"; "1,5"
+// on a dot device is not a number). Anything else gives nullopt. Out-of-range magnitudes give
+// nullopt as well.
 std::optional<float> read_float(std::string_view text, char decimal = '.');
 // The same grammar at double precision: a typed amount that is debited as typed, not as its
 // 32-bit neighbour.

@@ -75,9 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AmountCase{"3.5", '.', 3.5f, 1000}, AmountCase{"0.5", '.', 0.5f, 0},
                       AmountCase{"1.5", '.', 1.5f, 500}, AmountCase{" 4 ", '.', 4.0f, 1000},
                       AmountCase{"10", '.', 10.0f, 2500}, AmountCase{"2,5", ',', 2.5f, 500},
-                      // A comma is a group separator where the point is the decimal one.
-                      AmountCase{"0,5", '.', 5.0f, 1250}, AmountCase{"1.5e0", '.', 1.5f, 500},
-                      AmountCase{"0.1", '.', 0.1f, 0}, AmountCase{"0.5", ',', 5.0f, 1250}));
+                      AmountCase{"1.5e0", '.', 1.5f, 500}, AmountCase{"0.1", '.', 0.1f, 0},
+                      // The other separator typed for the decimal one is not a number (a group
+                      // separator stands only between groups of three), so nothing is taken,
+                      // rather than ten times the amount.
+                      AmountCase{"1,5", '.', 0.0f, 0}, AmountCase{"0,5", '.', 0.0f, 0},
+                      AmountCase{"1.5", ',', 0.0f, 0}));
 
 TEST_F(ExchangeTest, AmountEqualToTheBalanceLeavesZero) {
   game.store().WriteFloat("balance", 2.75f);

@@ -122,7 +122,7 @@ std::optional<std::string> BuiltInScreens::load_error_;
 // The int fields that hold a screen to open, found by name in every registered schema, so a new
 // component with a `scene` field is checked without editing this test.
 std::vector<std::pair<std::string, std::string>> screen_index_fields(const Registry& registry) {
-  static const std::set<std::string> kNames = {"scene",  "Scene",  "Level",  "level",
+  static const std::set<std::string> kNames = {"scene",  "Scene",  "Level",  "level", "Nothing",
                                                "scene1", "scene2", "scene3", "scene4"};
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& [name, type] : registry.types())

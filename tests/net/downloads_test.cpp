@@ -96,6 +96,26 @@ TEST_F(DownloadTest, FloatRepliesAreReadWithTheLocaleComma) {
   EXPECT_EQ(game.store().ReadFloat("balance"), 0.0001f);
 }
 
+// The group separator of a float reply stands between groups of three digits only: a reply
+// written with the other decimal separator is unreadable, not a number a thousand times larger.
+TEST_F(DownloadTest, FloatRepliesTakeGroupSeparatorsOnlyBetweenGroupsOfThree) {
+  struct Case {
+    char decimal;
+    const char* reply;
+    float balance;  // 9 when the reply cannot be read
+  };
+  for (const Case& c :
+       {Case{'.', "1,250.5", 1250.5f}, Case{',', "1.250,5", 1250.5f}, Case{'.', "0,0001", 9.0f},
+        Case{',', "0.0001", 9.0f}, Case{'.', "12,50", 9.0f}}) {
+    game.locale.set(c.decimal);
+    game.store().WriteFloat("balance", 9.0f);
+    open_with(member("Bitcoin"));
+    game.http.reply("/bitcoin.php", c.reply);
+    game.frames(1, 0.1f);
+    EXPECT_EQ(game.store().ReadFloat("balance"), c.balance) << c.reply;
+  }
+}
+
 TEST_F(DownloadTest, ProfitInformationLogsTheReplyFirst) {
   open_with(member("Get_Profit_inf"));
   game.http.reply("/OpenProfit.php", "12.5");

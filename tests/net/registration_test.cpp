@@ -2,6 +2,7 @@
 
 #include "account_fixture.h"
 #include "wire/keys.h"
+#include "wire/names.h"
 
 namespace homerig::testing {
 namespace {
@@ -105,11 +106,14 @@ constexpr const char* kServer =
 class ServerTest : public AccountTest {
  protected:
   void open() { open_with(kServer, kServerObjects); }
+  // Types and confirms a name; the registration it may send is answered "1", and a frame
+  // later the screen has changed when the name was accepted.
   void confirm_name(const std::string& name, const std::string& reply) {
     ASSERT_FALSE(game.type("name_in", name));
     ASSERT_FALSE(game.tap("confirm"));
     game.http.reply("/find_user.php", reply);
-    game.frames(1, 0.1f);
+    game.http.reply("/Users/GetEmail.php", "1");
+    game.frames(2, 0.1f);
   }
 };
 
@@ -169,6 +173,44 @@ TEST_F(ServerTest, SecondConfirmationInTheSameInstallSendsNoSecondRegistration) 
   confirm_name("morpheus2", "False");
   EXPECT_EQ(game.store().ReadInt("check_y"), 2);
   EXPECT_EQ(bodies("/Users/GetEmail.php").size(), 1u);
+}
+
+// A name that reaches `name` some other way than the limited field (the screen file sets it) is
+// still held to the server's limit: one byte over is refused without asking.
+TEST_F(ServerTest, NameOverTheServersLimitIsRefusedWithoutAsking) {
+  for (const std::size_t bytes : {kMaxNameBytes + 1, kMaxNameBytes}) {
+    const std::string name(bytes, 'n');
+    auto e = game.load(screen_json(R"({"id": "srv", "type": "Server", "fields": {
+        "name": ")" + name + R"(", "text": "status", "Panel": "panel", "scene": 2}})",
+                                   kServerObjects));
+    ASSERT_FALSE(e) << *e;
+    ASSERT_FALSE(game.open(1));
+    ASSERT_FALSE(game.tap("confirm"));
+    if (bytes > kMaxNameBytes) {
+      EXPECT_EQ(game.text("status"), "That name is too long");
+      EXPECT_TRUE(bodies("/find_user.php").empty());
+    } else {
+      EXPECT_EQ(bodies("/find_user.php"), Strings{"name=" + name});
+    }
+  }
+}
+
+// While one name is being checked and registered, a second tap asks nothing: two checks in
+// flight would let the second move the player on before the first registration has answered.
+TEST_F(ServerTest, SecondTapWhileACheckIsUnderWayAsksNothing) {
+  open();
+  ASSERT_FALSE(game.type("name_in", "neo"));
+  ASSERT_FALSE(game.tap("confirm"));
+  ASSERT_FALSE(game.tap("confirm"));
+  EXPECT_EQ(bodies("/find_user.php").size(), 1u);
+  game.http.reply("/find_user.php", "False");
+  game.frames(1, 0.1f);
+  ASSERT_FALSE(game.tap("confirm"));
+  EXPECT_EQ(bodies("/find_user.php").size(), 1u);
+  EXPECT_EQ(screen(), 1);
+  game.http.reply("/Users/GetEmail.php", "1");
+  game.frames(1, 0.1f);
+  EXPECT_EQ(screen(), 2);
 }
 
 TEST_F(ServerTest, NameCheckErrorLogsTheEmptyReplyThenTheErrorAndKeepsWaiting) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "account_fixture.h"
 
 namespace homerig::testing {
@@ -115,7 +117,8 @@ TEST_F(RestoreTest, FalseAtTheLastPositionIsNoProfitInformation) {
 TEST_F(RestoreTest, FloatPositionsAreReadWithTheLocaleComma) {
   game.locale.set(',');
   auto fields = good_fields();
-  fields[5] = "0,5";
+  for (std::size_t position : {5, 10, 11})
+    std::replace(fields[position].begin(), fields[position].end(), '.', ',');
   fields[23] = "1,25";
   restore(join(fields));
   EXPECT_EQ(game.store().ReadFloat("balance"), 0.5f);

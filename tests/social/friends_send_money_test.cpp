@@ -9,9 +9,11 @@ constexpr const char* kScreens = R"({"screens": [
   {"index": 40, "name": "send money", "objects": [
      {"id": "amount", "kind": "input", "on_edit": "send.Exchange"},
      {"id": "come", "kind": "text"}, {"id": "status", "kind": "text"},
-     {"id": "send_button", "kind": "button", "on_tap": "send.Change"}],
+     {"id": "send_button", "kind": "button", "on_tap": "send.Change"},
+     {"id": "delta", "kind": "text", "visible": false}],
    "components": [{"id": "send", "type": "Friends_Send_Money",
-     "fields": {"Field": "amount", "ComeText": "come", "Status": "status", "scene": 41}}]},
+     "fields": {"Field": "amount", "ComeText": "come", "Status": "status", "scene": 41,
+                "Delta": "delta"}}]},
   {"index": 41, "name": "too poor"}]})";
 
 class SendMoney : public ::testing::Test {
@@ -85,6 +87,23 @@ TEST_F(SendMoney, RefusedTransferGivesTheDollarsBackButALostOneDoesNot) {
   EXPECT_EQ(game.text("status"), "");
   EXPECT_TRUE(game.log.has("Произошла ошибка: 403 Forbidden"));
   EXPECT_TRUE(game.log.has("Произошла ошибка: Connection reset"));
+}
+
+// The dollars that leave show at the tap; those a refusal gives back show when it arrives.
+TEST_F(SendMoney, TheDollarsSentAndGivenBackShow) {
+  friend_answers("7654321");
+  ASSERT_FALSE(game.type("amount", "400"));
+  game.frames(1, 0.1f);
+  ASSERT_FALSE(game.tap("send_button"));
+  EXPECT_TRUE(game.object("delta")->shown());
+  EXPECT_EQ(game.text("delta"), "-40 $");
+  game.frames(13, 0.1f);
+  EXPECT_FALSE(game.object("delta")->shown());
+  game.http.reply("/Send_money.php", "no such friend", 404);
+  game.frames(1, 0.1f);
+  EXPECT_EQ(game.store().ReadInt("balancedollars"), 100);
+  EXPECT_TRUE(game.object("delta")->shown());
+  EXPECT_EQ(game.text("delta"), "+40 $");
 }
 
 TEST_F(SendMoney, EmptySlotLeavesTheFriendUnknown) {

@@ -188,10 +188,23 @@ TEST(ReadFloat, LocaleNumberFormat) {
       {"1.23456", '.', 1.23456f},
       {"3.4028235e38", '.', FLT_MAX},
       {"1e-50", '.', 0.0f},  // too small to tell from zero
-      // With a decimal point the comma is a group separator, so "0,5" is five; the other way
-      // round likewise.
-      {"0,5", '.', 5.0f},
-      {"0.5", ',', 5.0f},
+      {"1,500", '.', 1500.0f},
+      {"1.500", ',', 1500.0f},
+      {"123,456.25", '.', 123456.25f},
+      {"-12,345", '.', -12345.0f},
+      {"1,500e-2", '.', 15.0f},
+      // A group separator stands only between groups of three: the other separator typed for
+      // the decimal one is not a number, rather than a number ten or a hundred times larger.
+      {"1,5", '.', std::nullopt},
+      {"1.5", ',', std::nullopt},
+      {"0,5", '.', std::nullopt},
+      {"1,50", '.', std::nullopt},
+      {"1,5000", '.', std::nullopt},
+      {"1234,567", '.', std::nullopt},  // a first group of more than three
+      {"1,234,56", '.', std::nullopt},
+      {"1,,234", '.', std::nullopt},
+      {"1,", '.', std::nullopt},
+      {"1,.5", '.', std::nullopt},
       {"", '.', std::nullopt},
       {"  ", '.', std::nullopt},
       {".", '.', std::nullopt},

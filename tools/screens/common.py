@@ -95,6 +95,7 @@ class Screen:
         self.objects = [panel("page", [0, 0, W, H], [], background=C["page"])]
         self.components = []
         self.overlays = []
+        self.deltas = []
         self.title_children = [text("title", title, [140, 0, 260, 76], size=TITLE, align="center")]
         if back == "home":
             self.home()
@@ -132,6 +133,15 @@ class Screen:
     def use(self, *components):
         self.components.extend(components)
 
+    def delta(self, rect, id="delta"):
+        """The hidden text on which the components that move money show how much ("+100 $",
+        "-24 $") for a moment: a pill over whatever lies beneath it, drawn above the dialogs (a
+        claim opens one as it pays) and under the transition shade. Returns its id for the
+        components' `Delta` fields."""
+        self.deltas.append(text(id, "", rect, size=BODY, align="center", color=C["accent"],
+                                background=C["card2"], radius=12, visible=False))
+        return id
+
     def upload_money(self):
         self.use(comp("up_money", "Get_bit"))
 
@@ -141,7 +151,7 @@ class Screen:
                       [text("transition_text", "Loading…", [0, 440, W, 80], size=TITLE,
                             align="center", color=C["muted"])],
                       background=C["shade"], visible=False)
-        objects = [self.objects[0], bar] + self.objects[1:] + self.overlays + [shade]
+        objects = [self.objects[0], bar] + self.objects[1:] + self.overlays + self.deltas + [shade]
         return {"index": self.index, "name": self.name, "objects": objects,
                 "components": self.components}
 
@@ -174,6 +184,20 @@ def name_panel(screen):
         button("name_ok", "OK", [130, 220, 200, 64], "server.Check", background=C["good"]),
         text("name_status", "", [24, 310, 412, 60], size=BODY, align="center"),
     ], background=C["card2"], border=C["accent"], radius=16)])
+
+
+def notice_card(id, rect, message, buttons, visible=False):
+    """A card that a component shows when the player should know something: a message over one
+    or two stacked buttons, each (id, label, tap)."""
+    w, h = rect[2], rect[3]
+    button_h = 44
+    top = h - len(buttons) * (button_h + 8)
+    children = [text(id + "_text", message, [12, 10, w - 24, top - 18], size=SMALL, wrap=True)]
+    for i, (bid, label, tap) in enumerate(buttons):
+        children.append(button(bid, label, [12, top + i * (button_h + 8), w - 24, button_h], tap,
+                               size=SMALL, background=C["blue"]))
+    return panel(id, rect, children, background=C["card2"], border=C["accent"], radius=16,
+                 visible=visible)
 
 
 def money_line(screen, y, show_rate=False):

@@ -22,7 +22,8 @@ def exchange_screen(index, name):
     s.add(text("exchange_note", "Dollars are paid for the amount rounded to whole bitcoin.",
                [20, 740, 500, 60], size=SMALL, wrap=True, color=C["muted"]))
     s.use(comp("have", "Have", Field="amount", CourseText="course", DollarsText="preview",
-               scene=index_of("exchange refused")),
+               scene=index_of("exchange refused"),
+               Delta=s.delta([252, 184, 260, 44])),
           comp("coins_show", "Balance", Text="coins", checker=2),
           comp("dollars_show", "Balance_Dollars", Text="dollars"))
     s.upload_money()
@@ -31,19 +32,21 @@ def exchange_screen(index, name):
 
 def promo_screen(index, name):
     s = Screen(index, name, "Promo code")
-    s.add(card("promo_card", [12, 100, 516, 380], [
+    s.add(card("promo_card", [12, 100, 516, 400], [
         text("promo_label", "Type a promo code", [40, 24, 436, 40], size=BODY, color=C["muted"]),
         obj("input", "promo_code", [40, 70, 436, 64], font_size=BODY),
         button("redeem", "Redeem", [128, 160, 260, 84], "promo.Exchange", size=TITLE,
                background=C["good"]),
+        text("promo_status", "", [30, 256, 456, 40], size=BODY, align="center"),
         text("promo_note", "A code is 20 letters and digits. A good one pays bitcoin at once.",
-             [30, 270, 456, 80], size=SMALL, wrap=True, color=C["muted"]),
+             [30, 300, 456, 80], size=SMALL, wrap=True, color=C["muted"]),
     ]))
-    s.add(card("promo_balance", [12, 500, 516, 110], [
+    s.add(card("promo_balance", [12, 516, 516, 110], [
         text("coins_label", "Bitcoin", [16, 10, 240, 30], size=SMALL, color=C["muted"]),
         text("coins", "", [16, 44, 484, 50], size=TITLE, color=C["accent"]),
     ]))
-    s.use(comp("promo", "CheckPomocode", Field="promo_code"),
+    s.use(comp("promo", "CheckPomocode", Field="promo_code", Status="promo_status",
+               Delta=s.delta([252, 560, 260, 44])),
           comp("coins_show", "Balance", Text="coins", checker=2))
     s.upload_money()
     return s

@@ -20,8 +20,12 @@ def bank_screen(index, name):
                  color=C["muted"]),
             button(f"{id}_pay", "Pay", [158, 206, 200, 64], tap, background=C["good"]),
         ]))
+    dialog(s, "house_notice", "House taken back", "", "OK", "again.ChangeLevel")
+    s.go("again", index)
     s.use(comp("bank", "Bank", Information="house_bill_debt", Information_PC="pc_bill_debt",
-               Scene=index_of("not enough dollars")),
+               Scene=index_of("not enough dollars"), Nothing=index_of("nothing to pay"),
+               PC_Button="pc_bill_pay", House_Button="house_bill_pay", Notice="house_notice",
+               Message="house_notice_message", Delta=s.delta([140, 138, 260, 44])),
           comp("bank_on", "Bank_Animation", Object="pc_bill"),
           comp("bank_off", "Bank_Animation_Close", Object="house_bill"))
     s.upload_money()
@@ -52,7 +56,8 @@ def work_screen(index, name):
     s.add(text("work_note", "Pay builds up hour by hour, up to one day of mining income.",
                [20, 776, 500, 60], size=SMALL, wrap=True, color=C["muted"]))
     s.use(comp("work", "Work", Salary="salary", Withdraw_t="waiting", Cost="raise_cost",
-               scene=index_of("not enough dollars")))
+               scene=index_of("not enough dollars"), Withdraw_Button="withdraw",
+               Delta=s.delta([140, 138, 260, 44])))
     s.upload_money()
     s.use(comp("up_work", "Get_Work"))
     return s
@@ -75,6 +80,7 @@ def daily_screen(index, name):
     # back the claim it has just sent.
     dialog(s, "reward_panel", "Reward", "", "Home", "home.Change")
     s.use(comp("daily", "Daily_Reward", Panel="reward_panel", Information="next",
-               Text="reward_panel_message"))
+               Text="reward_panel_message", Button="claim",
+               Delta=s.delta([140, 138, 260, 44])))
     s.upload_money()
     return s

@@ -1,8 +1,10 @@
 """The homes, one screen per house (none, then houses 1 to 3) on one layout: balances, the Mine
 button, the menu to every other screen, and the uploads that keep the server's mirror current."""
 from .catalogue import HOUSE_NAMES
-from .common import BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, image, name_panel, text
+from .common import (BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, image, name_panel,
+                     notice_card, text)
 from .index import index_of
+from .shops import pc_price
 
 # The menu's labels and the screens they open, four to a row.
 MENU = [
@@ -32,6 +34,19 @@ def home_screen(index, name, house):
         text("home_caption", where if house else "No house yet", [0, 186, 250, 40], size=BODY,
              align="center"),
     ]))
+    # Over the picture while they are up: why mining stopped, and a new player's first steps.
+    to = {name: f"to_{index_of(name)}.ChangeLevel" for name in
+          ("cooler", "bank", "exchange", "pc shop 1-10")}
+    notice = [12, 312, 250, 236]
+    s.add(notice_card("cooler_notice", notice,
+                      "Mining stopped: the cooling run ended. A restart sets it going again.",
+                      [("cooler_notice_go", "Restart the cooler", to["cooler"])]),
+          notice_card("bank_notice", notice,
+                      "Mining stopped: the bank holds it until the electricity bill is paid.",
+                      [("bank_notice_go", "Pay the bank", to["bank"])]),
+          notice_card("first_steps", notice, "",
+                      [("first_steps_exchange", "Exchange", to["exchange"]),
+                       ("first_steps_shop", "PCs 1–10", to["pc shop 1-10"])]))
     s.add(button("mine", "Mine", [278, 312, 250, 160], "profit.Tap", size=HUGE,
                  background=C["good"]),
           text("mine_hint", "Each tap mines half a second's worth", [278, 480, 250, 68],
@@ -47,11 +62,15 @@ def home_screen(index, name, house):
         s.add(button(f"menu_{to}", label, [x, 592 + row * 88, w, 80], f"to_{to}.ChangeLevel",
                      size=SMALL, background=C["blue"]))
     name_panel(s)
+    delta = s.delta([278, 316, 250, 44])
     s.use(
         comp("server", "Server", PlaceText="place", Inputfield="name_input", text="name_status",
              Panel="name_panel", scene=index),
         # Profit before the uploads: a tick and the upload that carries it fall on the same frame.
-        comp("profit", "Profit"),
+        comp("profit", "Profit", Delta=delta, Button="mine"),
+        comp("stopped", "Mining_Stopped", Cooler="cooler_notice", Bank="bank_notice"),
+        comp("first_steps_show", "First_Steps", Panel="first_steps", Text="first_steps_text",
+             Cost=pc_price(1)),
         comp("mine_sound", "Fx", Clip="coin", Button="mine"),
         comp("balance_show", "Balance", Text="balance", checker=0),
         comp("dollars_show", "Balance_Dollars", Text="dollars"),

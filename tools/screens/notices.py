@@ -7,9 +7,16 @@ from .index import index_of
 def no_dollars_screen(index, name):
     return message_screen(
         index, name, "Sorry", "Not enough dollars",
-        "Exchange bitcoin, collect your salary or the daily reward, then try again. The bank "
-        "also comes here when there is nothing to pay.",
+        "Exchange bitcoin, collect your salary or the daily reward, then try again.",
         [("to_exchange", "Exchange", "exchange_nav.ChangeLevel", index_of("exchange"))])
+
+
+def nothing_to_pay_screen(index, name):
+    return message_screen(
+        index, name, "Bank", "Nothing to pay",
+        "You owe the bank nothing right now. Bills come once a day while you own a PC or a "
+        "house.",
+        [("to_bank", "Back to the bank", "bank_nav.ChangeLevel", index_of("bank"))])
 
 
 def exchange_refused_screen(index, name):

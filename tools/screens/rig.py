@@ -49,12 +49,13 @@ def pc_screen(index, name):
           text("pc_hint", "Every line typed mines one second's worth.", [12, 872, 516, 40],
                size=SMALL, align="center", color=C["muted"]))
     fields = {f"Model{k}": models[k] for k in range(1, 6)}
+    delta = s.delta([140, 716, 260, 44])
     # The sanction first, so the models shown already reflect what it took away.
     s.use(comp("sanction", "Ban", check=0),
           comp("anim", "Aimation_Manager_Text", check_=0, Placeholder="no_pc",
                CoinLeft="coin_left", CoinRight="coin_right",
-               Lines=[f"line{i + 1}" for i in range(4)], **fields),
-          comp("profit", "Profit"),
+               Lines=[f"line{i + 1}" for i in range(4)], Delta=delta, Button="type", **fields),
+          comp("profit", "Profit", Delta=delta, Button="mine"),
           comp("mine_sound", "Fx", Clip="coin", Button="mine"),
           comp("balance_show", "Balance", Text="balance", checker=0),
           comp("rate_show", "ProfitSecShow", Text="rate"))
@@ -74,6 +75,7 @@ PARTS = [
 def upgrades_screen(index, name):
     s = Screen(index, name, "Upgrades")
     money_line(s, 88, show_rate=True)
+    delta = s.delta([140, 138, 260, 44])
     s.add(text("upgrade_hint", "Each level raises your PC's mining rate. Five levels per part.",
                [16, 146, 508, 40], size=SMALL, align="center", color=C["muted"]))
     for i, (id, part, label, rule) in enumerate(PARTS):
@@ -88,7 +90,7 @@ def upgrades_screen(index, name):
         ]))
         s.use(comp(id, "BuyUpgrade", Part=part, scene=index_of("not enough dollars"),
                    Panel="order_panel", CostText=f"{id}_cost", Main_Button=f"{id}_buy",
-                   Max_Button=f"{id}_max"),
+                   Max_Button=f"{id}_max", Delta=delta),
               comp(f"{id}_level_show", "Part_Level", Part=part, Text=f"{id}_level"))
     dialog(s, "order_panel", "Not yet",
            "Upgrade the motherboard first. The power supply may be one level above it, the "
@@ -125,7 +127,7 @@ def cooler_screen(index, name):
         button("fan_buy", "Upgrade", [350, 120, 150, 72], "cooler.Buy", background=C["good"]),
     ]))
     s.use(comp("cooler", "Cooler", Scene=index_of("not enough dollars"), bar="run_bar",
-               Text="fan_cost", Information="run_left"))
+               Text="fan_cost", Information="run_left", Delta=s.delta([140, 138, 260, 44])))
     s.upload_money()
     s.use(comp("up_cooler", "Get_Profit_ProfitNew_Collert_CollerUp"))
     return s

@@ -33,6 +33,7 @@ def pc_shop_screen(index, name, first, last):
                        align="center"))
     s.title_right(text("dollars", "", [140, 44, 260, 28], size=SMALL, align="center",
                        color=C["accent"]))
+    s.delta([140, 90, 260, 44])
     other, label = PC_PAGES[name]
     s.title_right(button("other_page", label, [408, 14, 120, 48], "other_page_nav.ChangeLevel",
                          size=SMALL, background=C["back"]))
@@ -55,7 +56,7 @@ def pc_shop_screen(index, name, first, last):
         ]))
         s.use(comp(f"buy_pc{tier}", "Buy", Cost=pc_price(tier), PC=f"pc{tier}",
                    PCProfitSecInt=float(base), OurPC=pc_prerequisite(tier), scene=no_dollars,
-                   Panel="needs_panel"))
+                   Panel="needs_panel", Delta="delta"))
     low = [t for t in tiers if t <= 5]
     if low:
         s.use(comp("owned_first", "Checkbought", Offers=[f"pc{t}_buy" for t in low],
@@ -77,6 +78,7 @@ def pc_shop_screen(index, name, first, last):
 def houses_screen(index, name):
     prices = house_prices()
     s = Screen(index, name, "Houses")
+    s.delta([140, 90, 260, 44])
     s.title_right(text("dollars", "", [400, 20, 128, 36], size=SMALL, align="right",
                        color=C["accent"]))
     for k in range(1, 6):
@@ -95,7 +97,7 @@ def houses_screen(index, name):
         s.use(comp(f"buy_house{k}", "BuyHouse", Cost=prices[k - 1], House=f"house{k}",
                    Ourhouse="Alwaysone" if k == 1 else f"house{k - 1}",
                    scene=index_of("not enough dollars"), Panel="needs_panel",
-                   Max=f"house{k}_owned"))
+                   Max=f"house{k}_owned", Delta="delta"))
     s.add(text("move_note", "Moving leaves your PC behind: mining stops until you buy a PC for "
                "the new home.", [20, 886, 500, 60], size=SMALL, wrap=True,
                color=C["muted"]))
@@ -114,6 +116,7 @@ def houses_screen(index, name):
 def cars_screen(index, name):
     prices = car_prices()
     s = Screen(index, name, "Cars")
+    s.delta([140, 90, 260, 44])
     s.title_right(text("dollars", "", [400, 20, 128, 36], size=SMALL, align="right",
                        color=C["accent"]))
     for k in range(1, 5):
@@ -128,7 +131,7 @@ def cars_screen(index, name):
             marker(f"car{k}_owned", [374, 118, 140, 60]),
         ]))
         s.use(comp(f"buy_car{k}", "BuyCar", Cost=prices[k - 1], Car=f"car{k}",
-                   scene=index_of("not enough dollars")))
+                   scene=index_of("not enough dollars"), Delta="delta"))
     s.use(comp("owned", "CheckCar", Offers=[f"car{k}_buy" for k in range(1, 5)],
                Bought=[f"car{k}_owned" for k in range(1, 5)]),
           comp("dollars_show", "Balance_Dollars", Text="dollars"))

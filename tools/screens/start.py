@@ -30,5 +30,5 @@ def start_screen(index, name):
           comp("code_show", "Player_Code", Text="player_code", Status="code_status"))
     s.upload_money()
     s.home()
-    s.go("restore_nav", index_of("restore"))
+    s.go("restore_nav", index_of("confirm restore"))
     return s

@@ -44,6 +44,12 @@ ClipEffect sample_clip(ClipKind kind, float t, float seconds) {
     case ClipKind::Type:
       e.reveal = u;
       break;
+    case ClipKind::Rise:
+      // A money change ("+100 $"): floats up from where it is written, holds, then fades out
+      // and stays out, so the moment the game hides it again cannot flash it back.
+      e.dy = -50.0f * ease_out(u);
+      e.alpha = u < 0.7f ? 1.0f : std::max(0.0f, 1.0f - (u - 0.7f) / 0.3f);
+      break;
   }
   return e;
 }

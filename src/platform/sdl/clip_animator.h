@@ -10,11 +10,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/money_delta.h"
 #include "platform/services.h"
 
 namespace homerig {
 
-enum class ClipKind { FadeIn, FadeOut, Slide, Pulse, CoinPop, Type };
+enum class ClipKind { FadeIn, FadeOut, Slide, Pulse, CoinPop, Type, Rise };
 
 struct ClipDef {
   std::string_view name;
@@ -24,18 +25,32 @@ struct ClipDef {
 
 // Clip names the game plays, then the kind names themselves so screen authors may use them.
 inline constexpr ClipDef kClipTable[] = {
-    {"Profit_left", ClipKind::CoinPop, 0.9f}, {"Ptofit_right", ClipKind::CoinPop, 0.9f},
-    {"Text_1", ClipKind::Type, 0.8f},         {"Text_1.2", ClipKind::Type, 0.8f},
-    {"Text_1.3", ClipKind::Type, 0.8f},       {"Text_1.4", ClipKind::Type, 0.8f},
-    {"Text_2", ClipKind::Type, 0.8f},         {"Text_2.2", ClipKind::Type, 0.8f},
-    {"Text_2.3", ClipKind::Type, 0.8f},       {"Text_2.4", ClipKind::Type, 0.8f},
-    {"Text_3", ClipKind::Type, 0.8f},         {"Text_3.2", ClipKind::Type, 0.8f},
-    {"Text_3.3", ClipKind::Type, 0.8f},       {"Text_3.4", ClipKind::Type, 0.8f},
-    {"Text_4", ClipKind::Type, 0.8f},         {"Text_4.2", ClipKind::Type, 0.8f},
-    {"Text_4.3", ClipKind::Type, 0.8f},       {"Text_4.4", ClipKind::Type, 0.8f},
-    {"fade_in", ClipKind::FadeIn, 0.3f},      {"fade_out", ClipKind::FadeOut, 0.3f},
-    {"slide", ClipKind::Slide, 0.35f},        {"pulse", ClipKind::Pulse, 0.4f},
-    {"coin_pop", ClipKind::CoinPop, 0.9f},    {"type", ClipKind::Type, 0.8f},
+    {"Profit_left", ClipKind::CoinPop, 0.9f},
+    {"Ptofit_right", ClipKind::CoinPop, 0.9f},
+    {"Text_1", ClipKind::Type, 0.8f},
+    {"Text_1.2", ClipKind::Type, 0.8f},
+    {"Text_1.3", ClipKind::Type, 0.8f},
+    {"Text_1.4", ClipKind::Type, 0.8f},
+    {"Text_2", ClipKind::Type, 0.8f},
+    {"Text_2.2", ClipKind::Type, 0.8f},
+    {"Text_2.3", ClipKind::Type, 0.8f},
+    {"Text_2.4", ClipKind::Type, 0.8f},
+    {"Text_3", ClipKind::Type, 0.8f},
+    {"Text_3.2", ClipKind::Type, 0.8f},
+    {"Text_3.3", ClipKind::Type, 0.8f},
+    {"Text_3.4", ClipKind::Type, 0.8f},
+    {"Text_4", ClipKind::Type, 0.8f},
+    {"Text_4.2", ClipKind::Type, 0.8f},
+    {"Text_4.3", ClipKind::Type, 0.8f},
+    {"Text_4.4", ClipKind::Type, 0.8f},
+    {"fade_in", ClipKind::FadeIn, 0.3f},
+    {"fade_out", ClipKind::FadeOut, 0.3f},
+    {"slide", ClipKind::Slide, 0.35f},
+    {"pulse", ClipKind::Pulse, 0.4f},
+    {"coin_pop", ClipKind::CoinPop, 0.9f},
+    {"type", ClipKind::Type, 0.8f},
+    {kMoneyDeltaClip, ClipKind::Rise, static_cast<float>(MoneyDelta::kShownSeconds)},
+    {"rise", ClipKind::Rise, 1.2f},
 };
 
 // The clip for a name; unknown names give the pulse.
@@ -50,7 +65,8 @@ struct ClipEffect {
 };
 
 // The effect of `kind` at `t` seconds into a clip of `seconds`. Past the end every kind is the
-// identity except the fade out, which keeps the object invisible until another clip plays.
+// identity except the fade out and the rise, which keep the object invisible until another clip
+// plays.
 ClipEffect sample_clip(ClipKind kind, float t, float seconds);
 
 class ClipAnimator final : public Animator {

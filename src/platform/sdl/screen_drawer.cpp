@@ -8,6 +8,8 @@ namespace homerig {
 
 namespace {
 
+constexpr float kDisabledAlpha = 0.4f;
+
 PackedColor darker(PackedColor c) {
   auto part = [&](int shift) { return ((c >> shift) & 0xFFu) * 3 / 4; };
   return (c & 0xFF000000u) | (part(16) << 16) | (part(8) << 8) | part(0);
@@ -44,7 +46,8 @@ void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
   const ClipEffect fx = animator_.effect(o.id());
   const DrawStyle style = resolve_style(o.kind(), o.style());
   const Rect& r = o.rect();
-  const float alpha = parent.alpha * fx.alpha;
+  // A control a component marked as unable to act is drawn faded, children and all.
+  const float alpha = parent.alpha * fx.alpha * (o.enabled() ? 1.0f : kDisabledAlpha);
   Frame here{parent.x + r.x + fx.dx, parent.y + r.y + fx.dy, alpha};
   // The clip's scale grows the object about its centre; its children keep their size.
   const float w = r.w * fx.scale, h = r.h * fx.scale;
@@ -54,7 +57,7 @@ void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
 
   if (alpha > 0.0f) {
     PackedColor background = style.background;
-    if (o.kind() == ObjectKind::Button && pressed_ && *pressed_ == o.id())
+    if (o.kind() == ObjectKind::Button && o.enabled() && pressed_ && *pressed_ == o.id())
       background = darker(background);
     if (background != 0 && o.kind() != ObjectKind::Input)
       list->AddRectFilled(min, max, with_alpha(background, alpha), style.radius);
@@ -153,7 +156,11 @@ void ScreenDrawer::draw_input(const ScreenObject& o, const DrawStyle& style, flo
   ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(style.color));
   ImGui::SetCursorScreenPos(ImVec2(x, y));
   ImGui::SetNextItemWidth(w);
-  ImGui::InputText("##field", buffer.data(), buffer.size());
+  // A limit set by a component (the name panel's) stops typing there; ImGui never splits a
+  // UTF-8 character to fit.
+  const std::size_t capacity =
+      o.max_bytes() > 0 ? std::min(buffer.size(), o.max_bytes() + 1) : buffer.size();
+  ImGui::InputText("##field", buffer.data(), capacity);
   field.active = ImGui::IsItemActive();
   if (ImGui::IsItemDeactivatedAfterEdit()) edits_.emplace_back(o.id(), std::string(buffer.data()));
   ImGui::PopStyleColor(4);
