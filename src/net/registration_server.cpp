@@ -17,18 +17,12 @@ constexpr std::int32_t kUnrankedPlace = 2890;
 constexpr float kFirstRunBalance = 100.0f;
 constexpr float kAdsHeldOff = 9999.0f;
 constexpr float kFirstAdCountdown = 28.0f;
-constexpr int kNameTaken = 409;
 
-bool is_blank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+// The panel's text when a registration the server refused brought it back.
+constexpr std::string_view kRefusedText = "The server refused this name: choose another";
 
-// Why the panel is still up after a registration that did not go through.
-std::string_view refused_text(const Reply& reply) {
-  // Taken between the check and the registration, by a player who was quicker.
-  if (reply.status == kNameTaken) return "This name is already exsisted";
-  if (reply.status >= 400) return "The server refused this name: try another";
-  return "No connection to the server: try again";
+bool first_run(const PrefStore& st) {
+  return st.ReadInt(keys::kTutorial) == 0 && st.ReadInt(keys::pc(1)) == 0;
 }
 
 }  // namespace
@@ -53,21 +47,35 @@ void Server::on_open() {
   show_place();
   if (st.ReadInt(keys::kTutorial) == 1) start(update_place());
   // A player who already owns the first computer (after a restore, say) skips the name panel.
-  if (st.ReadInt(keys::kTutorial) != 0 || st.ReadInt(keys::pc(1)) != 0) {
+  if (!first_run(st)) {
     st.WriteInt(keys::kTutorial, 1);
     return;
   }
+  begin_first_run();
+}
+
+void Server::begin_first_run() {
+  first_run_begun_ = true;
+  PrefStore& st = store();
   st.WriteFloat(keys::kTimerAd, kAdsHeldOff);
   st.WriteFloat(keys::kBalance, kFirstRunBalance);
   Panel.show();
   st.WriteInt(keys::kCheckY, 0);
 }
 
+void Server::frame(float) {
+  // A registration refused after this screen opened puts the player back in the first run.
+  if (!first_run_begun_ && first_run(store())) {
+    begin_first_run();
+    text.set_text(kRefusedText);
+  }
+}
+
 void Server::CheckString() { name = Inputfield.text(); }
 
 void Server::Check() {
-  if (checking_) return;
-  if (is_blank(name)) {
+  // Neither can be registered: the server refuses both, and the player would stay nameless.
+  if (name.empty()) {
     text.set_text("Type a name first");
     return;
   }
@@ -75,7 +83,6 @@ void Server::Check() {
     text.set_text("That name is too long");
     return;
   }
-  checking_ = true;
   start(check_name());
 }
 
@@ -120,48 +127,43 @@ Flow Server::check_name() {
   log(reply.text);
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
-    checking_ = false;
     co_return;
   }
   if (token_is(reply.text, "True")) {
     text.set_text("This name is already exsisted");
-    checking_ = false;
     co_return;
   }
-  // Every other answer, "False" and the empty text included, accepts the name, once the server
-  // has registered it.
-  PrefStore& st = store();
-  const std::string previous = st.ReadString(keys::kName);
-  st.WriteString(keys::kName, name);
-  y = st.ReadInt(keys::kCheckY) + 1;
-  st.WriteInt(keys::kCheckY, y);
-  // Once per install: a second confirmed name finds "check_y" past 1 and registers nothing.
-  if (y == 1) {
-    Reply registered = co_await post(registration());
-    if (!registered.ok()) {
-      log(error_line(kRussianErrorPrefix, registered.error));
-      // As before the name was confirmed, so that the next one is registered in its turn.
-      st.WriteString(keys::kName, previous);
-      st.WriteInt(keys::kCheckY, 0);
-      text.set_text(refused_text(registered));
-      Panel.show();
-      checking_ = false;
-      co_return;
-    }
-  }
+  // Every other answer, "False" and the empty text included, accepts the name.
   text.set_text("Done");
+  PrefStore& st = store();
   st.WriteFloat(keys::kTimerAd, kFirstAdCountdown);
   st.WriteInt(keys::kTutorial, 1);
+  st.WriteString(keys::kName, name);
+  register_player();
   open_screen(scene);
 }
 
-ServerRequest Server::registration() const {
-  const PrefStore& st = store();
-  return ServerRequest{url,
-                       HttpMethod::Post,
-                       {{"username", st.ReadString(keys::kName)},
-                        {"email", "null"},
-                        {"code", int_text(st.ReadInt(keys::kCode))}}};
+void Server::register_player() {
+  PrefStore& st = store();
+  y = st.ReadInt(keys::kCheckY) + 1;
+  st.WriteInt(keys::kCheckY, y);
+  // Once per install: a second confirmed name finds "check_y" past 1.
+  if (y != 1) return;
+  ServerRequest request{url,
+                        HttpMethod::Post,
+                        {{"username", st.ReadString(keys::kName)},
+                         {"email", "null"},
+                         {"code", int_text(st.ReadInt(keys::kCode))}}};
+  // The screen changes in this same step, so the outcome is taken whatever screen is open then.
+  // A refusal (the name taken meanwhile, say) would leave the player named here and nameless on
+  // the server for good: it puts the player back in the first run, and the next name registers.
+  // No answer at all changes nothing: the registration may have arrived.
+  post_for_session(std::move(request), [](PrefStore& store, const Reply& reply) {
+    if (reply.ok() || reply.status < 400) return;
+    store.WriteInt(keys::kTutorial, 0);
+    store.WriteString(keys::kName, "");
+    store.WriteInt(keys::kCheckY, 0);
+  });
 }
 
 }  // namespace homerig

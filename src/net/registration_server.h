@@ -13,20 +13,19 @@ namespace homerig {
 // Placed on the screen shown at first launch, which also shows the player's place. Until a name
 // is accepted every opening sets the bitcoin balance back to 100 and holds the ad countdown off.
 //
-// A name counts as accepted only once the server has registered it: the player moves on to
-// `scene` when the registration answers, and a registration the server refuses (or that gets no
-// answer) leaves the panel up with the reason, so that no player is left named on the device
-// and nameless on the server. The name input stops at kMaxNameBytes, the server's limit.
+// The name input stops at kMaxNameBytes, the server's limit, and an empty name is refused on the
+// spot. A registration the server refuses (with an HTTP error status) puts the player back in the
+// first run, so the panel returns, at once when this screen is open, else at its next opening.
 class Server : public Component {
  public:
   static void describe(Schema<Server>& s);
   void on_open() override;
+  void frame(float dt) override;
 
   // Bound to the name input's edits: copies the typed text into `name`.
   void CheckString();
   // Bound to the name panel's confirm control: asks the server whether `name` is free. An empty
-  // (or all blank) name, or one over the limit, is refused on the spot and nothing is asked;
-  // so is a second tap while a check is under way.
+  // name, or one over the limit, is refused on the spot and nothing is asked.
   void Check();
 
   std::string name;
@@ -44,10 +43,11 @@ class Server : public Component {
  private:
   Flow update_place();
   Flow check_name();
-  ServerRequest registration() const;
+  void register_player();
+  void begin_first_run();
   void show_place();
 
-  bool checking_ = false;  // a name check or registration is under way
+  bool first_run_begun_ = false;  // the first-run set-up ran on this opening
 };
 
 }  // namespace homerig

@@ -2,6 +2,7 @@
 // The base of every screen component: fields set by the screen file, on_open(), frame(dt), tap
 // operations listed in its schema, and flows that die with it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/context.h"
 #include "platform/flow.h"
 #include "platform/object_ref.h"
+#include "platform/pref_store.h"
 #include "platform/server_link.h"
 #include "platform/timers.h"
 #include "wire/server_request.h"
@@ -48,6 +50,11 @@ class Component {
 
   // `co_await post(request)` gives the Reply (error text or reply text) in a later frame.
   auto post(ServerRequest request);
+  // Posts `request` and hands its outcome to `outcome` in a later frame even when this component's
+  // screen has closed by then, as long as the session lives: for an outcome the game must record
+  // whatever screen is open. `outcome` gets the store only and must not capture the component.
+  void post_for_session(ServerRequest request,
+                        std::function<void(PrefStore&, const Reply&)> outcome);
   // `co_await seconds(s)` resumes at the first frame once s seconds of game time have passed.
   auto seconds(double s);
 

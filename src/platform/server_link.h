@@ -32,6 +32,9 @@ class ServerLink {
   std::size_t sent() const { return sent_; }
   // Updated as each request completes, before its flow sees the reply.
   ServerReach reach() const { return *reach_; }
+  // Expires with the link, that is with the session: completions delivered later must not touch
+  // the session's store.
+  std::weak_ptr<const void> life() const { return reach_; }
 
  private:
   HttpClient& http_;

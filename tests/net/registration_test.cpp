@@ -197,22 +197,6 @@ TEST_F(ServerTest, NameOverTheServersLimitIsRefusedWithoutAsking) {
 
 // While one name is being checked and registered, a second tap asks nothing: two checks in
 // flight would let the second move the player on before the first registration has answered.
-TEST_F(ServerTest, SecondTapWhileACheckIsUnderWayAsksNothing) {
-  open();
-  ASSERT_FALSE(game.type("name_in", "neo"));
-  ASSERT_FALSE(game.tap("confirm"));
-  ASSERT_FALSE(game.tap("confirm"));
-  EXPECT_EQ(bodies("/find_user.php").size(), 1u);
-  game.http.reply("/find_user.php", "False");
-  game.frames(1, 0.1f);
-  ASSERT_FALSE(game.tap("confirm"));
-  EXPECT_EQ(bodies("/find_user.php").size(), 1u);
-  EXPECT_EQ(screen(), 1);
-  game.http.reply("/Users/GetEmail.php", "1");
-  game.frames(1, 0.1f);
-  EXPECT_EQ(screen(), 2);
-}
-
 TEST_F(ServerTest, NameCheckErrorLogsTheEmptyReplyThenTheErrorAndKeepsWaiting) {
   open();
   ASSERT_FALSE(game.type("name_in", "neo"));
