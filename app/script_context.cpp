@@ -60,6 +60,8 @@ GameSession& ScriptContext::session() {
 void ScriptContext::end_session() {
   session_.reset();
   tracked_.forget();
+  // A game started again finds fresh networks; what the last one called stays on record.
+  platform_.ads.reset();
 }
 
 void ScriptContext::set_data_dir(std::string dir) {

@@ -28,6 +28,9 @@ struct ScriptOptions {
   std::vector<std::pair<std::string, std::string>> settings;
   ScriptDisplay* display = nullptr;
   bool verbose = false;
+  // The window's simulated ad networks: the share of loads that fail (0..1). Scripts answer
+  // every load themselves and ignore it.
+  double ad_load_failure_share = 0.0;
 };
 
 // Runs the script; 0 when every expect held, else 1 (the failure goes to stderr).

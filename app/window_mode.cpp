@@ -18,6 +18,7 @@
 #include "platform/sdl/system_locale.h"
 #include "platform/sdl/xdg_browser.h"
 #include "platform/settings.h"
+#include "platform/sim_ads/timed_ads.h"
 
 namespace homerig {
 
@@ -102,6 +103,13 @@ int play(const ScriptOptions& options, GameWindow& window) {
   StderrLog log;
   SdlAudio audio(std::string(HOMERIG_ASSETS_DIR) + "/sounds");
   XdgBrowser browser(settings.get_int("platform_is_iphone") == 1);
+  TimedAdsOptions ad_options;
+  ad_options.failure_share = options.ad_load_failure_share;
+  ad_options.seed = std::random_device{}();
+  TimedAds ads(ad_options, [] {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+  });
   std::unique_ptr<CurlHttpClient> http;
   try {
     http = std::make_unique<CurlHttpClient>();
@@ -118,6 +126,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
   services.context.animator = &window.animator();
   services.context.audio = &audio;
   services.context.browser = &browser;
+  services.context.ads = &ads;
   services.http = http.get();
 
   const std::string data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;

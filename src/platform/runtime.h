@@ -22,8 +22,10 @@ class HttpClient;
 class LiveScreen {
  public:
   // Long-lived components are looked up in (and new ones added to) `long_lived`, which the
-  // runtime owns across screens; only components made here are in fresh(). `def` must have been
-  // loaded against `registry` (a type or field it lacks stops the program), and `registry`
+  // runtime owns across screens; only components made here are in fresh(). A long-lived component
+  // made here points at this screen's objects while it is open; when it closes, its references
+  // are detached (they point at nothing from then on, whichever screen it runs on). `def` must have
+  // been loaded against `registry` (a type or field it lacks stops the program), and `registry`
   // outlives the screen: taps call the operations it holds.
   LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& registry, const Context& context,
              std::vector<std::unique_ptr<Component>>& long_lived);
@@ -44,6 +46,8 @@ class LiveScreen {
   std::vector<std::unique_ptr<Component>> owned_;
   std::vector<Component*> order_;  // screen order, long-lived components included
   std::vector<Component*> fresh_;  // made by this screen, in screen order
+  // Long-lived components made here, with their types: detached when the screen closes.
+  std::vector<std::pair<Component*, const ComponentType*>> woke_here_;
 };
 
 class Runtime final : public ScreenControl {
