@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   bool schemas = false;
   bool check_screens = false;
   bool verbose = false;
+  double ad_load_failures = 0.0;
   app.add_option("--script", script, "run this .hrs script and exit 0 when every expect holds")
       ->check(CLI::ExistingFile);
   app.add_flag("--script-help", script_help, "list the commands a script may use and exit");
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
   app.add_option("--set", set_settings, "NAME=VALUE: set one setting (may repeat)");
   app.add_flag("--schemas", schemas, "print every component's fields and operations and exit");
   app.add_flag("--check-screens", check_screens, "load and check the screen files and exit");
+  app.add_option("--ad-load-failures", ad_load_failures,
+                 "window: the share (0 to 1) of the simulated ad networks' loads that fail")
+      ->check(CLI::Range(0.0, 1.0));
   app.add_flag(
       "--verbose", verbose,
       "with --script: echo each command as it runs and the texts of the screen it leaves shown");
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
   options.config_path = config;
   options.settings = settings;
   options.verbose = verbose;
+  options.ad_load_failure_share = ad_load_failures;
 #ifdef HOMERIG_HAVE_WINDOW
   if (script.empty() || window) return homerig::run_window(options);
 #else
