@@ -46,6 +46,7 @@ ScriptContext::ScriptContext(const ScriptOptions& options)
       services_(platform_.services(&tracked_)),
       data_dir_(options.data_dir.empty() ? temp_.path() : options.data_dir) {
   register_game_components(registry_);
+  if (options_.display) options_.display->show_ads(platform_.ads);
 }
 
 GameSession& ScriptContext::session() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/sim_ads/ads_on_screen.h"
 
 namespace homerig {
 
@@ -18,6 +19,9 @@ class ScriptDisplay {
   virtual void present(Runtime& runtime) = 0;
   // Writes a PNG of what the window shows; an error text on failure.
   virtual std::optional<std::string> screenshot(Runtime& runtime, const std::string& path) = 0;
+  // The script's ad networks, whose ad on screen the window draws over the game; they outlive
+  // the script run.
+  virtual void show_ads(AdsOnScreen& ads) { (void)ads; }
 };
 
 struct ScriptOptions {

@@ -2,6 +2,7 @@
 // The screen runtime: opens screens from the catalog, runs frames, routes taps and edits, applies
 // screen changes at the end of a frame or step, and ends each frame with the store's batch.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ class Runtime final : public ScreenControl {
   std::optional<std::string> edit(std::string_view object_id, std::string_view text);
 
   LiveScreen* screen() const { return screen_.get(); }
+  // How many screens have opened so far: a drawing platform notices a new screen by it (a new
+  // screen may take the old one's address).
+  std::uint64_t screens_opened() const { return screens_opened_; }
   ScreenObject* find(std::string_view id) const { return screen_ ? screen_->find(id) : nullptr; }
   const Context& context() const { return context_; }
   // The last screen change that failed (an index with no screen), empty when none.
@@ -89,6 +93,7 @@ class Runtime final : public ScreenControl {
   std::optional<int> pending_open_;
   std::vector<std::unique_ptr<Component>> long_lived_;
   std::string last_error_;
+  std::uint64_t screens_opened_ = 0;
 };
 
 }  // namespace homerig

@@ -33,6 +33,7 @@ inline constexpr ClipDef kClipTable[] = {
     {"Text_3.3", ClipKind::Type, 0.8f},       {"Text_3.4", ClipKind::Type, 0.8f},
     {"Text_4", ClipKind::Type, 0.8f},         {"Text_4.2", ClipKind::Type, 0.8f},
     {"Text_4.3", ClipKind::Type, 0.8f},       {"Text_4.4", ClipKind::Type, 0.8f},
+    {"Animation_On", ClipKind::FadeIn, 0.3f}, {"Animation_Off", ClipKind::FadeOut, 0.3f},
     {"fade_in", ClipKind::FadeIn, 0.3f},      {"fade_out", ClipKind::FadeOut, 0.3f},
     {"slide", ClipKind::Slide, 0.35f},        {"pulse", ClipKind::Pulse, 0.4f},
     {"coin_pop", ClipKind::CoinPop, 0.9f},    {"type", ClipKind::Type, 0.8f},
@@ -56,7 +57,9 @@ ClipEffect sample_clip(ClipKind kind, float t, float seconds);
 class ClipAnimator final : public Animator {
  public:
   void play(std::string_view object_id, std::string_view clip) override;
-  void enable(std::string_view) override {}
+  // An object's own animator, switched on, plays once as a pulse: the window knows no animation
+  // of the object beyond the clips of the table.
+  void enable(std::string_view object_id) override { play(object_id, "pulse"); }
 
   // Moves the animator's own time on by the real frame time.
   void advance(float dt) { now_ += dt; }
