@@ -76,7 +76,10 @@ def welcome_screen(index, name):
           text("skip_note", "The tour comes back at the next start until you pick above.",
                [20, 894, 500, 40], size=SMALL, align="center", color=C["muted"]))
     s.use(
-        # At every launch, before the skip below: the summary is due at the next home.
+        # At every launch, before the skip below: what was mined while the game was closed
+        # (before a home's income tick moves its stamp on), and the summary of it is due at the
+        # next home.
+        comp("away", "Away_profit"),
         comp("checkpoint", "Checkpoint_Intro"),
         comp("with_intro", "ChangeResolutionSettings", Check=1, level_int=intro),
         comp("without_intro", "ChangeResolutionSettings", Check=0, level_int=start),
@@ -105,7 +108,8 @@ def intro_screen(index, name):
                align="center", color=C["muted"]),
           button("intro_skip", "Skip", [190, 760, 160, 64], "skip_nav.ChangeLevel", size=BODY,
                  background=C["back"]))
-    s.use(comp("checkpoint", "Checkpoint_Intro"),
+    s.use(comp("away", "Away_profit"),
+          comp("checkpoint", "Checkpoint_Intro"),
           comp("resolution", "SetResolution"),
           comp("logo_in", "Animation_On", Object="intro_logo", animation_name="fade_in"),
           comp("coin_spin", "Home_Scene_Animation", Object="intro_coin"),
