@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   bool check_screens = false;
   bool verbose = false;
   std::string log_path;
+  double ad_load_failures = 0.0;
   app.add_option("--script", script, "run this .hrs script and exit 0 when every expect holds")
       ->check(CLI::ExistingFile);
   app.add_flag("--script-help", script_help, "list the commands a script may use and exit");
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
                  "(default: $XDG_STATE_HOME/homerig/homerig.log)");
   app.add_flag("--schemas", schemas, "print every component's fields and operations and exit");
   app.add_flag("--check-screens", check_screens, "load and check the screen files and exit");
+  app.add_option("--ad-load-failures", ad_load_failures,
+                 "window: the share (0 to 1) of the simulated ad networks' loads that fail")
+      ->check(CLI::Range(0.0, 1.0));
   app.add_flag(
       "--verbose", verbose,
       "with --script: echo each command as it runs and the texts of the screen it leaves shown");
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
   options.settings = settings;
   options.verbose = verbose;
   options.log_path = log_path;
+  options.ad_load_failure_share = ad_load_failures;
 #ifdef HOMERIG_HAVE_WINDOW
   if (script.empty() || window) return homerig::run_window(options);
 #else

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/script_ads.h"
 #include "app/script_context.h"
 #include "app/script_expects.h"
 
@@ -124,6 +125,8 @@ void take_screenshot(ScriptContext& s, const CommandLine& c) {
   if (auto e = display->screenshot(s.session().runtime(), s.resolve(c.after(0)))) fail_script(*e);
 }
 
+void clear_log(ScriptContext& s, const CommandLine&) { s.platform().log.clear(); }
+
 void restart_game(ScriptContext& s, const CommandLine&) {
   s.end_session();
   s.session();
@@ -189,6 +192,22 @@ constexpr ScriptCommand kCommands[] = {
      "the last animation clip played on object ID is CLIP (none: no clip has played)"},
     {"expect log", "TEXT", 0, kText, expect_log,
      "the debug log has this line"},
+    {"log clear", "", 0, kWord, clear_log,
+     "forget the debug log's lines so far: a later expect log sees only newer ones"},
+    {"expect sound", "SOURCE CLIP|none", 2, kWord, expect_sound,
+     "the oldest unchecked clip played on SOURCE is CLIP (none: no unchecked clip played on it)"},
+    {"expect opened", "ADDRESS|none", 1, kWord, expect_opened,
+     "the oldest unchecked address given to the system browser is ADDRESS (none: there is none)"},
+    {"expect animator", "ID on|off", 2, kWord, expect_animator,
+     "the animator of object ID has (on) or has not (off) been switched on since its screen opened"},
+    {"ad first interstitial", "loaded|fail TEXT|close", 1, kText, ad_first_interstitial,
+     "first ad network: the current interstitial's oldest load answers, or the last one shown closes"},
+    {"ad first rewarded", "loaded|fail TEXT|complete|close", 1, kText, ad_first_rewarded,
+     "first ad network: the video's oldest load answers, or the video on screen plays out or closes"},
+    {"ad second", "PLACEMENT loaded|fail KIND MESSAGE|complete|skip|unknown", 2, kText, ad_second,
+     "second ad network: the placement's oldest load answers, or its oldest show on screen ends"},
+    {"expect ad", "first|second init|load|show ...|none", 3, kWord, expect_ad,
+     "the record of the game's calls of the ad networks (docs/scripts.md lists the forms)"},
     {"screenshot", "FILE", 1, kText, take_screenshot,
      "with --window, write a PNG of the window; headless, do nothing"},
     {"restart", "", 0, kWord, restart_game,

@@ -46,6 +46,7 @@ ScriptContext::ScriptContext(const ScriptOptions& options)
       services_(platform_.services(&tracked_)),
       data_dir_(options.data_dir.empty() ? temp_.path() : options.data_dir) {
   register_game_components(registry_);
+  if (options_.display) options_.display->show_ads(platform_.ads);
 }
 
 GameSession& ScriptContext::session() {
@@ -60,6 +61,8 @@ GameSession& ScriptContext::session() {
 void ScriptContext::end_session() {
   session_.reset();
   tracked_.forget();
+  // A game started again finds fresh networks; what the last one called stays on record.
+  platform_.ads.reset();
 }
 
 void ScriptContext::set_data_dir(std::string dir) {

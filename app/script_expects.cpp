@@ -110,4 +110,38 @@ void expect_log(ScriptContext& s, const CommandLine& c) {
   }
 }
 
+void expect_sound(ScriptContext& s, const CommandLine& c) {
+  const std::string& source = c.words[2];
+  const std::string& want = c.words[3];
+  const std::string* clip = s.platform().audio.take_unchecked(source);
+  if (want == "none") {
+    if (clip) fail_script("found " + *clip + " played on " + source);
+    return;
+  }
+  if (!clip) fail_script("no unchecked clip played on " + source);
+  if (*clip != want) fail_script("the oldest unchecked clip on " + source + " is " + *clip);
+}
+
+void expect_opened(ScriptContext& s, const CommandLine& c) {
+  const std::string want = unquote(c.words[2]);
+  const std::string* address = s.platform().browser.take_unchecked();
+  if (want == "none") {
+    if (address) fail_script("found \"" + *address + "\" opened");
+    return;
+  }
+  if (!address) fail_script("no unchecked address opened");
+  if (*address != want) fail_script("the oldest unchecked address opened is \"" + *address + "\"");
+}
+
+void expect_animator(ScriptContext& s, const CommandLine& c) {
+  const std::string& id = c.words[2];
+  const std::string& state = c.words[3];
+  if (state != "on" && state != "off") fail_script("the animator is on or off");
+  (void)s.object(id);
+  const bool on = s.platform().animator.enabled_on_this_screen(id);
+  if (on != (state == "on"))
+    fail_script(std::string("found it ") + (on ? "switched on" : "not switched on") +
+                " since the screen opened");
+}
+
 }  // namespace homerig

@@ -17,5 +17,8 @@ void expect_screen(ScriptContext& s, const CommandLine& c);
 void expect_sent(ScriptContext& s, const CommandLine& c);
 void expect_played(ScriptContext& s, const CommandLine& c);
 void expect_log(ScriptContext& s, const CommandLine& c);
+void expect_sound(ScriptContext& s, const CommandLine& c);
+void expect_opened(ScriptContext& s, const CommandLine& c);
+void expect_animator(ScriptContext& s, const CommandLine& c);
 
 }  // namespace homerig

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/sim_ads/ads_on_screen.h"
 
 namespace homerig {
 
@@ -18,6 +19,9 @@ class ScriptDisplay {
   virtual void present(Runtime& runtime) = 0;
   // Writes a PNG of what the window shows; an error text on failure.
   virtual std::optional<std::string> screenshot(Runtime& runtime, const std::string& path) = 0;
+  // The script's ad networks, whose ad on screen the window draws over the game; they outlive
+  // the script run.
+  virtual void show_ads(AdsOnScreen& ads) { (void)ads; }
 };
 
 struct ScriptOptions {
@@ -30,6 +34,9 @@ struct ScriptOptions {
   bool verbose = false;
   // Window play only: the debug log's file, "-" for stderr, empty for default_log_path().
   std::string log_path;
+  // The window's simulated ad networks: the share of loads that fail (0..1). Scripts answer
+  // every load themselves and ignore it.
+  double ad_load_failure_share = 0.0;
 };
 
 // Runs the script; 0 when every expect held, else 1 (the failure goes to stderr).

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "app/ad_overlay.h"
 #include "host/file_log.h"
 #include "host/game_registry.h"
 #include "host/game_session.h"
@@ -19,12 +20,15 @@
 #include "platform/sdl/system_locale.h"
 #include "platform/sdl/xdg_browser.h"
 #include "platform/settings.h"
+#include "platform/sim_ads/timed_ads.h"
+#include "platform/translation.h"
 
 namespace homerig {
 
 namespace {
 
 constexpr int kNoDisplay = 3;
+constexpr int kWelcomeScreen = 1;
 
 // `--log -`: the debug log on stderr, for a developer watching the terminal. The game's debug log
 // holds bare server replies ("0") beside its error lines; the prefix tells them apart from the
@@ -51,8 +55,13 @@ class WindowScriptDisplay final : public ScriptDisplay {
   std::optional<std::string> screenshot(Runtime& runtime, const std::string& path) override {
     return window_.screenshot(runtime, path);
   }
+  void show_ads(AdsOnScreen& ads) override {
+    overlay_ = std::make_unique<AdOverlay>(ads);
+    window_.set_overlay(overlay_.get());
+  }
 
  private:
+  std::unique_ptr<AdOverlay> overlay_;
   static constexpr Uint64 kDrawEveryMs = 50;
   GameWindow& window_;
   FrameClock clock_;
@@ -115,6 +124,13 @@ int play(const ScriptOptions& options, GameWindow& window) {
   }
   SdlAudio audio(std::string(HOMERIG_ASSETS_DIR) + "/sounds");
   XdgBrowser browser(settings.get_int("platform_is_iphone") == 1);
+  TimedAdsOptions ad_options;
+  ad_options.failure_share = options.ad_load_failure_share;
+  ad_options.seed = std::random_device{}();
+  TimedAds ads(ad_options, [] {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+  });
   std::unique_ptr<CurlHttpClient> http;
   try {
     http = std::make_unique<CurlHttpClient>();
@@ -131,6 +147,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
   services.context.animator = &window.animator();
   services.context.audio = &audio;
   services.context.browser = &browser;
+  services.context.ads = &ads;
   services.http = http.get();
 
   const std::string data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
@@ -143,15 +160,24 @@ int play(const ScriptOptions& options, GameWindow& window) {
   // Games on the same log append to it; this line tells them apart.
   log->line("-- homerig started on the profile " + data_dir);
   Runtime& runtime = session->runtime();
-  if (auto e = runtime.open(0)) {
+  // The welcome (the tour at the first launch, then the start-up the player chose), or the start
+  // screen for a set of screens without one.
+  if (auto e = runtime.open(catalog.find(kWelcomeScreen) ? kWelcomeScreen : 0)) {
     std::cerr << "homerig: " << *e << "\n";
     return 1;
   }
+  AdOverlay overlay(ads);
+  window.set_overlay(&overlay);
   FrameClock frame_clock;
   std::string reported;
+  std::uint64_t openings = 0;
   while (window.poll(&runtime)) {
     const float dt = frame_clock.next();
     runtime.frame(dt);
+    if (runtime.screens_opened() != openings) {
+      openings = runtime.screens_opened();
+      audio.screen_opened();
+    }
     window.draw(runtime, dt, true);
     // A screen change to a missing screen leaves the player where they were; say why once.
     if (runtime.last_error() != reported) {
@@ -161,19 +187,30 @@ int play(const ScriptOptions& options, GameWindow& window) {
   }
   // The session closes its screens and waits for the store before the services it uses go.
   session.reset();
+  window.set_overlay(nullptr);
   return 0;
 }
 
 }  // namespace
 
 int run_window(const ScriptOptions& options) {
+  // A catalogue a translator broke stops the game with its file and line, before any window.
+  Translations translations;
+  if (auto e = load_translations(std::string(HOMERIG_ASSETS_DIR) + "/translations", translations)) {
+    std::cerr << "homerig: " << *e << "\n";
+    return 1;
+  }
   auto window = open_window();
   if (!window) return kNoDisplay;
+  window->set_translations(&translations);
   if (options.script_path.empty()) return play(options, *window);
   WindowScriptDisplay display(*window);
   ScriptOptions with_display = options;
   with_display.display = &display;
-  return run_script(with_display);
+  const int status = run_script(with_display);
+  // The script's ad networks have gone with it.
+  window->set_overlay(nullptr);
+  return status;
 }
 
 }  // namespace homerig

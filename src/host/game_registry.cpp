@@ -1,5 +1,10 @@
 #include "host/game_registry.h"
 
+#include "ads/ad_choice.h"
+#include "ads/ads_initializer.h"
+#include "ads/ads_manager.h"
+#include "ads/interstitial_ads.h"
+#include "ads/rewarded_ads.h"
 #include "economy/away.h"
 #include "economy/balance_displays.h"
 #include "economy/buy_upgrade.h"
@@ -31,8 +36,15 @@
 #include "social/friends_send_money.h"
 #include "ui/change_scene.h"
 #include "ui/fx.h"
+#include "ui/manual.h"
+#include "ui/music.h"
+#include "ui/object_animations.h"
 #include "ui/part_level.h"
 #include "ui/player_code.h"
+#include "ui/settings_screen.h"
+#include "ui/studio_link.h"
+#include "ui/transitions.h"
+#include "ui/whats_new.h"
 
 namespace homerig {
 
@@ -100,10 +112,37 @@ void register_game_components(Registry& r) {
   // social
   r.add<Friends_Send_Money>("Friends_Send_Money");
 
-  // ui
+  // ads
+  r.add<WhichAD>("WhichAD");
+  r.add<AdChanger>("AdChanger");
+  r.add<AdsManager>("AdsManager");
+  r.add<AdsInitializer>("AdsInitializer");
+  r.add<InterstitialAds>("InterstitialAds");
+  r.add<RewardedAds>("RewardedAds");
+  r.add<Ad>("Ad");
+
+  // ui: screen changes and the start-up
   r.add<ChangeScene>("ChangeScene");
-  r.add<Player_Code>("Player_Code");
+  r.add<ChangeSceneIntro>("ChangeSceneIntro");
+  r.add<ChangeResolutionSettings>("ChangeResolutionSettings");
+  r.add<SetResolution>("SetResolution");
+  r.add<Checkpoint_Intro>("Checkpoint_Intro");
+  // ui: settings, sound, the studio link
+  r.add<shell::Settings>("Settings");
+  r.add<Music>("Music");
   r.add<Fx>("Fx");
+  r.add<Instagram>("Instagram");
+  r.add<OpenLink>("OpenLink");
+  // ui: the tour, the summary, object animations
+  r.add<Manual>("Manual");
+  r.add<Whats_new>("Whats_new");
+  r.add<TurnActive>("TurnActive");
+  r.add<Animation_On>("Animation_On");
+  r.add<Animation_Off>("Animation_Off");
+  r.add<Home_Scene_Animation>("Home_Scene_Animation");
+  r.add<On_Object_In>("On_Object_In");
+  // ui: displays
+  r.add<Player_Code>("Player_Code");
   r.add<Part_Level>("Part_Level");
 }
 

@@ -34,6 +34,7 @@ std::optional<std::string> HeadlessGame::type(const std::string& id, const std::
 
 void HeadlessGame::restart() {
   session_.reset();
+  ads.reset();
   session_ =
       std::make_unique<GameSession>(services(), registry, catalog, store_, "test-install-secret");
 }

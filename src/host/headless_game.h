@@ -33,7 +33,8 @@ class HeadlessGame : public HeadlessPlatform {
   void frames(int count, float dt);
   std::optional<std::string> tap(const std::string& id);
   std::optional<std::string> type(const std::string& id, const std::string& text);
-  // Closes the runtime and starts a new one over the same store (as a restart keeps the disk).
+  // Closes the runtime and starts a new one over the same store (as a restart keeps the disk),
+  // with fresh ad networks.
   void restart();
 
   ScreenObject* object(const std::string& id) const { return session_->runtime().find(id); }

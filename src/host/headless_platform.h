@@ -7,10 +7,15 @@
 #include "platform/headless/headless_services.h"
 #include "platform/headless/scripted_http.h"
 #include "platform/settings.h"
+#include "platform/sim_ads/scripted_ads.h"
 
 namespace homerig {
 
 struct HeadlessPlatform {
+  HeadlessPlatform() { browser.bind_settings(&settings); }
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
   // The services wired into a context; `http` is the scripted server unless the host passes its
   // own client (a real server, a wrapper that counts requests).
   HostServices services(HttpClient* through = nullptr);
@@ -22,8 +27,10 @@ struct HeadlessPlatform {
   MemoryLog log;
   RecordingAnimator animator;
   RecordingAudio audio;
-  RecordingBrowser browser;
+  RecordingBrowser browser;  // an iPhone when the setting platform_is_iphone is 1
   ScriptedHttp http;
+  // Both ad networks, answering what the test or script says; a restart of the game resets them.
+  ScriptedAds ads;
 };
 
 }  // namespace homerig

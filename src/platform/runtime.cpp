@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ad_networks.h"
 #include "platform/http.h"
 #include "platform/pref_store.h"
 #include "platform/services.h"
@@ -81,18 +82,16 @@ LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& reg
       for (const FieldDef& f : c.fields) {
         HOMERIG_ASSERT(f.spec < type->fields.size() && type->fields[f.spec].name == f.name,
                        "field \"" + f.name + "\" is not in the runtime's schema of " + c.type);
-        const FieldSpec& field = type->fields[f.spec];
-        // Long-lived components keep their first screen's fields and must not point at its
-        // objects after it closes; their references are left unbound.
-        if (type->long_lived && is_reference(field.kind)) continue;
-        field.assign(*made, f.value, objects);
+        type->fields[f.spec].assign(*made, f.value, objects);
       }
       live = made.get();
       fresh_.push_back(live);
-      if (type->long_lived)
+      if (type->long_lived) {
+        woke_here_.emplace_back(live, type);
         long_lived.push_back(std::move(made));
-      else
+      } else {
         owned_.push_back(std::move(made));
+      }
     }
     order_.push_back(live);
   }
@@ -100,6 +99,11 @@ LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& reg
 }
 
 LiveScreen::~LiveScreen() {
+  // Long-lived components outlive the objects they were pointed at here; they keep their other
+  // fields, and the screens after this one reach them through detached references.
+  for (auto [component, type] : woke_here_)
+    for (const FieldSpec& field : type->fields)
+      if (field.detach) field.detach(*component);
   // Flows and components go first: they may hold references into the objects.
   order_.clear();
   owned_.clear();
@@ -133,6 +137,7 @@ int Runtime::current_index() const { return screen_ ? screen_->index() : -1; }
 
 void Runtime::frame(float dt) {
   if (http_) http_->poll();
+  if (context_.ads) context_.ads->deliver();
   if (context_.timers) context_.timers->advance(dt);
   if (screen_) {
     // Index loop: a component may not add components, but the vector is read fresh each step.
@@ -203,7 +208,9 @@ void Runtime::apply_screen_change() {
       return;
     }
     screen_.reset();
+    if (context_.animator) context_.animator->screen_opened();
     screen_ = std::make_unique<LiveScreen>(def, registry_, context_, long_lived_);
+    ++screens_opened_;
     for (Component* c : screen_->fresh()) c->on_open();
     for (Component* c : screen_->order()) c->prune_flows();
   }

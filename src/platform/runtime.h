@@ -2,6 +2,7 @@
 // The screen runtime: opens screens from the catalog, runs frames, routes taps and edits, applies
 // screen changes at the end of a frame or step, and ends each frame with the store's batch.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,10 @@ class HttpClient;
 class LiveScreen {
  public:
   // Long-lived components are looked up in (and new ones added to) `long_lived`, which the
-  // runtime owns across screens; only components made here are in fresh(). `def` must have been
-  // loaded against `registry` (a type or field it lacks stops the program), and `registry`
+  // runtime owns across screens; only components made here are in fresh(). A long-lived component
+  // made here points at this screen's objects while it is open; when it closes, its references
+  // are detached (they point at nothing from then on, whichever screen it runs on). `def` must have
+  // been loaded against `registry` (a type or field it lacks stops the program), and `registry`
   // outlives the screen: taps call the operations it holds.
   LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& registry, const Context& context,
              std::vector<std::unique_ptr<Component>>& long_lived);
@@ -44,6 +47,8 @@ class LiveScreen {
   std::vector<std::unique_ptr<Component>> owned_;
   std::vector<Component*> order_;  // screen order, long-lived components included
   std::vector<Component*> fresh_;  // made by this screen, in screen order
+  // Long-lived components made here, with their types: detached when the screen closes.
+  std::vector<std::pair<Component*, const ComponentType*>> woke_here_;
 };
 
 class Runtime final : public ScreenControl {
@@ -68,6 +73,9 @@ class Runtime final : public ScreenControl {
   std::optional<std::string> edit(std::string_view object_id, std::string_view text);
 
   LiveScreen* screen() const { return screen_.get(); }
+  // How many screens have opened so far: a drawing platform notices a new screen by it (a new
+  // screen may take the old one's address).
+  std::uint64_t screens_opened() const { return screens_opened_; }
   ScreenObject* find(std::string_view id) const { return screen_ ? screen_->find(id) : nullptr; }
   const Context& context() const { return context_; }
   // The last screen change that failed (an index with no screen), empty when none.
@@ -85,6 +93,7 @@ class Runtime final : public ScreenControl {
   std::optional<int> pending_open_;
   std::vector<std::unique_ptr<Component>> long_lived_;
   std::string last_error_;
+  std::uint64_t screens_opened_ = 0;
 };
 
 }  // namespace homerig

@@ -56,6 +56,9 @@ struct FieldSpec {
   // Sets the field of a component from a value of this kind; references are looked up in
   // `objects`, the open screen's.
   std::function<void(Component&, const FieldValue&, const SlotObjects& objects)> assign;
+  // For the reference kinds: points the field (every entry of a list, which keeps its length) at
+  // nothing, as a reference the file leaves out. Empty for the other kinds.
+  std::function<void(Component&)> detach;
 };
 
 struct OpSpec {
@@ -118,6 +121,9 @@ class Schema {
                             [get](Component& c, const FieldValue& v, const SlotObjects& objects) {
                               get(static_cast<T&>(c)) =
                                   objects.refs(field_value<std::vector<ObjectSlot>>(v));
+                            },
+                            [get](Component& c) {
+                              for (ObjectRef& r : get(static_cast<T&>(c))) r = ObjectRef();
                             }});
     return *this;
   }
@@ -151,11 +157,12 @@ class Schema {
   template <class R>
   Schema& ref(std::string name, FieldKind kind, R T::*m) {
     check_new_field(name);
-    type_.fields.push_back(
-        {std::move(name), kind, [m](Component& c, const FieldValue& v, const SlotObjects& objects) {
-           const ObjectRef r = objects.ref(field_value<ObjectSlot>(v));
-           static_cast<T&>(c).*m = R(r.get(), r.animator());
-         }});
+    type_.fields.push_back({std::move(name), kind,
+                            [m](Component& c, const FieldValue& v, const SlotObjects& objects) {
+                              const ObjectRef r = objects.ref(field_value<ObjectSlot>(v));
+                              static_cast<T&>(c).*m = R(r.get(), r.animator());
+                            },
+                            [m](Component& c) { static_cast<T&>(c).*m = R(); }});
     return *this;
   }
   ComponentType& type_;

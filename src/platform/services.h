@@ -44,6 +44,9 @@ class Animator {
   virtual void play(std::string_view object_id, std::string_view clip) = 0;
   // Switches the object's animator on.
   virtual void enable(std::string_view object_id) = 0;
+  // A screen has opened (its objects are new, though their ids may repeat the last screen's);
+  // called before any of its components runs.
+  virtual void screen_opened() {}
 };
 
 class Browser {

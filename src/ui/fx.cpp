@@ -1,6 +1,8 @@
 #include "ui/fx.h"
 
+#include "platform/pref_store.h"
 #include "platform/services.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
@@ -14,6 +16,8 @@ void Fx::on_open() {
 }
 
 void Fx::Click() {
+  // The effects switch of the settings screen: 1 is off.
+  if (store().ReadInt(keys::kFx) == 1) return;
   if (!Clip.empty() && ctx().audio) ctx().audio->play_once(Source, Clip);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sound effect: plays its clip once on its audio source when `Click` runs, bound to a control of
 // its own or run by every tap of `Button` (a control already bound to something else, such as the
-// Mine button).
+// Mine button). Nothing plays while the effects are switched off ("fx" 1).
 
 #include <string>
 

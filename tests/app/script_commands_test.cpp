@@ -127,6 +127,35 @@ TEST(ScriptCommands, FailingLinesSayWhy) {
       {"open 999", "1: open 999: no screen with index 999"},
       {"expect sent /x %zz", "1: expect sent /x %zz: BODY is not a form body"},
       {"seed 1\n\n  # a note\n  expect screen 3 \n", "4: expect screen 3: found screen -1"},
+      // The ad networks answer only what was asked of them.
+      {"ad first interstitial loaded",
+       "1: ad first interstitial loaded: no interstitial has been created"},
+      {"ad first interstitial loaded now",
+       "1: ad first interstitial loaded now: \"loaded\" takes nothing after it"},
+      {"ad first rewarded fail no fill",
+       "1: ad first rewarded fail no fill: the rewarded video has no unanswered load"},
+      {"ad first rewarded complete",
+       "1: ad first rewarded complete: no rewarded video is on screen"},
+      {"ad first rewarded watch",
+       "1: ad first rewarded watch: a rewarded video is loaded, fail TEXT, complete or close, "
+       "not \"watch\""},
+      {"ad second video skip",
+       "1: ad second video skip: placement \"video\" has no show on screen"},
+      {"ad second video fail", "1: ad second video fail: fail needs KIND and MESSAGE"},
+      {"ad second", "1: ad second: needs 3 argument(s)"},
+      {"expect ad first load rewarded unit-r",
+       "1: expect ad first load rewarded unit-r: no unchecked first load rewarded"},
+      {"expect ad first load video x",
+       "1: expect ad first load video x: the first network's load is of an interstitial or "
+       "rewarded"},
+      {"expect ad second show video",
+       "1: expect ad second show video: no unchecked second show video"},
+      {"expect sound music theme",
+       "1: expect sound music theme: no unchecked clip played on music"},
+      {"expect opened http://studio",
+       "1: expect opened http://studio: no unchecked address opened"},
+      {"expect animator logo on",
+       "1: expect animator logo on: no object \"logo\" on the open screen (no screen is open)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -151,6 +180,18 @@ TEST(ScriptCommands, TrailingCommentsAndTextsPass) {
   EXPECT_EQ(p.err, "");
   EXPECT_EQ(p.status, 0);
   EXPECT_EQ(p.out, "script passed: 9 commands\n");
+}
+
+TEST(ScriptCommands, TheShellAndAdCommandsTakeTrailingComments) {
+  const Played p = play(
+      "log clear # from here on\n"
+      "expect sound music none # silence\n"
+      "expect opened none # no browser\n"
+      "expect ad first init none # nothing started\n"
+      "expect ad second load video none # nor loaded\n");
+  EXPECT_EQ(p.err, "");
+  EXPECT_EQ(p.status, 0);
+  EXPECT_EQ(p.out, "script passed: 5 commands\n");
 }
 
 }  // namespace

@@ -152,8 +152,11 @@ class Screen:
                             align="center", color=C["muted"])],
                       background=C["shade"], visible=False)
         objects = [self.objects[0], bar] + self.objects[1:] + self.overlays + self.deltas + [shade]
+        # Every screen asks for the music: the window keeps one tune going across screens, and a
+        # switched-off music stops at the next screen.
+        music = comp("music", "Music", Clip="theme")
         return {"index": self.index, "name": self.name, "objects": objects,
-                "components": self.components}
+                "components": self.components + [music]}
 
 
 # --- parts that several screens share ----------------------------------------------------------

@@ -1,10 +1,12 @@
 """The homes, one screen per house (none, then houses 1 to 3) on one layout: balances, the Mine
 button, the menu to every other screen, and the uploads that keep the server's mirror current."""
+from .ads import manager
 from .catalogue import HOUSE_NAMES
 from .common import (BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, image, name_panel,
                      notice_card, text)
 from .index import index_of
 from .shops import pc_price
+from .shell import summary
 
 # The menu's labels and the screens they open, four to a row.
 MENU = [
@@ -12,6 +14,7 @@ MENU = [
     ("PCs 1–10", "pc shop 1-10"), ("PCs 11–20", "pc shop 11-20"), ("Houses", "houses"),
     ("Cars", "cars"), ("Property", "property"), ("Bank", "bank"), ("Work", "work"),
     ("Daily", "daily reward"), ("Exchange", "exchange"), ("Promo", "promo codes"),
+    ("Free $", "rewards"), ("Settings", "settings"),
 ]
 
 
@@ -61,6 +64,8 @@ def home_screen(index, name, house):
         x, w = 14 + col * span * 130, span * 130 - 8
         s.add(button(f"menu_{to}", label, [x, 592 + row * 88, w, 80], f"to_{to}.ChangeLevel",
                      size=SMALL, background=C["blue"]))
+    manager(s, 1)
+    summary(s)
     name_panel(s)
     delta = s.delta([278, 316, 250, 44])
     s.use(
@@ -80,6 +85,7 @@ def home_screen(index, name, house):
         comp("connection", "Check_Internet", Level=index_of("no connection")),
         comp("report", "Inf"),
         comp("report_once", "GetInformationOnce"),
+        comp("picture_anim", "Home_Scene_Animation", Object="home_pic"),
     )
     s.upload_money()
     s.use(comp("up_bitcoin", "Get_Money_Bit"), comp("up_house_debt", "Get_HouseDebit_time_int"),

@@ -5,7 +5,8 @@ as <index>_<name>.json, with every run of characters other than letters and digi
 in this package; it is called as function(index, name, *arguments) and returns a common.Screen.
 A screen reaches another by its name: index_of("bank") is 18.
 
-Indices 0, 4, 8, 33 and 75 are opened by number by the game logic; the rest are ours to choose.
+Indices 0, 4, 8, 33 and 75 are opened by number by the game logic, and the window opens 1 (the
+welcome) when it starts; the rest are ours to choose.
 """
 from collections import namedtuple
 
@@ -19,11 +20,15 @@ def _rows(*rows):
 SCREENS = _rows(
     # index  name                    built by                         arguments
     (0,  "start",                  "start.start_screen"),
+    (1,  "welcome",                "shell.welcome_screen"),
+    (2,  "intro",                  "shell.intro_screen"),
+    (3,  "settings",               "shell.settings_screen"),
     (4,  "home: rented room",      "homes.home_screen",             0),
     (5,  "home: shack",            "homes.home_screen",             1),
     (6,  "home: cottage",          "homes.home_screen",             2),
     (7,  "home: town house",       "homes.home_screen",             3),
     (8,  "leaderboard",            "leaderboard.leaderboard_screen"),
+    (9,  "rewards",                "ads.rewards_screen"),
     (10, "pc",                     "rig.pc_screen"),
     (11, "upgrades",               "rig.upgrades_screen"),
     (12, "cooler",                 "rig.cooler_screen"),

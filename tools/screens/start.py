@@ -27,7 +27,9 @@ def start_screen(index, name):
     s.use(comp("code", "SendEmail"), comp("starts", "Starts"),
           comp("version_check", "System_Information"),
           comp("sanction", "Ban", check=0),
-          comp("code_show", "Player_Code", Text="player_code", Status="code_status"))
+          comp("code_show", "Player_Code", Text="player_code", Status="code_status"),
+          # Every launch asks which ad network this device uses, and restarts the countdown.
+          comp("ad_network", "WhichAD"))
     s.upload_money()
     s.home()
     s.go("restore_nav", index_of("confirm restore"))

@@ -27,4 +27,33 @@ bool MemoryLog::has(std::string_view text) const {
   return std::find(lines_.begin(), lines_.end(), text) != lines_.end();
 }
 
+bool RecordingAnimator::enabled_on_this_screen(std::string_view object_id) const {
+  return std::find(enabled_.begin() + static_cast<std::ptrdiff_t>(screen_start_), enabled_.end(),
+                   object_id) != enabled_.end();
+}
+
+const std::string* RecordingAudio::take_unchecked(std::string_view source) {
+  for (std::size_t i = 0; i < played_.size(); ++i) {
+    if (!checked_[i] && played_[i].first == source) {
+      checked_[i] = true;
+      return &played_[i].second;
+    }
+  }
+  return nullptr;
+}
+
+bool RecordingBrowser::is_iphone() const {
+  return settings_ ? settings_->get_int("platform_is_iphone") == 1 : iphone_;
+}
+
+const std::string* RecordingBrowser::take_unchecked() {
+  for (std::size_t i = 0; i < opened_.size(); ++i) {
+    if (!checked_[i]) {
+      checked_[i] = true;
+      return &opened_[i];
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace homerig

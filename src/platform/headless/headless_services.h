@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 
 namespace homerig {
 
@@ -76,40 +77,63 @@ class RecordingAnimator final : public Animator {
     played_.emplace_back(std::string(object_id), std::string(clip));
   }
   void enable(std::string_view object_id) override { enabled_.emplace_back(object_id); }
+  void screen_opened() override { screen_start_ = enabled_.size(); }
   // (object id, clip) in the order they were played.
   const std::vector<std::pair<std::string, std::string>>& played() const { return played_; }
   const std::vector<std::string>& enabled() const { return enabled_; }
+  // Whether the object's animator was switched on since the last screen opened.
+  bool enabled_on_this_screen(std::string_view object_id) const;
   void clear() {
     played_.clear();
     enabled_.clear();
+    screen_start_ = 0;
   }
 
  private:
   std::vector<std::pair<std::string, std::string>> played_;
   std::vector<std::string> enabled_;
+  std::size_t screen_start_ = 0;  // the first of enabled_ switched on by the open screen
 };
 
 class RecordingAudio final : public Audio {
  public:
   void play_once(std::string_view source, std::string_view clip) override {
     played_.emplace_back(std::string(source), std::string(clip));
+    checked_.push_back(false);
   }
+  // (source, clip) in the order they were played.
   const std::vector<std::pair<std::string, std::string>>& played() const { return played_; }
+  // The clip of the oldest play on `source` not yet checked (an `expect sound`), which is then
+  // checked; nullptr when there is none.
+  const std::string* take_unchecked(std::string_view source);
 
  private:
   std::vector<std::pair<std::string, std::string>> played_;
+  std::vector<bool> checked_;
 };
 
+// Whether it is an iPhone follows the setting platform_is_iphone once settings are bound, as in
+// the window; before that, set_iphone() decides.
 class RecordingBrowser final : public Browser {
  public:
-  void open(std::string_view address) override { opened_.emplace_back(address); }
-  bool is_iphone() const override { return iphone_; }
+  void open(std::string_view address) override {
+    opened_.emplace_back(address);
+    checked_.push_back(false);
+  }
+  bool is_iphone() const override;
   void set_iphone(bool iphone) { iphone_ = iphone; }
+  // `settings` must outlive the browser.
+  void bind_settings(const Settings* settings) { settings_ = settings; }
   const std::vector<std::string>& opened() const { return opened_; }
+  // The oldest address not yet checked (an `expect opened`), which is then checked; nullptr when
+  // there is none.
+  const std::string* take_unchecked();
 
  private:
   std::vector<std::string> opened_;
+  std::vector<bool> checked_;
   bool iphone_ = false;
+  const Settings* settings_ = nullptr;
 };
 
 }  // namespace homerig

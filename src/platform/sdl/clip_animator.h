@@ -43,6 +43,8 @@ inline constexpr ClipDef kClipTable[] = {
     {"Text_4.2", ClipKind::Type, 0.8f},
     {"Text_4.3", ClipKind::Type, 0.8f},
     {"Text_4.4", ClipKind::Type, 0.8f},
+    {"Animation_On", ClipKind::FadeIn, 0.3f},
+    {"Animation_Off", ClipKind::FadeOut, 0.3f},
     {"fade_in", ClipKind::FadeIn, 0.3f},
     {"fade_out", ClipKind::FadeOut, 0.3f},
     {"slide", ClipKind::Slide, 0.35f},
@@ -72,7 +74,9 @@ ClipEffect sample_clip(ClipKind kind, float t, float seconds);
 class ClipAnimator final : public Animator {
  public:
   void play(std::string_view object_id, std::string_view clip) override;
-  void enable(std::string_view) override {}
+  // An object's own animator, switched on, plays once as a pulse: the window knows no animation
+  // of the object beyond the clips of the table.
+  void enable(std::string_view object_id) override { play(object_id, "pulse"); }
 
   // Moves the animator's own time on by the real frame time.
   void advance(float dt) { now_ += dt; }

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/pref_store.h"
 #include "platform/sdl/imgui_backends.h"
 #include "platform/sdl/png_file.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
@@ -120,6 +122,14 @@ bool GameWindow::poll(Runtime* runtime) {
       const Letterbox box = window_box();
       const float x = box.to_canvas_x(static_cast<float>(e.button.x));
       const float y = box.to_canvas_y(static_cast<float>(e.button.y));
+      if (overlay_ && overlay_->overlay().shown) {
+        // The overlay takes every click; a press begun on the screen beneath is dropped.
+        (void)taps_.release(runtime->screen()->roots(), -1.0f, -1.0f);
+        const Rect b = overlay_button_rect();
+        if (e.type == SDL_MOUSEBUTTONUP && x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h)
+          overlay_->overlay_button();
+        continue;
+      }
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         taps_.press(runtime->screen()->roots(), x, y);
       } else if (auto id = taps_.release(runtime->screen()->roots(), x, y)) {
@@ -133,12 +143,21 @@ bool GameWindow::poll(Runtime* runtime) {
 
 void GameWindow::watch_screen(Runtime& runtime) {
   const LiveScreen* screen = runtime.screen();
-  if (screen == last_screen_) return;
+  // A new screen may take the old one's address: the count of openings tells them apart.
+  if (screen == last_screen_ && runtime.screens_opened() == seen_openings_) return;
   // Object ids belong to one screen; clips played by the new screen's on_open stay.
   animator_.forget_before_now();
   drawer_->reset();
   fade_left_ = last_screen_ ? kFadeSeconds : 0.0f;
   last_screen_ = screen;
+  seen_openings_ = runtime.screens_opened();
+  translation_ = nullptr;
+  if (translations_ && runtime.context().store) {
+    const std::string language = runtime.context().store->ReadString(keys::kLanguage);
+    if (auto it = translations_->find(language); it != translations_->end())
+      translation_ = &it->second;
+  }
+  drawer_->set_translation(translation_);
 }
 
 void GameWindow::render(Runtime& runtime, float dt, bool with_fade) {
@@ -167,6 +186,7 @@ void GameWindow::render(Runtime& runtime, float dt, bool with_fade) {
   if (runtime.screen()) drawer_->draw(*runtime.screen(), taps_.pressed());
   ImGui::End();
   ImGui::PopStyleVar(2);
+  if (overlay_) draw_overlay(overlay_->overlay(), *fonts_, translation_);
   if (with_fade && fade_left_ > 0.0f) {
     const auto a = static_cast<unsigned>(255.0f * fade_left_ / kFadeSeconds);
     ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(kCanvasWidth, kCanvasHeight),

@@ -4,8 +4,9 @@
 //
 // Supports: mouse and touch taps (touches arrive as SDL's synthesized mouse events), text fields
 // through ImGui (caret, selection, clipboard, SDL text input), named clips, a short fade to black
-// and back on every screen change, screenshots of the canvas. Does not support: multi-touch,
-// drags, physics (bodies are drawn where their rect says).
+// and back on every screen change, screenshots of the canvas, the texts of a screen in the language
+// the store's "language" names when it opens, an overlay over everything (the ads). Does not
+// support: multi-touch, drags, physics (bodies are drawn where their rect says).
 //
 // One GameWindow per process; it owns SDL's video subsystem and the ImGui context. Everything is
 // frame-thread only.
@@ -20,8 +21,10 @@
 #include "platform/sdl/clip_animator.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/image_cache.h"
+#include "platform/sdl/overlay.h"
 #include "platform/sdl/screen_drawer.h"
 #include "platform/sdl/tap_target.h"
+#include "platform/translation.h"
 
 namespace homerig {
 
@@ -52,6 +55,14 @@ class GameWindow {
   // The clips of the window; give it to the game as its Animator. Lives as long as the window.
   ClipAnimator& animator() { return animator_; }
 
+  // The catalogues the texts are drawn in: from the next screen opening, the one of the store's
+  // "language" ("ru"), or English (the texts as they are) for any language without one. Must
+  // outlive the window's drawing.
+  void set_translations(const Translations* translations) { translations_ = translations; }
+  // While the source shows its overlay, it is drawn over the screen and every click goes to it.
+  // nullptr for none; must outlive the window's drawing.
+  void set_overlay(OverlaySource* overlay) { overlay_ = overlay; }
+
  private:
   GameWindow() = default;
   void render(Runtime& runtime, float dt, bool with_fade);
@@ -69,7 +80,11 @@ class GameWindow {
   std::unique_ptr<ScreenDrawer> drawer_;
   TapRouter taps_;
   const LiveScreen* last_screen_ = nullptr;
+  std::uint64_t seen_openings_ = 0;
   float fade_left_ = 0.0f;
+  const Translations* translations_ = nullptr;
+  const Translation* translation_ = nullptr;  // of the open screen
+  OverlaySource* overlay_ = nullptr;
 };
 
 // The real frame time between calls of next(), clamped so that a stall (a dragged window, a

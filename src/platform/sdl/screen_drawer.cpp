@@ -86,9 +86,19 @@ void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
     if (style.border != 0)
       list->AddRect(min, max, with_alpha(style.border, alpha), style.radius, 0, 2.0f);
     if (o.kind() != ObjectKind::Input && !o.text().empty())
-      draw_text(o.text(), style, x, y, w, h, style.font_size * fx.scale, alpha, fx.reveal);
+      draw_text(shown_text(o), style, x, y, w, h, style.font_size * fx.scale, alpha, fx.reveal);
   }
   for (const auto& child : o.children()) draw_object(*child, here);
+}
+
+const std::string& ScreenDrawer::shown_text(const ScreenObject& o) {
+  if (!translation_) return o.text();
+  auto [it, fresh] = translated_.try_emplace(&o);
+  if (fresh || it->second.revision != o.revision()) {
+    it->second.revision = o.revision();
+    it->second.text = translation_->translate(o.text());
+  }
+  return it->second.text;
 }
 
 void ScreenDrawer::draw_text(const std::string& text, const DrawStyle& style, float x, float y,

@@ -14,6 +14,7 @@
 #include "platform/sdl/draw_style.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/image_cache.h"
+#include "platform/translation.h"
 
 namespace homerig {
 
@@ -28,8 +29,18 @@ class ScreenDrawer {
   // since applying one may close the screen being drawn.
   void draw(const LiveScreen& screen, const std::string& pressed);
   std::vector<std::pair<std::string, std::string>> take_edits() { return std::move(edits_); }
-  // Forgets the text fields' buffers (the screen they belonged to has closed).
-  void reset() { buffers_.clear(); }
+  // Forgets the text fields' buffers and the translated texts (the screen they belonged to has
+  // closed).
+  void reset() {
+    buffers_.clear();
+    translated_.clear();
+  }
+  // The language the texts are drawn in, nullptr for the texts as they are; must outlive the
+  // drawing. Inputs show what was typed, untranslated.
+  void set_translation(const Translation* translation) {
+    translation_ = translation;
+    translated_.clear();
+  }
 
  private:
   struct Frame {
@@ -37,6 +48,8 @@ class ScreenDrawer {
     float alpha = 1.0f;
   };
   void draw_object(const ScreenObject& o, const Frame& parent);
+  // The object's text in the drawing language, translated once per change of the text.
+  const std::string& shown_text(const ScreenObject& o);
   void draw_text(const std::string& text, const DrawStyle& style, float x, float y, float w,
                  float h, float size, float alpha, float reveal);
   void draw_input(const ScreenObject& o, const DrawStyle& style, float x, float y, float w, float h,
@@ -51,6 +64,12 @@ class ScreenDrawer {
     bool active = false;  // the player was typing in it last frame
   };
   std::unordered_map<std::string, Field> buffers_;
+  const Translation* translation_ = nullptr;
+  struct Translated {
+    unsigned revision = 0;
+    std::string text;
+  };
+  std::unordered_map<const ScreenObject*, Translated> translated_;
   std::vector<std::pair<std::string, std::string>> edits_;
 };
 

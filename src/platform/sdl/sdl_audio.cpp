@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace homerig {
 
@@ -64,13 +65,27 @@ std::shared_ptr<const std::vector<float>> SdlAudio::load(std::string_view clip) 
 
 void SdlAudio::play_once(std::string_view source, std::string_view clip) {
   if (device_ == 0) return;
+  const bool music = source == "music";
+  if (music) {
+    music_asked_ = true;
+    if (!music_clip_.empty() && music_clip_ == clip) return;
+  }
   auto samples = load(clip);
   if (!samples || samples->empty()) return;
-  const bool music = source == "music";
   SDL_LockAudioDevice(device_);
   if (music) std::erase_if(voices_, [](const Voice& v) { return v.loop; });
   if (voices_.size() < kMaxVoices) voices_.push_back(Voice{std::move(samples), 0, music});
   SDL_UnlockAudioDevice(device_);
+  if (music) music_clip_ = std::string(clip);
+}
+
+void SdlAudio::screen_opened() {
+  const bool asked = std::exchange(music_asked_, false);
+  if (asked || music_clip_.empty() || device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  std::erase_if(voices_, [](const Voice& v) { return v.loop; });
+  SDL_UnlockAudioDevice(device_);
+  music_clip_.clear();
 }
 
 void SdlAudio::callback(void* self, Uint8* stream, int length) {

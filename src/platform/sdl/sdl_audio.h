@@ -3,8 +3,10 @@
 // audio thread.
 //
 // - A clip plays once on its source; several may sound at once and are summed (clipped to
-//   full scale). The source named "music" is the exception: its clip loops and a new one replaces
-//   it.
+//   full scale). The source named "music" is the exception: its clip loops, a different one
+//   replaces it and the same one goes on. The music belongs to the screens that ask for it: the
+//   host calls screen_opened() whenever a screen has opened, and music that no screen asked for
+//   since the last call stops (a switched-off music is heard no more from the next screen on).
 // - A missing or unreadable clip plays nothing, and so does every clip when no audio device can be
 //   opened (a headless machine): sound is never an error.
 // - play_once() belongs to the frame thread; clips are decoded there on first use and kept.
@@ -31,6 +33,9 @@ class SdlAudio final : public Audio {
 
   void play_once(std::string_view source, std::string_view clip) override;
   bool has_device() const { return device_ != 0; }
+  // A screen has opened (after its components' on_open ran): stops the music unless a screen
+  // asked for it since the last call.
+  void screen_opened();
 
  private:
   struct Voice {
@@ -47,6 +52,8 @@ class SdlAudio final : public Audio {
   SDL_AudioSpec spec_{};
   std::unordered_map<std::string, std::shared_ptr<const std::vector<float>>> clips_;
   std::vector<Voice> voices_;  // touched under the device lock only
+  std::string music_clip_;     // the looping music, empty when none
+  bool music_asked_ = false;   // since the last screen_opened()
 };
 
 }  // namespace homerig

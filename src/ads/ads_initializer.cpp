@@ -1,0 +1,29 @@
+#include "ads/ads_initializer.h"
+
+#include "platform/ad_networks.h"
+#include "platform/context.h"
+#include "platform/pref_store.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "wire/keys.h"
+
+namespace homerig {
+
+void AdsInitializer::describe(Schema<AdsInitializer>&) {}
+
+void AdsInitializer::on_open() {
+  PrefStore& st = store();
+  st.WriteInt(keys::kOnInterstitialAdLoaded, 0);
+  st.WriteInt(keys::kOnRewardedAdLoaded, 0);
+  const bool iphone = ctx().browser->is_iphone();
+  const std::string& game_id =
+      ctx().settings->get(iphone ? "ads_second_game_id_iphone" : "ads_second_game_id");
+  SecondInitListener listener;
+  listener.completed = [this] { log("Ads initialization complete."); };
+  listener.failed = [this](const AdError& e) {
+    log("Ads initialization failed: " + e.kind + " - " + e.message);
+  };
+  ctx().ads->second().initialize(game_id, false, true, std::move(listener), alive());
+}
+
+}  // namespace homerig

@@ -1,0 +1,52 @@
+#pragma once
+// The translation of the game's texts into one language, read from a gettext catalogue (a .po
+// file: msgid the English text, msgstr its translation), as a translator edits it.
+//
+// A msgid with "%s" in it translates texts the game composes: "Level %s of %s" matches
+// "Level 2 of 5", and each %s of the msgstr takes the matched part in turn, itself translated when
+// the catalogue has it exactly ("Tier %s · %s" turns the model's name too). An exact entry wins
+// over a pattern; patterns are tried in the catalogue's order. Entries with an empty msgstr are
+// not translated yet and leave the English text.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace homerig {
+
+class Translation {
+ public:
+  // Reads a catalogue; an error names the file and line. `out` is replaced only on success.
+  static std::optional<std::string> load_file(const std::string& path, Translation& out);
+  // The same from a text; `file` names it in errors.
+  std::optional<std::string> parse(std::string_view text, const std::string& file);
+
+  // The text in this language, or the text itself when there is no entry for it.
+  std::string translate(std::string_view text) const;
+  // Whether an entry (exact or pattern) translates the text.
+  bool covers(std::string_view text) const;
+  std::size_t size() const { return exact_.size() + patterns_.size(); }
+
+ private:
+  struct Pattern {
+    std::vector<std::string> pieces;  // the msgid split at each %s
+    std::string translation;
+  };
+  void add(std::string id, std::string translation);
+  // The parts of `text` that the pattern's %s stand for, or nullopt when it does not match.
+  static std::optional<std::vector<std::string>> match(const Pattern& p, std::string_view text);
+
+  std::unordered_map<std::string, std::string> exact_;
+  std::vector<Pattern> patterns_;
+};
+
+// Every catalogue `<language>.po` of `dir` by its language ("ru"); an error names the file and line
+// of the first catalogue that cannot be read. A missing folder holds no languages.
+using Translations = std::map<std::string, Translation, std::less<>>;
+std::optional<std::string> load_translations(const std::string& dir, Translations& out);
+
+}  // namespace homerig

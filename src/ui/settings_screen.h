@@ -1,0 +1,37 @@
+#pragma once
+// The settings screen's controls: music and sound effects on and off, the language.
+
+#include "platform/component.h"
+#include "platform/schema.h"
+
+namespace homerig {
+
+// homerig::Settings is the configuration table; the component of this name lives in a namespace
+// of its own.
+namespace shell {
+
+// The switches store "music" and "fx" (1 = off) and swap each one's on and off looks; every frame
+// the off looks are shown for what is off, and the on looks left as they are. A music switch is
+// heard at the next opening of a screen with a `Music` component (the music playing goes on until
+// then). `Change_to_Ru` stores "ru" and stays; `Change_to_En` stores "en" and opens screen 4. The
+// screens' texts follow "language" from the next screen opening.
+class Settings : public Component {
+ public:
+  static void describe(Schema<Settings>& s);
+  void frame(float dt) override;
+
+  void Click_Turn_Off_Music();
+  void Click_Turn_On_Music();
+  void Click_Turn_Off_Fx();
+  void Click_Turn_On_Fx();
+  void Change_to_Ru();
+  void Change_to_En();
+
+  ObjectRef Music_On;
+  ObjectRef Music_Off;
+  ObjectRef Fx_On;
+  ObjectRef Fx_Off;
+};
+
+}  // namespace shell
+}  // namespace homerig

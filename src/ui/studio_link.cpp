@@ -1,0 +1,25 @@
+#include "ui/studio_link.h"
+
+#include "platform/context.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+
+namespace homerig {
+
+namespace {
+
+void open_studio_page(const Context& ctx) {
+  ctx.browser->open(ctx.settings->get("studio_page_url"));
+}
+
+}  // namespace
+
+void Instagram::describe(Schema<Instagram>& s) { s.op("instagram", &Instagram::instagram); }
+
+void Instagram::instagram() { open_studio_page(ctx()); }
+
+void OpenLink::describe(Schema<OpenLink>& s) { s.op("Link", &OpenLink::Link); }
+
+void OpenLink::Link() { open_studio_page(ctx()); }
+
+}  // namespace homerig
