@@ -13,6 +13,7 @@
 #include "platform/curl/curl_http_client.h"
 #include "platform/headless/headless_services.h"
 #include "platform/sdl/game_window.h"
+#include "platform/sdl/play_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/system_clock.h"
 #include "platform/sdl/system_locale.h"
@@ -43,7 +44,8 @@ class WindowScriptDisplay final : public ScriptDisplay {
     const Uint64 now = SDL_GetTicks64();
     if (drawn_ && now - last_draw_ms_ < kDrawEveryMs) return;
     window_.poll(nullptr);
-    window_.draw(runtime, clock_.next(), false);
+    window_.advance(runtime, clock_.next());
+    window_.draw(runtime, false);
     last_draw_ms_ = SDL_GetTicks64();
     drawn_ = true;
   }
@@ -132,12 +134,9 @@ int play(const ScriptOptions& options, GameWindow& window) {
     std::cerr << "homerig: " << *e << "\n";
     return 1;
   }
-  FrameClock frame_clock;
+  PlayLoop loop(window, runtime);
   std::string reported;
-  while (window.poll(&runtime)) {
-    const float dt = frame_clock.next();
-    runtime.frame(dt);
-    window.draw(runtime, dt, true);
+  while (loop.pass()) {
     // A screen change to a missing screen leaves the player where they were; say why once.
     if (runtime.last_error() != reported) {
       reported = runtime.last_error();

@@ -203,6 +203,7 @@ void Runtime::apply_screen_change() {
     }
     screen_.reset();
     screen_ = std::make_unique<LiveScreen>(def, registry_, context_, long_lived_);
+    ++screens_opened_;
     for (Component* c : screen_->fresh()) c->on_open();
     for (Component* c : screen_->order()) c->prune_flows();
   }

@@ -72,6 +72,9 @@ class Runtime final : public ScreenControl {
   const Context& context() const { return context_; }
   // The last screen change that failed (an index with no screen), empty when none.
   const std::string& last_error() const { return last_error_; }
+  // How many screens have opened so far: it changes whenever a screen replaces the open one, the
+  // same index reopened included, so a drawing platform can tell a fresh screen from the old one.
+  unsigned screens_opened() const { return screens_opened_; }
 
  private:
   void end_step();
@@ -85,6 +88,7 @@ class Runtime final : public ScreenControl {
   std::optional<int> pending_open_;
   std::vector<std::unique_ptr<Component>> long_lived_;
   std::string last_error_;
+  unsigned screens_opened_ = 0;
 };
 
 }  // namespace homerig

@@ -1,11 +1,15 @@
 #include "platform/sdl/game_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
+#include "platform/sdl/font_lookup.h"
 #include "platform/sdl/imgui_backends.h"
+#include "platform/sdl/key_targets.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/window_icon.h"
 
 namespace homerig {
 
@@ -13,7 +17,31 @@ namespace {
 
 constexpr float kFadeSeconds = 0.25f;
 constexpr float kMaxFrameSeconds = 0.25f;
-constexpr Uint8 kCanvasColor[3] = {0x1B, 0x1F, 0x2A};
+// ImGui's caret is on for 0.8 s and off for 0.4 s; drawing this often keeps the blink in step.
+constexpr double kCaretSeconds = 0.2;
+constexpr PackedColor kCanvasColor = 0xFF2A1F1Bu;  // #1B1F2A
+
+double seconds_between(Uint64 from, Uint64 to) {
+  return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The mouse as ImGui sees it for the next frame, in canvas units. ImGui before 1.87 reads the
+// fields; later releases take events, queued after the platform backend's own guess so ours win.
+void feed_mouse(ImGuiIO& io, bool inside, float x, float y, bool down) {
+  const ImVec2 pos = inside ? ImVec2(x, y) : ImVec2(-FLT_MAX, -FLT_MAX);
+#if IMGUI_VERSION_NUM >= 18700
+  io.AddMousePosEvent(pos.x, pos.y);
+  io.AddMouseButtonEvent(ImGuiMouseButton_Left, down);
+#else
+  io.MousePos = pos;
+  io.MouseDown[0] = down;
+#endif
+}
+
+bool is_key_or_button(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONDOWN ||
+         e.type == SDL_MOUSEBUTTONUP;
+}
 
 }  // namespace
 
@@ -47,6 +75,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& assets_dir, std:
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, kCanvasWidth / 4, kCanvasHeight / 4);
+  set_window_icon(w->window_, assets_dir + "/images/icon.png");
   w->renderer_ = SDL_CreateRenderer(
       w->window_, -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -57,9 +86,6 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& assets_dir, std:
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
-    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   w->canvas_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                                  kCanvasWidth, kCanvasHeight);
   if (!w->canvas_) {
@@ -74,9 +100,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& assets_dir, std:
   io.IniFilename = nullptr;  // nothing of the window's layout is worth keeping
   ImGui::StyleColorsDark();
   w->fonts_ = std::make_unique<FontSet>();
-  w->fonts_->load({assets_dir + "/fonts/homerig.ttf",
-                   "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                   "/usr/share/fonts/truetype/noto/NotoSans-Medium.ttf"});
+  w->fonts_->load(font_candidates(assets_dir + "/fonts/homerig.ttf", "Noto Sans",
+                                  std::u32string_view(kGameFontNeeds, std::size(kGameFontNeeds))));
   ImGui_ImplSDL2_InitForSDLRenderer(w->window_);
   HOMERIG_IMGUI_RENDERER(Init)(w->renderer_);
   w->images_ = std::make_unique<ImageCache>(w->renderer_, assets_dir + "/images");
@@ -99,36 +124,140 @@ GameWindow::~GameWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Letterbox GameWindow::window_box() const {
-  int w = 0, h = 0;
+CanvasView GameWindow::view() const {
+  int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return Letterbox::fit(kCanvasWidth, kCanvasHeight, static_cast<float>(w), static_cast<float>(h));
+  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) {
+    pw = w;
+    ph = h;
+  }
+  return CanvasView::fit(static_cast<float>(w), static_cast<float>(h), static_cast<float>(pw),
+                         static_cast<float>(ph));
+}
+
+void GameWindow::wait(double seconds) {
+  // Rounded up: waking a little early would find nothing due and spin on a zero wait.
+  const int ms = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000.0));
+  if (ms <= 0) return;
+  // Held input waits for the next draw whatever else arrives; new events would only wake a loop
+  // that has nothing to do before then.
+  if (held_)
+    SDL_Delay(static_cast<Uint32>(ms));
+  else
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+bool GameWindow::next_event(SDL_Event& e) {
+  if (held_) {
+    e = *held_;
+    held_.reset();
+    return true;
+  }
+  return SDL_PollEvent(&e) != 0;
 }
 
 bool GameWindow::poll(Runtime* runtime) {
-  bool open = true;
+  quit_ = false;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    ImGui_ImplSDL2_ProcessEvent(&e);
-    if (e.type == SDL_QUIT) open = false;
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
-        e.window.windowID == SDL_GetWindowID(window_))
-      open = false;
-    if (!runtime || !runtime->screen()) continue;
-    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
-        e.button.button == SDL_BUTTON_LEFT) {
-      const Letterbox box = window_box();
-      const float x = box.to_canvas_x(static_cast<float>(e.button.x));
-      const float y = box.to_canvas_y(static_cast<float>(e.button.y));
-      if (e.type == SDL_MOUSEBUTTONDOWN) {
-        taps_.press(runtime->screen()->roots(), x, y);
-      } else if (auto id = taps_.release(runtime->screen()->roots(), x, y)) {
-        // The target was found on the open screen just now, so the tap cannot be refused.
-        (void)runtime->tap(*id);
-      }
+  while (next_event(e)) {
+    // ImGui reads typing in its next frame only: a key or click now would overtake it.
+    if (unread_keys_ && is_key_or_button(e)) {
+      held_ = e;
+      break;
     }
+    handle(e, runtime);
   }
-  return open;
+  return !quit_;
+}
+
+void GameWindow::handle(const SDL_Event& e, Runtime* runtime) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != SDL_GetWindowID(window_)) break;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_.inside = false;
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      dirty_ = true;
+      break;
+    case SDL_MOUSEMOTION: {
+      const Letterbox box = view().window;
+      mouse_.inside = true;
+      mouse_.x = box.to_canvas_x(static_cast<float>(e.motion.x));
+      mouse_.y = box.to_canvas_y(static_cast<float>(e.motion.y));
+      // Moving over the canvas changes nothing drawn, except a selection being dragged.
+      if (e.motion.state != 0 || !drawer_->typing_in().empty()) dirty_ = true;
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      handle_mouse_button(e.button, runtime);
+      break;
+    case SDL_KEYDOWN:
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      unread_keys_ = true;
+      dirty_ = true;
+      if (e.key.repeat == 0) handle_key(e.key.keysym, runtime);
+      break;
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      unread_keys_ = true;
+      dirty_ = true;
+      break;
+    default:
+      // The mouse goes to ImGui in canvas units from this class, never as window coordinates.
+      if (e.type != SDL_MOUSEWHEEL) ImGui_ImplSDL2_ProcessEvent(&e);
+      break;
+  }
+}
+
+void GameWindow::handle_mouse_button(const SDL_MouseButtonEvent& e, Runtime* runtime) {
+  if (e.button != SDL_BUTTON_LEFT) return;
+  const Letterbox box = view().window;
+  const float x = box.to_canvas_x(static_cast<float>(e.x));
+  const float y = box.to_canvas_y(static_cast<float>(e.y));
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  mouse_ = Mouse{true, x, y, down, mouse_.clicked || down};
+  dirty_ = true;
+  if (!runtime || !runtime->screen()) return;
+  if (down) {
+    taps_.press(runtime->screen()->roots(), x, y);
+  } else if (auto id = taps_.release(runtime->screen()->roots(), x, y)) {
+    // The target was found on the open screen just now, so the tap cannot be refused.
+    (void)runtime->tap(*id);
+  }
+}
+
+void GameWindow::handle_key(const SDL_Keysym& key, Runtime* runtime) {
+  if (key.sym == SDLK_q && (key.mod & KMOD_CTRL)) {
+    quit_ = true;
+    return;
+  }
+  if (key.sym == SDLK_F11) {
+    toggle_fullscreen();
+    return;
+  }
+  if (!runtime || !runtime->screen()) return;
+  const std::string& typing = drawer_->typing_in();
+  std::optional<std::string> target;
+  // Escape in a text field belongs to the field (it leaves it and takes back the typing).
+  if (key.sym == SDLK_ESCAPE && typing.empty())
+    target = key_target(runtime->screen()->roots(), ScreenKey::Back, typing);
+  if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)
+    target = key_target(runtime->screen()->roots(), ScreenKey::Confirm, typing);
+  if (target) (void)runtime->tap(*target);
+}
+
+bool GameWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void GameWindow::toggle_fullscreen() {
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  dirty_ = true;
 }
 
 void GameWindow::watch_screen(Runtime& runtime) {
@@ -141,21 +270,37 @@ void GameWindow::watch_screen(Runtime& runtime) {
   last_screen_ = screen;
 }
 
-void GameWindow::render(Runtime& runtime, float dt, bool with_fade) {
+void GameWindow::advance(Runtime& runtime, float dt) {
   watch_screen(runtime);
   animator_.advance(dt);
   fade_left_ = std::max(0.0f, fade_left_ - dt);
+}
 
+bool GameWindow::wants_draw(const Runtime& runtime) const {
+  if (dirty_ || held_ || drawn_moving_ || fade_left_ > 0.0f || animator_.animating()) return true;
+  if (runtime.screen() != last_screen_) return true;
+  if (!drawer_->typing_in().empty() &&
+      seconds_between(last_draw_, SDL_GetPerformanceCounter()) >= kCaretSeconds)
+    return true;
+  return signature_.differs(runtime.screens_opened(),
+                            runtime.screen() ? &runtime.screen()->roots() : nullptr);
+}
+
+void GameWindow::render(Runtime& runtime, const Letterbox& to_pixels, float target_w,
+                        float target_h, bool with_fade) {
+  watch_screen(runtime);
   HOMERIG_IMGUI_RENDERER(NewFrame)();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
-  // ImGui works in canvas units: the backend reported the window's size and mouse position.
-  const Letterbox box = window_box();
+  // ImGui works in canvas units; place_on_target() maps its frame onto the pixels afterwards.
   io.DisplaySize = ImVec2(kCanvasWidth, kCanvasHeight);
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
-  if (io.MousePos.x > -FLT_MAX / 2)
-    io.MousePos = ImVec2(box.to_canvas_x(io.MousePos.x), box.to_canvas_y(io.MousePos.y));
+  io.FontGlobalScale = 1.0f / fonts_->baked_scale();
+  feed_mouse(io, mouse_.inside, mouse_.x, mouse_.y, mouse_.down || mouse_.clicked);
+  mouse_.clicked = false;
   ImGui::NewFrame();
+  ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(kCanvasWidth, kCanvasHeight),
+                                                kCanvasColor);
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(kCanvasWidth, kCanvasHeight));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -173,52 +318,76 @@ void GameWindow::render(Runtime& runtime, float dt, bool with_fade) {
                                                   a << 24);
   }
   ImGui::Render();
+  unread_keys_ = false;
+  ImDrawData* data = ImGui::GetDrawData();
+  place_on_target(*data, to_pixels, target_w, target_h);
+  HOMERIG_IMGUI_RENDERER(RenderDrawData)(data);
+}
 
-  SDL_SetRenderTarget(renderer_, canvas_);
-  SDL_SetRenderDrawColor(renderer_, kCanvasColor[0], kCanvasColor[1], kCanvasColor[2], 0xFF);
-  SDL_RenderClear(renderer_);
-  HOMERIG_IMGUI_RENDERER(RenderDrawData)(ImGui::GetDrawData());
+void GameWindow::present(Runtime& runtime, bool interactive, std::vector<std::uint8_t>* pixels,
+                         int* w, int* h) {
+  const CanvasView v = view();
+  // The atlas may change only between ImGui frames.
+  if (fonts_->bake_for(v.pixels.scale)) HOMERIG_IMGUI_RENDERER(DestroyFontsTexture)();
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
   SDL_RenderClear(renderer_);
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const Letterbox out = Letterbox::fit(kCanvasWidth, kCanvasHeight, static_cast<float>(out_w),
-                                       static_cast<float>(out_h));
-  const SDL_Rect dst{static_cast<int>(out.offset_x), static_cast<int>(out.offset_y),
-                     static_cast<int>(kCanvasWidth * out.scale),
-                     static_cast<int>(kCanvasHeight * out.scale)};
-  SDL_RenderCopy(renderer_, canvas_, nullptr, &dst);
+  render(runtime, v.pixels, static_cast<float>(out_w), static_cast<float>(out_h), true);
+  if (pixels) {
+    pixels->assign(static_cast<std::size_t>(out_w) * out_h * 4, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->data(),
+                             out_w * 4) != 0)
+      pixels->clear();
+    *w = out_w;
+    *h = out_h;
+  }
   SDL_RenderPresent(renderer_);
-}
 
-void GameWindow::draw(Runtime& runtime, float dt, bool interactive) {
-  const Uint64 start = SDL_GetPerformanceCounter();
-  render(runtime, dt, true);
+  signature_.take(runtime.screens_opened(),
+                  runtime.screen() ? &runtime.screen()->roots() : nullptr);
+  dirty_ = false;
+  drawn_moving_ = fade_left_ > 0.0f || animator_.animating();
+  last_draw_ = SDL_GetPerformanceCounter();
+
   auto edits = drawer_->take_edits();
   if (interactive)
     for (const auto& [id, text] : edits)
       if (runtime.find(id)) (void)runtime.edit(id, text);
-  if (interactive && !vsync_) {
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
-  }
+}
+
+void GameWindow::draw(Runtime& runtime, bool interactive) {
+  present(runtime, interactive, nullptr, nullptr, nullptr);
 }
 
 std::optional<std::string> GameWindow::screenshot(Runtime& runtime, const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   std::error_code ec;
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  render(runtime, 0.0f, false);
+  // Drawn with the glyphs baked for the window, so taking a picture never rebuilds the atlas.
+  SDL_SetRenderTarget(renderer_, canvas_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
+  SDL_RenderClear(renderer_);
+  render(runtime, Letterbox{}, kCanvasWidth, kCanvasHeight, false);
   (void)drawer_->take_edits();
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * 4);
-  SDL_SetRenderTarget(renderer_, canvas_);
   const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
                                         kCanvasWidth * 4);
   SDL_SetRenderTarget(renderer_, nullptr);
+  // The window still shows the last draw, and its frame must be drawn afresh.
+  dirty_ = true;
   if (read != 0) return std::string("screenshot: cannot read the canvas: ") + SDL_GetError();
   return write_png(path, kCanvasWidth, kCanvasHeight, pixels);
+}
+
+std::optional<std::string> GameWindow::screenshot_window(Runtime& runtime,
+                                                         const std::string& path) {
+  std::vector<std::uint8_t> pixels;
+  int w = 0, h = 0;
+  present(runtime, false, &pixels, &w, &h);
+  if (pixels.empty()) return std::string("screenshot: cannot read the window: ") + SDL_GetError();
+  return write_png(path, w, h, pixels);
 }
 
 float FrameClock::next() {

@@ -35,6 +35,7 @@ std::size_t revealed_bytes(std::string_view text, float share) {
 
 void ScreenDrawer::draw(const LiveScreen& screen, const std::string& pressed) {
   pressed_ = &pressed;
+  typing_in_.clear();
   for (const auto& o : screen.roots()) draw_object(*o, Frame{});
   pressed_ = nullptr;
 }
@@ -140,9 +141,9 @@ void ScreenDrawer::draw_input(const ScreenObject& o, const DrawStyle& style, flo
     std::memcpy(buffer.data(), o.text().data(), n);
     buffer[n] = '\0';
   }
-  ImFont* font = fonts_.nearest(style.font_size);
-  ImGui::PushFont(font);
-  const float pad_y = std::max(0.0f, (h - font->FontSize) * 0.5f);
+  ImGui::PushFont(fonts_.nearest(style.font_size));
+  // The font's size as pushed, in canvas units (its glyphs are baked at the window's pixels).
+  const float pad_y = std::max(0.0f, (h - ImGui::GetFontSize()) * 0.5f);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, pad_y));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, style.radius);
   ImGui::PushStyleVar(ImGuiStyleVar_Alpha, alpha);
@@ -153,9 +154,11 @@ void ScreenDrawer::draw_input(const ScreenObject& o, const DrawStyle& style, flo
   ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(style.color));
   ImGui::SetCursorScreenPos(ImVec2(x, y));
   ImGui::SetNextItemWidth(w);
-  ImGui::InputText("##field", buffer.data(), buffer.size());
+  // Handed over as it changes, so the game never acts on text older than the field shows.
+  if (ImGui::InputText("##field", buffer.data(), buffer.size()))
+    edits_.emplace_back(o.id(), std::string(buffer.data()));
   field.active = ImGui::IsItemActive();
-  if (ImGui::IsItemDeactivatedAfterEdit()) edits_.emplace_back(o.id(), std::string(buffer.data()));
+  if (field.active) typing_in_ = o.id();
   ImGui::PopStyleColor(4);
   ImGui::PopStyleVar(3);
   ImGui::PopFont();

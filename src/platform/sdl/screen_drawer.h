@@ -24,12 +24,17 @@ class ScreenDrawer {
       : fonts_(fonts), images_(images), animator_(animator) {}
 
   // Draws `screen` inside an ImGui frame, with the object whose id is `pressed` drawn held down.
-  // Inputs whose edit the player finished are queued; take them with take_edits() after the frame,
-  // since applying one may close the screen being drawn.
+  // Inputs whose text the player changed in this frame are queued with their new text; take them
+  // with take_edits() after the frame, since applying one may close the screen being drawn.
   void draw(const LiveScreen& screen, const std::string& pressed);
   std::vector<std::pair<std::string, std::string>> take_edits() { return std::move(edits_); }
   // Forgets the text fields' buffers (the screen they belonged to has closed).
-  void reset() { buffers_.clear(); }
+  void reset() {
+    buffers_.clear();
+    typing_in_.clear();
+  }
+  // The id of the text field the player was typing in at the last frame, empty when none.
+  const std::string& typing_in() const { return typing_in_; }
 
  private:
   struct Frame {
@@ -52,6 +57,7 @@ class ScreenDrawer {
   };
   std::unordered_map<std::string, Field> buffers_;
   std::vector<std::pair<std::string, std::string>> edits_;
+  std::string typing_in_;
 };
 
 }  // namespace homerig
