@@ -1,6 +1,6 @@
 // The real window under Xvfb, played through its loop on the game's own exchange screen with
 // synthetic SDL events: input reaches the game in the order it was given (text typed and a tap at
-// once), the keys, drawing only on change, and the canvas drawn at the window's pixel size.
+// once), the keys, drawing only on change, the canvas drawn at the window's pixel size, the icon.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -16,6 +16,7 @@
 #include "host/headless_game.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/play_loop.h"
+#include "x11_icon.h"
 
 namespace homerig {
 namespace {
@@ -297,6 +298,24 @@ TEST_F(WindowInput, AWideWindowShowsTheCanvasBetweenBlackBars) {
   EXPECT_EQ(at(left / 2, 480), 0) << "the bar on the left";
   EXPECT_EQ(at(1600 - left / 2, 480), 0) << "the bar on the right";
   EXPECT_GT(at(left + 5, 900), 0) << "the canvas's own colour just inside its edge";
+}
+
+TEST_F(WindowInput, TheWindowShowsTheGamesIcon) {
+  const auto icon = x11_window_icon(window_->sdl_window());
+  if (!icon) GTEST_SKIP() << "not an X11 window";
+  int w = 0, h = 0;
+  const Picture png = load_png(std::string(HOMERIG_ASSETS_DIR) + "/images/icon.png", w, h);
+  ASSERT_TRUE(png);
+  ASSERT_GE(icon->size(), 2u) << "no icon";
+  ASSERT_EQ((*icon)[0], static_cast<std::uint32_t>(w));
+  ASSERT_EQ((*icon)[1], static_cast<std::uint32_t>(h));
+  ASSERT_EQ(icon->size(), 2u + static_cast<std::size_t>(w) * h);
+  // The coin's centre, as ARGB.
+  const std::size_t at = static_cast<std::size_t>(170) * w + 168;
+  const unsigned char* p = png.get() + at * 4;
+  const std::uint32_t argb =
+      (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  EXPECT_EQ((*icon)[2 + at], argb);
 }
 
 }  // namespace
