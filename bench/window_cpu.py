@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """How much of a core the game window takes when nobody touches it.
 
-Usage: bench/window_cpu.py [BUILD_DIR] [--seconds 20] [--settle 5]
+Usage: bench/window_cpu.py [BUILD_DIR] [--seconds 20] [--settle 5] [--renderer software|any]
 
 Starts its own Xvfb, a homerig-server on loopback with a throwaway database, and the game
-(`homerig` in play mode, SDL's software renderer) on two home screens:
+(`homerig` in play mode, SDL's software renderer unless `--renderer any` leaves the choice to
+SDL) on two home screens:
 
   still     no PC yet: nothing on the screen moves
   mining    a tier 5 PC mining with the cooler running: the bitcoin balance changes ten times a
@@ -104,7 +105,7 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def measure(game, name, lines, display, url, screens, work, settle, seconds):
+def measure(game, name, lines, display, url, screens, work, settle, seconds, renderer):
     profile = os.path.join(work, name)
     os.makedirs(profile)
     prep = os.path.join(work, name + ".hrs")
@@ -114,9 +115,11 @@ def measure(game, name, lines, display, url, screens, work, settle, seconds):
             f.write(line.format(now=now, url=url, name=name, seed=len(name)) + "\n")
     subprocess.run([game, "--script", prep, "--data-dir", profile], check=True,
                    stdout=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, SDL_RENDER_DRIVER="software",
-               SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     env.pop("WAYLAND_DISPLAY", None)
+    env.pop("SDL_RENDER_DRIVER", None)
+    if renderer != "any":
+        env["SDL_RENDER_DRIVER"] = renderer
     with open(os.path.join(work, name + ".log"), "w") as log:
         proc = subprocess.Popen([game, "--data-dir", profile, "--screens", screens,
                                  "--set", "server_base_url=" + url],
@@ -143,6 +146,8 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build"))
     parser.add_argument("--seconds", type=float, default=20.0)
     parser.add_argument("--settle", type=float, default=5.0)
+    parser.add_argument("--renderer", default="software",
+                        help="SDL_RENDER_DRIVER for the game, or any for SDL's own choice")
     args = parser.parse_args()
     game = os.path.join(args.build, "app", "homerig")
     if not os.access(game, os.X_OK):
@@ -156,10 +161,11 @@ def main():
     try:
         server, url = start_server(args.build, work)
         screens = home_as_first_screen(work)
-        print("window CPU over %g s (software renderer, Xvfb %s)" % (args.seconds, display))
+        print("window CPU over %g s (%s renderer, Xvfb %s)" % (args.seconds, args.renderer,
+                                                              display))
         for name, lines in SCENARIOS.items():
             share = measure(game, name, lines, display, url, screens, work, args.settle,
-                            args.seconds)
+                            args.seconds, args.renderer)
             print("  %-7s %6.2f %% of a core" % (name, share))
     finally:
         if server:

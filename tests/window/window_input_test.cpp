@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +278,41 @@ TEST_F(WindowInput, TextIsDrawnAtTheWindowsPixelSize) {
     ASSERT_GT(edges_1x, 20) << "the text is there at all, at " << r.y;
     EXPECT_GT(edges_2x, edges_1x * 3 / 4) << "as sharp as at the canvas's own size, at " << r.y;
     EXPECT_LT(edges_st * 4, edges_1x) << "the measure tells a stretched picture, at " << r.y;
+  }
+}
+
+TEST_F(WindowInput, PaintingOnlyWhatChangedLeavesTheSamePictureAsAWholeDraw) {
+  const auto dir = std::filesystem::path(HOMERIG_SHOTS_DIR);
+  std::filesystem::create_directories(dir);
+  struct Step {
+    const char* what;
+    std::function<void(HeadlessGame&)> change;
+  } steps[] = {
+      {"a longer text", [](HeadlessGame& g) { g.object("course")->set_text("1 ₿ = 123456 $"); }},
+      {"a shorter one", [](HeadlessGame& g) { g.object("course")->set_text("1 ₿ = 7 $"); }},
+      {"a card hidden", [](HeadlessGame& g) { g.object("have_card")->set_shown(false); }},
+      {"and shown", [](HeadlessGame& g) { g.object("have_card")->set_shown(true); }},
+      {"a button moved",
+       [](HeadlessGame& g) {
+         g.object("exchange")->set_rect({40, 40, 300, 84});
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change(game_);
+    settle();
+    const std::string shown = (dir / "partial_window.png").string();
+    const std::string whole = (dir / "partial_canvas.png").string();
+    ASSERT_FALSE(window_->screenshot_window(game_.runtime(), shown));
+    ASSERT_FALSE(window_->screenshot(game_.runtime(), whole));
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    const Picture a = load_png(shown, w1, h1), b = load_png(whole, w2, h2);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(w1, w2);
+    ASSERT_EQ(h1, h2);
+    long different = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(w1) * h1 * 4; ++i)
+      if (a.get()[i] != b.get()[i]) ++different;
+    EXPECT_EQ(different, 0) << "after " << step.what;
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/sdl/canvas_view.h"
 #include "platform/sdl/clip_animator.h"
+#include "platform/sdl/damage.h"
 #include "platform/sdl/draw_style.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/font_set.h"
@@ -393,6 +394,85 @@ TEST(CanvasView, AFrameInCanvasUnitsLandsOnThePixels) {
   EXPECT_FLOAT_EQ(clip.w, 1940.0f);
   EXPECT_FLOAT_EQ(data.FramebufferScale.x, 1.0f);
   EXPECT_FLOAT_EQ(data.DisplaySize.x, 1100.0f);
+}
+
+// Frames of two objects drawn as plain rects into ImGui's background list, as the drawer draws
+// objects into the canvas window's list: each records the vertices it added.
+class DamageFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(kCanvasWidth, kCanvasHeight);
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    defs_.push_back(def("a", ObjectKind::Panel, {}));
+    defs_.push_back(def("b", ObjectKind::Panel, {}));
+    for (const ObjectDef& d : defs_) objects_.push_back(std::make_unique<ScreenObject>(d, nullptr));
+  }
+  void TearDown() override { ImGui::DestroyContext(); }
+
+  struct Shape {
+    bool shown = true;
+    ImVec4 rect;
+    ImU32 color = 0xFFFFFFFFu;
+  };
+  // One frame with `a` and `b` as given; what the tracker says changed.
+  Damage frame(const Shape& a, const Shape& b) {
+    ImGui::NewFrame();
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    std::vector<Ink> inks;
+    int i = 0;
+    for (const Shape* s : {&a, &b}) {
+      const int begin = list->VtxBuffer.Size;
+      if (s->shown)
+        list->AddRectFilled(ImVec2(s->rect.x, s->rect.y), ImVec2(s->rect.z, s->rect.w), s->color);
+      if (s->shown) inks.push_back(Ink{objects_[i].get(), list, begin, list->VtxBuffer.Size});
+      ++i;
+    }
+    ImGui::Render();
+    return tracker_.take(inks);
+  }
+
+  std::vector<ObjectDef> defs_;
+  std::vector<std::unique_ptr<ScreenObject>> objects_;
+  DamageTracker tracker_;
+};
+
+// The damage covers `r` (give or take the margin for ImGui's feathered edges) and no more.
+void expect_covers(const Damage& d, const ImVec4& r, const char* what) {
+  EXPECT_FALSE(d.all) << what;
+  EXPECT_LE(d.x0, r.x) << what;
+  EXPECT_LE(d.y0, r.y) << what;
+  EXPECT_GE(d.x1, r.z) << what;
+  EXPECT_GE(d.y1, r.w) << what;
+  EXPECT_GT(d.x0, r.x - 5) << what;
+  EXPECT_GT(d.y0, r.y - 5) << what;
+  EXPECT_LT(d.x1, r.z + 5) << what;
+  EXPECT_LT(d.y1, r.w + 5) << what;
+}
+
+TEST_F(DamageFrames, OnlyWhatLooksDifferentIsPaintedAgain) {
+  const Shape a{true, ImVec4(10, 10, 50, 50)};
+  const Shape b{true, ImVec4(100, 300, 400, 350)};
+  EXPECT_TRUE(frame(a, b).all) << "nothing to paint over yet";
+  EXPECT_TRUE(frame(a, b).empty()) << "the same frame again";
+  Shape b_red = b;
+  b_red.color = 0xFF0000FFu;
+  expect_covers(frame(a, b_red), b.rect, "a new colour");
+  Shape a_gone = a;
+  a_gone.shown = false;
+  expect_covers(frame(a_gone, b_red), a.rect, "hidden: where it was");
+  Shape a_moved{true, ImVec4(10, 600, 50, 640)};
+  expect_covers(frame(a_moved, b_red), a_moved.rect, "shown again elsewhere");
+  Shape b_moved = b_red;
+  b_moved.rect = ImVec4(100, 400, 400, 450);
+  expect_covers(frame(a_moved, b_moved), ImVec4(100, 300, 400, 450), "moved: old and new place");
+  tracker_.forget();
+  EXPECT_TRUE(frame(a_moved, b_moved).all) << "forgotten: a new screen or target";
 }
 
 TEST(FontSet, GlyphsAreBakedInQuarterPixelSteps) {

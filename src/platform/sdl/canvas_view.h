@@ -3,6 +3,7 @@
 // hit-tested in canvas units; the drawing is scaled to the window's pixels, so text and edges are
 // drawn at the size they are shown instead of being a small picture stretched.
 
+#include "platform/sdl/damage.h"
 #include "platform/sdl/imgui_backends.h"
 #include "platform/sdl/tap_target.h"
 
@@ -22,6 +23,9 @@ struct CanvasView {
 
 // Moves an ImGui frame drawn in canvas units onto a target of `target_w` x `target_h` pixels
 // through `to_pixels`: every vertex and clip rect, so the renderer backend draws 1:1 pixels.
-void place_on_target(ImDrawData& data, const Letterbox& to_pixels, float target_w, float target_h);
+// Unless `only` is all of it, every clip rect is cut to `only` (canvas units, widened to whole
+// pixels): the rest of the target keeps what it has.
+void place_on_target(ImDrawData& data, const Letterbox& to_pixels, float target_w, float target_h,
+                     const Damage& only = Damage{.all = true});
 
 }  // namespace homerig

@@ -62,6 +62,11 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& assets_dir, std:
   }
   std::unique_ptr<GameWindow> w(new GameWindow());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Where only SDL's software renderer works, X11 takes its pixels directly; through SDL's
+  // default, a GL texture, every present would run the software GL on the whole window.
+  // The environment still decides when it sets the hint.
+  if (driver && SDL_strcmp(driver, "x11") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // A phone-shaped window that fits the desktop's usable height.
   int height = kCanvasHeight;
   SDL_Rect usable;
@@ -119,6 +124,7 @@ GameWindow::~GameWindow() {
   }
   fonts_.reset();
   if (canvas_) SDL_DestroyTexture(canvas_);
+  if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -180,6 +186,13 @@ void GameWindow::handle(const SDL_Event& e, Runtime* runtime) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_.inside = false;
       ImGui_ImplSDL2_ProcessEvent(&e);
+      // Exposed, resized, restored: the window's pixels are to be shown again, changed or not.
+      dirty_ = true;
+      repaint_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      damage_.forget();
       dirty_ = true;
       break;
     case SDL_MOUSEMOTION: {
@@ -286,8 +299,7 @@ bool GameWindow::wants_draw(const Runtime& runtime) const {
                             runtime.screen() ? &runtime.screen()->roots() : nullptr);
 }
 
-void GameWindow::render(Runtime& runtime, const Letterbox& to_pixels, float target_w,
-                        float target_h, bool with_fade) {
+ImDrawData* GameWindow::build_frame(Runtime& runtime, bool with_fade) {
   watch_screen(runtime);
   HOMERIG_IMGUI_RENDERER(NewFrame)();
   ImGui_ImplSDL2_NewFrame();
@@ -319,8 +331,12 @@ void GameWindow::render(Runtime& runtime, const Letterbox& to_pixels, float targ
   }
   ImGui::Render();
   unread_keys_ = false;
-  ImDrawData* data = ImGui::GetDrawData();
-  place_on_target(*data, to_pixels, target_w, target_h);
+  return ImGui::GetDrawData();
+}
+
+void GameWindow::paint(ImDrawData* data, const Letterbox& to_pixels, float target_w, float target_h,
+                       const Damage& only) {
+  place_on_target(*data, to_pixels, target_w, target_h, only);
   HOMERIG_IMGUI_RENDERER(RenderDrawData)(data);
 }
 
@@ -328,22 +344,52 @@ void GameWindow::present(Runtime& runtime, bool interactive, std::vector<std::ui
                          int* w, int* h) {
   const CanvasView v = view();
   // The atlas may change only between ImGui frames.
-  if (fonts_->bake_for(v.pixels.scale)) HOMERIG_IMGUI_RENDERER(DestroyFontsTexture)();
+  if (fonts_->bake_for(v.pixels.scale)) {
+    HOMERIG_IMGUI_RENDERER(DestroyFontsTexture)();
+    damage_.forget();
+  }
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
-  SDL_RenderClear(renderer_);
-  render(runtime, v.pixels, static_cast<float>(out_w), static_cast<float>(out_h), true);
-  if (pixels) {
-    pixels->assign(static_cast<std::size_t>(out_w) * out_h * 4, 0);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->data(),
-                             out_w * 4) != 0)
-      pixels->clear();
-    *w = out_w;
-    *h = out_h;
+  if (!frame_ || out_w != frame_w_ || out_h != frame_h_) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                               std::max(1, out_w), std::max(1, out_h));
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    frame_w_ = out_w;
+    frame_h_ = out_h;
+    damage_.forget();
   }
-  SDL_RenderPresent(renderer_);
+  if (runtime.screens_opened() != drawn_opened_) damage_.forget();
+  drawn_opened_ = runtime.screens_opened();
+
+  // Without a frame texture (a renderer without targets) every draw paints the whole window.
+  SDL_SetRenderTarget(renderer_, frame_);
+  ImDrawData* data = build_frame(runtime, true);
+  Damage damage = damage_.take(drawer_->inks());
+  // The fade covers everything, and its last step must be painted over as well.
+  const bool fading = fade_left_ > 0.0f;
+  if (fading || faded_ || !frame_) damage.all = true;
+  faded_ = fading;
+  if (damage.all) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
+    SDL_RenderClear(renderer_);
+  }
+  if (!damage.empty())
+    paint(data, v.pixels, static_cast<float>(out_w), static_cast<float>(out_h), damage);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!damage.empty() || repaint_ || pixels) {
+    if (frame_) SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (pixels) {
+      pixels->assign(static_cast<std::size_t>(out_w) * out_h * 4, 0);
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->data(),
+                               out_w * 4) != 0)
+        pixels->clear();
+      *w = out_w;
+      *h = out_h;
+    }
+    SDL_RenderPresent(renderer_);
+    repaint_ = false;
+  }
 
   signature_.take(runtime.screens_opened(),
                   runtime.screen() ? &runtime.screen()->roots() : nullptr);
@@ -369,13 +415,13 @@ std::optional<std::string> GameWindow::screenshot(Runtime& runtime, const std::s
   SDL_SetRenderTarget(renderer_, canvas_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
   SDL_RenderClear(renderer_);
-  render(runtime, Letterbox{}, kCanvasWidth, kCanvasHeight, false);
+  paint(build_frame(runtime, false), Letterbox{}, kCanvasWidth, kCanvasHeight);
   (void)drawer_->take_edits();
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * 4);
   const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
                                         kCanvasWidth * 4);
   SDL_SetRenderTarget(renderer_, nullptr);
-  // The window still shows the last draw, and its frame must be drawn afresh.
+  // The window keeps its last frame; the next draw compares with that one still.
   dirty_ = true;
   if (read != 0) return std::string("screenshot: cannot read the canvas: ") + SDL_GetError();
   return write_png(path, kCanvasWidth, kCanvasHeight, pixels);

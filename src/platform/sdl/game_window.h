@@ -14,7 +14,8 @@
 // the field has not handed over yet.
 //
 // Drawing is on demand: wants_draw() says whether anything on screen changed since the last draw,
-// so a loop that draws only then leaves a still screen idle.
+// so a loop that draws only then leaves a still screen idle; and a draw paints again only the
+// part of the window whose objects look different (a ticking figure, not the whole screen).
 //
 // One GameWindow per process; it owns SDL's video subsystem and the ImGui context. Everything is
 // frame-thread only.
@@ -28,6 +29,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/canvas_view.h"
 #include "platform/sdl/clip_animator.h"
+#include "platform/sdl/damage.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/screen_drawer.h"
@@ -86,8 +88,10 @@ class GameWindow {
   void handle(const SDL_Event& e, Runtime* runtime);
   void handle_mouse_button(const SDL_MouseButtonEvent& e, Runtime* runtime);
   void handle_key(const SDL_Keysym& key, Runtime* runtime);
-  void render(Runtime& runtime, const Letterbox& to_pixels, float target_w, float target_h,
-              bool with_fade);
+  // The ImGui frame of the open screen in canvas units; then painted onto the current target.
+  ImDrawData* build_frame(Runtime& runtime, bool with_fade);
+  void paint(ImDrawData* data, const Letterbox& to_pixels, float target_w, float target_h,
+             const Damage& only = Damage{.all = true});
   void present(Runtime& runtime, bool interactive, std::vector<std::uint8_t>* pixels, int* w,
                int* h);
   void watch_screen(Runtime& runtime);
@@ -96,6 +100,14 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* canvas_ = nullptr;  // the 540 x 960 target of screenshots
+  // The window's picture at its pixel size, kept between draws: a draw paints only what changed
+  // over it and shows it whole.
+  SDL_Texture* frame_ = nullptr;
+  int frame_w_ = 0, frame_h_ = 0;
+  DamageTracker damage_;
+  unsigned drawn_opened_ = 0;  // Runtime::screens_opened() at the last draw
+  bool faded_ = false;         // the last draw was under the fade
+  bool repaint_ = true;        // the window must be shown again even if nothing changed
   bool imgui_ready_ = false;
   std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<ImageCache> images_;

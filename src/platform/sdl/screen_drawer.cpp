@@ -36,6 +36,7 @@ std::size_t revealed_bytes(std::string_view text, float share) {
 void ScreenDrawer::draw(const LiveScreen& screen, const std::string& pressed) {
   pressed_ = &pressed;
   typing_in_.clear();
+  inks_.clear();
   for (const auto& o : screen.roots()) draw_object(*o, Frame{});
   pressed_ = nullptr;
 }
@@ -51,6 +52,7 @@ void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
   const float w = r.w * fx.scale, h = r.h * fx.scale;
   const float x = here.x - (w - r.w) * 0.5f, y = here.y - (h - r.h) * 0.5f;
   ImDrawList* list = ImGui::GetWindowDrawList();
+  const int first_vertex = list->VtxBuffer.Size;
   const ImVec2 min(x, y), max(x + w, y + h);
 
   if (alpha > 0.0f) {
@@ -86,6 +88,7 @@ void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
     if (o.kind() != ObjectKind::Input && !o.text().empty())
       draw_text(o.text(), style, x, y, w, h, style.font_size * fx.scale, alpha, fx.reveal);
   }
+  inks_.push_back(Ink{&o, list, first_vertex, list->VtxBuffer.Size});
   for (const auto& child : o.children()) draw_object(*child, here);
 }
 

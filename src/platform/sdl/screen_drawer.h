@@ -11,6 +11,7 @@
 
 #include "platform/runtime.h"
 #include "platform/sdl/clip_animator.h"
+#include "platform/sdl/damage.h"
 #include "platform/sdl/draw_style.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/image_cache.h"
@@ -35,6 +36,8 @@ class ScreenDrawer {
   }
   // The id of the text field the player was typing in at the last frame, empty when none.
   const std::string& typing_in() const { return typing_in_; }
+  // What each object drew in the last draw(), valid while that ImGui frame's draw lists are.
+  const std::vector<Ink>& inks() const { return inks_; }
 
  private:
   struct Frame {
@@ -58,6 +61,7 @@ class ScreenDrawer {
   std::unordered_map<std::string, Field> buffers_;
   std::vector<std::pair<std::string, std::string>> edits_;
   std::string typing_in_;
+  std::vector<Ink> inks_;
 };
 
 }  // namespace homerig
