@@ -15,6 +15,7 @@
 #include "platform/curl/curl_http_client.h"
 #include "platform/headless/headless_services.h"
 #include "platform/sdl/game_window.h"
+#include "platform/sdl/play_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/system_clock.h"
 #include "platform/sdl/system_locale.h"
@@ -48,7 +49,8 @@ class WindowScriptDisplay final : public ScriptDisplay {
     const Uint64 now = SDL_GetTicks64();
     if (drawn_ && now - last_draw_ms_ < kDrawEveryMs) return;
     window_.poll(nullptr);
-    window_.draw(runtime, clock_.next(), false);
+    window_.advance(runtime, clock_.next());
+    window_.draw(runtime, false);
     last_draw_ms_ = SDL_GetTicks64();
     drawn_ = true;
   }
@@ -168,17 +170,15 @@ int play(const ScriptOptions& options, GameWindow& window) {
   }
   AdOverlay overlay(ads);
   window.set_overlay(&overlay);
-  FrameClock frame_clock;
+  PlayLoop loop(window, runtime);
   std::string reported;
   std::uint64_t openings = 0;
-  while (window.poll(&runtime)) {
-    const float dt = frame_clock.next();
-    runtime.frame(dt);
+  while (loop.pass()) {
+    // The music follows the screens: each asks for its tune, or for none.
     if (runtime.screens_opened() != openings) {
       openings = runtime.screens_opened();
       audio.screen_opened();
     }
-    window.draw(runtime, dt, true);
     // A screen change to a missing screen leaves the player where they were; say why once.
     if (runtime.last_error() != reported) {
       reported = runtime.last_error();

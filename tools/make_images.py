@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the game's pictures (five PC models, five houses, four cars, a coin) as PNG files.
+"""Draws the game's pictures (five PC models, five houses, four cars, a coin) and its icon (the
+window's, and the desktop entry's) as PNG files.
 
 Usage: tools/make_images.py [OUT_DIR]   (default: assets/images next to this tool)
 
@@ -231,6 +232,37 @@ def coin():
     return p
 
 
+# --- icon: the window's and the desktop entry's -----------------------------------------------
+
+def icon():
+    """A tile with a mining tower and a coin in front: reads at 16 pixels as at 256."""
+    p = Picture()
+    p.rect(8, 8, 240, 240, hexcolor("#1a2438"), radius=44)
+    p.rect(24, 24, 208, 208, hexcolor("#24324f"), radius=32)
+    # the tower, its light and two fans
+    p.rect(70, 40, 96, 150, hexcolor("#15171c"), radius=10)
+    p.rect(80, 50, 76, 130, hexcolor("#23262e"), radius=6)
+    p.circle(118, 66, 8, hexcolor("#40f0ff"))
+    for cy in (104, 146):
+        p.ring(118, cy, 20, 14, hexcolor("#40f0ff", 210))
+        p.circle(118, cy, 6, hexcolor("#555555"))
+    # the coin, over the tower's corner
+    p.circle(168, 170, 58, hexcolor("#c98b0b"))
+    p.circle(168, 170, 50, hexcolor("#f7b32b"))
+    ink = hexcolor("#fff3d1")
+    p.rect(150, 140, 14, 62, ink)
+    p.circle(174, 155, 17, ink)
+    p.circle(176, 186, 18, ink)
+    p.rect(162, 138, 14, 64, ink)
+    p.circle(172, 155, 6, hexcolor("#f7b32b"))
+    p.circle(174, 186, 7, hexcolor("#f7b32b"))
+    p.rect(158, 132, 5, 10, ink)
+    p.rect(168, 132, 5, 10, ink)
+    p.rect(158, 198, 5, 10, ink)
+    p.rect(168, 198, 5, 10, ink)
+    return p
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "images")
@@ -239,6 +271,7 @@ def main():
     pictures.update({f"house{i}": house(i) for i in range(1, 6)})
     pictures.update({f"car{i}": car(i) for i in range(1, 5)})
     pictures["coin"] = coin()
+    pictures["icon"] = icon()
     for name, picture in pictures.items():
         picture.save(os.path.join(out, name + ".png"))
         print(name)

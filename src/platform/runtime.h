@@ -73,8 +73,9 @@ class Runtime final : public ScreenControl {
   std::optional<std::string> edit(std::string_view object_id, std::string_view text);
 
   LiveScreen* screen() const { return screen_.get(); }
-  // How many screens have opened so far: a drawing platform notices a new screen by it (a new
-  // screen may take the old one's address).
+  // How many screens have opened so far: it changes whenever a screen replaces the open one, the
+  // same index reopened included, so a drawing platform can tell a fresh screen from the old one
+  // (which may have had the same address).
   std::uint64_t screens_opened() const { return screens_opened_; }
   ScreenObject* find(std::string_view id) const { return screen_ ? screen_->find(id) : nullptr; }
   const Context& context() const { return context_; }

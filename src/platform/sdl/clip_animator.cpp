@@ -62,6 +62,12 @@ void ClipAnimator::forget_before_now() {
   std::erase_if(playing_, [&](const auto& entry) { return entry.second.start < now_; });
 }
 
+bool ClipAnimator::animating() const {
+  for (const auto& [id, p] : playing_)
+    if (now_ - p.start < static_cast<double>(p.clip->seconds)) return true;
+  return false;
+}
+
 ClipEffect ClipAnimator::effect(const std::string& object_id) const {
   const auto it = playing_.find(object_id);
   if (it == playing_.end()) return {};

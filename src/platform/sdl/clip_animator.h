@@ -81,6 +81,8 @@ class ClipAnimator final : public Animator {
   // Moves the animator's own time on by the real frame time.
   void advance(float dt) { now_ += dt; }
   ClipEffect effect(const std::string& object_id) const;
+  // True while some clip has not reached its end: its objects change from one moment to the next.
+  bool animating() const;
   void clear() { playing_.clear(); }
   // Forgets the clips that started before the current moment: those of a screen just closed.
   void forget_before_now();

@@ -1,5 +1,6 @@
 #include "platform/sdl/font_set.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -7,14 +8,22 @@ namespace homerig {
 
 namespace {
 
-// Sizes baked into the atlas; other sizes draw the nearest one scaled.
+// Sizes in the atlas, in canvas units; other sizes draw the nearest one scaled.
 constexpr float kBakedSizes[] = {18.0f, 26.0f, 36.0f, 52.0f};
+// Past this the atlas grows large for little gain: text is drawn from slightly smaller glyphs.
+constexpr float kMaxScale = 3.0f;
+constexpr float kScaleStep = 0.25f;
 
 }  // namespace
 
-void FontSet::load(const std::vector<std::string>& candidates) {
-  ImGuiIO& io = ImGui::GetIO();
+float FontSet::step_for(float pixels_per_unit) {
+  const float steps = std::ceil(std::max(pixels_per_unit, kScaleStep) / kScaleStep - 1e-3f);
+  return std::min(kMaxScale, steps * kScaleStep);
+}
+
+void FontSet::load(const std::vector<FontFile>& candidates) {
   ImFontGlyphRangesBuilder builder;
+  ImGuiIO& io = ImGui::GetIO();
   builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
   builder.AddRanges(io.Fonts->GetGlyphRangesCyrillic());
   static const ImWchar kExtra[] = {
@@ -27,23 +36,58 @@ void FontSet::load(const std::vector<std::string>& candidates) {
   builder.AddRanges(kExtra);
   builder.BuildRanges(&ranges_);
 
-  for (const std::string& path : candidates) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) continue;
-    for (float size : kBakedSizes) {
-      ImFontConfig config;
-      config.OversampleH = 2;
-      if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), size, &config, ranges_.Data))
-        fonts_.emplace_back(size, f);
-    }
-    if (!fonts_.empty()) {
-      file_ = path;
+  for (const FontFile& file : candidates) {
+    if (bake(file, 1.0f)) {
+      file_ = file;
       return;
     }
   }
-  ImFontConfig config;
-  config.SizePixels = 13.0f;
-  fonts_.emplace_back(13.0f, io.Fonts->AddFontDefault(&config));
+  bake(FontFile{}, 1.0f);
+}
+
+bool FontSet::bake_for(float pixels_per_unit) {
+  const float scale = step_for(pixels_per_unit);
+  if (scale == scale_) return false;
+  // The file went away since it was chosen: the built-in font rather than none.
+  if (!bake(file_, scale)) {
+    file_ = FontFile{};
+    bake(file_, scale);
+  }
+  return true;
+}
+
+bool FontSet::bake(const FontFile& file, float scale) {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  atlas.Clear();
+  fonts_.clear();
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+  if (!file.path.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file.path, ec)) return false;
+    for (float size : kBakedSizes) {
+      ImFontConfig config;
+      config.FontNo = file.index;
+      // Sideways oversampling places small glyphs between pixels; large ones need none.
+      config.OversampleH = scale < 2.0f ? 2 : 1;
+      ImFont* font =
+          atlas.AddFontFromFileTTF(file.path.c_str(), size * scale, &config, ranges_.Data);
+      if (!font) break;
+      fonts_.emplace_back(size, font);
+    }
+    // A file that loads for some sizes only (it went away meanwhile) counts as not loading.
+    if (fonts_.size() != std::size(kBakedSizes) || !atlas.Build()) {
+      atlas.Clear();
+      fonts_.clear();
+      return false;
+    }
+  } else {
+    ImFontConfig config;
+    config.SizePixels = 13.0f * scale;
+    fonts_.emplace_back(13.0f, atlas.AddFontDefault(&config));
+    atlas.Build();
+  }
+  scale_ = scale;
+  return true;
 }
 
 ImFont* FontSet::nearest(float size) const {

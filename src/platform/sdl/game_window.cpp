@@ -1,12 +1,15 @@
 #include "platform/sdl/game_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
 #include "platform/pref_store.h"
+#include "platform/sdl/font_lookup.h"
 #include "platform/sdl/imgui_backends.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/window_icon.h"
 #include "wire/keys.h"
 
 namespace homerig {
@@ -15,7 +18,26 @@ namespace {
 
 constexpr float kFadeSeconds = 0.25f;
 constexpr float kMaxFrameSeconds = 0.25f;
-constexpr Uint8 kCanvasColor[3] = {0x1B, 0x1F, 0x2A};
+// ImGui's caret is on for 0.8 s and off for 0.4 s; drawing this often keeps the blink in step.
+constexpr double kCaretSeconds = 0.2;
+constexpr PackedColor kCanvasColor = 0xFF2A1F1Bu;  // #1B1F2A
+
+double seconds_between(Uint64 from, Uint64 to) {
+  return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The mouse as ImGui sees it for the next frame, in canvas units. ImGui before 1.87 reads the
+// fields; later releases take events, queued after the platform backend's own guess so ours win.
+void feed_mouse(ImGuiIO& io, bool inside, float x, float y, bool down) {
+  const ImVec2 pos = inside ? ImVec2(x, y) : ImVec2(-FLT_MAX, -FLT_MAX);
+#if IMGUI_VERSION_NUM >= 18700
+  io.AddMousePosEvent(pos.x, pos.y);
+  io.AddMouseButtonEvent(ImGuiMouseButton_Left, down);
+#else
+  io.MousePos = pos;
+  io.MouseDown[0] = down;
+#endif
+}
 
 }  // namespace
 
@@ -36,6 +58,11 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& assets_dir, std:
   }
   std::unique_ptr<GameWindow> w(new GameWindow());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Where only SDL's software renderer works, X11 takes its pixels directly; through SDL's
+  // default, a GL texture, every present would run the software GL on the whole window.
+  // The environment still decides when it sets the hint.
+  if (driver && SDL_strcmp(driver, "x11") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // A phone-shaped window that fits the desktop's usable height.
   int height = kCanvasHeight;
   SDL_Rect usable;
@@ -49,6 +76,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& assets_dir, std:
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, kCanvasWidth / 4, kCanvasHeight / 4);
+  set_window_icon(w->window_, assets_dir + "/images/icon.png");
   w->renderer_ = SDL_CreateRenderer(
       w->window_, -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -59,9 +87,6 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& assets_dir, std:
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
-    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   w->canvas_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                                  kCanvasWidth, kCanvasHeight);
   if (!w->canvas_) {
@@ -76,9 +101,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& assets_dir, std:
   io.IniFilename = nullptr;  // nothing of the window's layout is worth keeping
   ImGui::StyleColorsDark();
   w->fonts_ = std::make_unique<FontSet>();
-  w->fonts_->load({assets_dir + "/fonts/homerig.ttf",
-                   "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                   "/usr/share/fonts/truetype/noto/NotoSans-Medium.ttf"});
+  w->fonts_->load(font_candidates(assets_dir + "/fonts/homerig.ttf", "Noto Sans",
+                                  std::u32string_view(kGameFontNeeds, std::size(kGameFontNeeds))));
   ImGui_ImplSDL2_InitForSDLRenderer(w->window_);
   HOMERIG_IMGUI_RENDERER(Init)(w->renderer_);
   w->images_ = std::make_unique<ImageCache>(w->renderer_, assets_dir + "/images");
@@ -96,49 +120,21 @@ GameWindow::~GameWindow() {
   }
   fonts_.reset();
   if (canvas_) SDL_DestroyTexture(canvas_);
+  if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Letterbox GameWindow::window_box() const {
-  int w = 0, h = 0;
+CanvasView GameWindow::view() const {
+  int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return Letterbox::fit(kCanvasWidth, kCanvasHeight, static_cast<float>(w), static_cast<float>(h));
-}
-
-bool GameWindow::poll(Runtime* runtime) {
-  bool open = true;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    ImGui_ImplSDL2_ProcessEvent(&e);
-    if (e.type == SDL_QUIT) open = false;
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
-        e.window.windowID == SDL_GetWindowID(window_))
-      open = false;
-    if (!runtime || !runtime->screen()) continue;
-    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
-        e.button.button == SDL_BUTTON_LEFT) {
-      const Letterbox box = window_box();
-      const float x = box.to_canvas_x(static_cast<float>(e.button.x));
-      const float y = box.to_canvas_y(static_cast<float>(e.button.y));
-      if (overlay_ && overlay_->overlay().shown) {
-        // The overlay takes every click; a press begun on the screen beneath is dropped.
-        (void)taps_.release(runtime->screen()->roots(), -1.0f, -1.0f);
-        const Rect b = overlay_button_rect();
-        if (e.type == SDL_MOUSEBUTTONUP && x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h)
-          overlay_->overlay_button();
-        continue;
-      }
-      if (e.type == SDL_MOUSEBUTTONDOWN) {
-        taps_.press(runtime->screen()->roots(), x, y);
-      } else if (auto id = taps_.release(runtime->screen()->roots(), x, y)) {
-        // The target was found on the open screen just now, so the tap cannot be refused.
-        (void)runtime->tap(*id);
-      }
-    }
+  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) {
+    pw = w;
+    ph = h;
   }
-  return open;
+  return CanvasView::fit(static_cast<float>(w), static_cast<float>(h), static_cast<float>(pw),
+                         static_cast<float>(ph));
 }
 
 void GameWindow::watch_screen(Runtime& runtime) {
@@ -160,21 +156,38 @@ void GameWindow::watch_screen(Runtime& runtime) {
   drawer_->set_translation(translation_);
 }
 
-void GameWindow::render(Runtime& runtime, float dt, bool with_fade) {
+void GameWindow::advance(Runtime& runtime, float dt) {
   watch_screen(runtime);
   animator_.advance(dt);
   fade_left_ = std::max(0.0f, fade_left_ - dt);
+}
 
+bool GameWindow::wants_draw(const Runtime& runtime) const {
+  if (dirty_ || held_ || drawn_moving_ || fade_left_ > 0.0f || animator_.animating()) return true;
+  // An ad's countdown or progress moves while it is up, and its going must be painted over.
+  if (overlay_shown() || drawn_overlay_) return true;
+  if (runtime.screen() != last_screen_) return true;
+  if (!drawer_->typing_in().empty() &&
+      seconds_between(last_draw_, SDL_GetPerformanceCounter()) >= kCaretSeconds)
+    return true;
+  return signature_.differs(runtime.screens_opened(),
+                            runtime.screen() ? &runtime.screen()->roots() : nullptr);
+}
+
+ImDrawData* GameWindow::build_frame(Runtime& runtime, bool with_fade) {
+  watch_screen(runtime);
   HOMERIG_IMGUI_RENDERER(NewFrame)();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
-  // ImGui works in canvas units: the backend reported the window's size and mouse position.
-  const Letterbox box = window_box();
+  // ImGui works in canvas units; place_on_target() maps its frame onto the pixels afterwards.
   io.DisplaySize = ImVec2(kCanvasWidth, kCanvasHeight);
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
-  if (io.MousePos.x > -FLT_MAX / 2)
-    io.MousePos = ImVec2(box.to_canvas_x(io.MousePos.x), box.to_canvas_y(io.MousePos.y));
+  io.FontGlobalScale = 1.0f / fonts_->baked_scale();
+  feed_mouse(io, mouse_.inside, mouse_.x, mouse_.y, mouse_.down || mouse_.clicked);
+  mouse_.clicked = false;
   ImGui::NewFrame();
+  ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(kCanvasWidth, kCanvasHeight),
+                                                kCanvasColor);
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(kCanvasWidth, kCanvasHeight));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -193,52 +206,113 @@ void GameWindow::render(Runtime& runtime, float dt, bool with_fade) {
                                                   a << 24);
   }
   ImGui::Render();
-
-  SDL_SetRenderTarget(renderer_, canvas_);
-  SDL_SetRenderDrawColor(renderer_, kCanvasColor[0], kCanvasColor[1], kCanvasColor[2], 0xFF);
-  SDL_RenderClear(renderer_);
-  HOMERIG_IMGUI_RENDERER(RenderDrawData)(ImGui::GetDrawData());
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
-  SDL_RenderClear(renderer_);
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const Letterbox out = Letterbox::fit(kCanvasWidth, kCanvasHeight, static_cast<float>(out_w),
-                                       static_cast<float>(out_h));
-  const SDL_Rect dst{static_cast<int>(out.offset_x), static_cast<int>(out.offset_y),
-                     static_cast<int>(kCanvasWidth * out.scale),
-                     static_cast<int>(kCanvasHeight * out.scale)};
-  SDL_RenderCopy(renderer_, canvas_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  unread_keys_ = false;
+  return ImGui::GetDrawData();
 }
 
-void GameWindow::draw(Runtime& runtime, float dt, bool interactive) {
-  const Uint64 start = SDL_GetPerformanceCounter();
-  render(runtime, dt, true);
+void GameWindow::paint(ImDrawData* data, const Letterbox& to_pixels, float target_w, float target_h,
+                       const Damage& only) {
+  place_on_target(*data, to_pixels, target_w, target_h, only);
+  HOMERIG_IMGUI_RENDERER(RenderDrawData)(data);
+}
+
+void GameWindow::present(Runtime& runtime, bool interactive, std::vector<std::uint8_t>* pixels,
+                         int* w, int* h) {
+  const CanvasView v = view();
+  // The atlas may change only between ImGui frames.
+  if (fonts_->bake_for(v.pixels.scale)) {
+    HOMERIG_IMGUI_RENDERER(DestroyFontsTexture)();
+    damage_.forget();
+  }
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  if (!frame_ || out_w != frame_w_ || out_h != frame_h_) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                               std::max(1, out_w), std::max(1, out_h));
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    frame_w_ = out_w;
+    frame_h_ = out_h;
+    damage_.forget();
+  }
+  if (runtime.screens_opened() != drawn_opened_) damage_.forget();
+  drawn_opened_ = runtime.screens_opened();
+
+  // Without a frame texture (a renderer without targets) every draw paints the whole window.
+  SDL_SetRenderTarget(renderer_, frame_);
+  ImDrawData* data = build_frame(runtime, true);
+  Damage damage = damage_.take(drawer_->inks());
+  // The fade covers everything, and its last step must be painted over as well.
+  const bool fading = fade_left_ > 0.0f;
+  // The overlay is no object of the screen: while it is up, and once as it goes, all is painted.
+  const bool overlaid = overlay_shown();
+  if (fading || faded_ || overlaid || drawn_overlay_ || !frame_) damage.all = true;
+  faded_ = fading;
+  drawn_overlay_ = overlaid;
+  if (damage.all) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
+    SDL_RenderClear(renderer_);
+  }
+  if (!damage.empty())
+    paint(data, v.pixels, static_cast<float>(out_w), static_cast<float>(out_h), damage);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!damage.empty() || repaint_ || pixels) {
+    if (frame_) SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (pixels) {
+      pixels->assign(static_cast<std::size_t>(out_w) * out_h * 4, 0);
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->data(),
+                               out_w * 4) != 0)
+        pixels->clear();
+      *w = out_w;
+      *h = out_h;
+    }
+    SDL_RenderPresent(renderer_);
+    repaint_ = false;
+  }
+
+  signature_.take(runtime.screens_opened(),
+                  runtime.screen() ? &runtime.screen()->roots() : nullptr);
+  dirty_ = false;
+  drawn_moving_ = fade_left_ > 0.0f || animator_.animating();
+  last_draw_ = SDL_GetPerformanceCounter();
+
   auto edits = drawer_->take_edits();
   if (interactive)
     for (const auto& [id, text] : edits)
       if (runtime.find(id)) (void)runtime.edit(id, text);
-  if (interactive && !vsync_) {
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
-  }
+}
+
+void GameWindow::draw(Runtime& runtime, bool interactive) {
+  present(runtime, interactive, nullptr, nullptr, nullptr);
 }
 
 std::optional<std::string> GameWindow::screenshot(Runtime& runtime, const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   std::error_code ec;
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  render(runtime, 0.0f, false);
+  // Drawn with the glyphs baked for the window, so taking a picture never rebuilds the atlas.
+  SDL_SetRenderTarget(renderer_, canvas_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
+  SDL_RenderClear(renderer_);
+  paint(build_frame(runtime, false), Letterbox{}, kCanvasWidth, kCanvasHeight);
   (void)drawer_->take_edits();
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * 4);
-  SDL_SetRenderTarget(renderer_, canvas_);
   const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
                                         kCanvasWidth * 4);
   SDL_SetRenderTarget(renderer_, nullptr);
+  // The window keeps its last frame; the next draw compares with that one still.
+  dirty_ = true;
   if (read != 0) return std::string("screenshot: cannot read the canvas: ") + SDL_GetError();
   return write_png(path, kCanvasWidth, kCanvasHeight, pixels);
+}
+
+std::optional<std::string> GameWindow::screenshot_window(Runtime& runtime,
+                                                         const std::string& path) {
+  std::vector<std::uint8_t> pixels;
+  int w = 0, h = 0;
+  present(runtime, false, &pixels, &w, &h);
+  if (pixels.empty()) return std::string("screenshot: cannot read the window: ") + SDL_GetError();
+  return write_png(path, w, h, pixels);
 }
 
 float FrameClock::next() {

@@ -37,6 +37,8 @@ std::size_t revealed_bytes(std::string_view text, float share) {
 
 void ScreenDrawer::draw(const LiveScreen& screen, const std::string& pressed) {
   pressed_ = &pressed;
+  typing_in_.clear();
+  inks_.clear();
   for (const auto& o : screen.roots()) draw_object(*o, Frame{});
   pressed_ = nullptr;
 }
@@ -53,6 +55,7 @@ void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
   const float w = r.w * fx.scale, h = r.h * fx.scale;
   const float x = here.x - (w - r.w) * 0.5f, y = here.y - (h - r.h) * 0.5f;
   ImDrawList* list = ImGui::GetWindowDrawList();
+  const int first_vertex = list->VtxBuffer.Size;
   const ImVec2 min(x, y), max(x + w, y + h);
 
   if (alpha > 0.0f) {
@@ -88,6 +91,7 @@ void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
     if (o.kind() != ObjectKind::Input && !o.text().empty())
       draw_text(shown_text(o), style, x, y, w, h, style.font_size * fx.scale, alpha, fx.reveal);
   }
+  inks_.push_back(Ink{&o, list, first_vertex, list->VtxBuffer.Size});
   for (const auto& child : o.children()) draw_object(*child, here);
 }
 
@@ -153,9 +157,9 @@ void ScreenDrawer::draw_input(const ScreenObject& o, const DrawStyle& style, flo
     std::memcpy(buffer.data(), o.text().data(), n);
     buffer[n] = '\0';
   }
-  ImFont* font = fonts_.nearest(style.font_size);
-  ImGui::PushFont(font);
-  const float pad_y = std::max(0.0f, (h - font->FontSize) * 0.5f);
+  ImGui::PushFont(fonts_.nearest(style.font_size));
+  // The font's size as pushed, in canvas units (its glyphs are baked at the window's pixels).
+  const float pad_y = std::max(0.0f, (h - ImGui::GetFontSize()) * 0.5f);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, pad_y));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, style.radius);
   ImGui::PushStyleVar(ImGuiStyleVar_Alpha, alpha);
@@ -167,12 +171,14 @@ void ScreenDrawer::draw_input(const ScreenObject& o, const DrawStyle& style, flo
   ImGui::SetCursorScreenPos(ImVec2(x, y));
   ImGui::SetNextItemWidth(w);
   // A limit set by a component (the name panel's) stops typing there; ImGui never splits a
-  // UTF-8 character to fit.
+  // UTF-8 character to fit. Handed over as it changes, so the game never acts on text older than
+  // the field shows.
   const std::size_t capacity =
       o.max_bytes() > 0 ? std::min(buffer.size(), o.max_bytes() + 1) : buffer.size();
-  ImGui::InputText("##field", buffer.data(), capacity);
+  if (ImGui::InputText("##field", buffer.data(), capacity))
+    edits_.emplace_back(o.id(), std::string(buffer.data()));
   field.active = ImGui::IsItemActive();
-  if (ImGui::IsItemDeactivatedAfterEdit()) edits_.emplace_back(o.id(), std::string(buffer.data()));
+  if (field.active) typing_in_ = o.id();
   ImGui::PopStyleColor(4);
   ImGui::PopStyleVar(3);
   ImGui::PopFont();

@@ -11,6 +11,7 @@
 
 #include "platform/runtime.h"
 #include "platform/sdl/clip_animator.h"
+#include "platform/sdl/damage.h"
 #include "platform/sdl/draw_style.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/image_cache.h"
@@ -25,14 +26,15 @@ class ScreenDrawer {
       : fonts_(fonts), images_(images), animator_(animator) {}
 
   // Draws `screen` inside an ImGui frame, with the object whose id is `pressed` drawn held down.
-  // Inputs whose edit the player finished are queued; take them with take_edits() after the frame,
-  // since applying one may close the screen being drawn.
+  // Inputs whose text the player changed in this frame are queued with their new text; take them
+  // with take_edits() after the frame, since applying one may close the screen being drawn.
   void draw(const LiveScreen& screen, const std::string& pressed);
   std::vector<std::pair<std::string, std::string>> take_edits() { return std::move(edits_); }
   // Forgets the text fields' buffers and the translated texts (the screen they belonged to has
   // closed).
   void reset() {
     buffers_.clear();
+    typing_in_.clear();
     translated_.clear();
   }
   // The language the texts are drawn in, nullptr for the texts as they are; must outlive the
@@ -41,6 +43,10 @@ class ScreenDrawer {
     translation_ = translation;
     translated_.clear();
   }
+  // The id of the text field the player was typing in at the last frame, empty when none.
+  const std::string& typing_in() const { return typing_in_; }
+  // What each object drew in the last draw(), valid while that ImGui frame's draw lists are.
+  const std::vector<Ink>& inks() const { return inks_; }
 
  private:
   struct Frame {
@@ -71,6 +77,8 @@ class ScreenDrawer {
   };
   std::unordered_map<const ScreenObject*, Translated> translated_;
   std::vector<std::pair<std::string, std::string>> edits_;
+  std::string typing_in_;
+  std::vector<Ink> inks_;
 };
 
 }  // namespace homerig

@@ -22,32 +22,32 @@ bool hides_beneath(const ScreenObject& o) {
   return false;
 }
 
-// Searches the subtree on top first; `found` says whether the click was settled (by a target or
-// by a shield), `hit` is the target if any.
-// `x`, `y` are relative to the enclosing panel, as the objects' rects are.
-bool search(const std::vector<std::unique_ptr<ScreenObject>>& objects, float x, float y,
-            ScreenObject*& hit) {
+bool is_target(const ScreenObject& o) { return takes_taps(o) && o.kind() != ObjectKind::Input; }
+
+// Searches the subtree on top first for the object that settles the click (a target or a
+// shield). `x`, `y` are relative to the enclosing panel, as the objects' rects are.
+ScreenObject* search(const std::vector<std::unique_ptr<ScreenObject>>& objects, float x, float y) {
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     ScreenObject& o = **it;
     if (!o.shown()) continue;
-    if (search(o.children(), x - o.rect().x, y - o.rect().y, hit)) return true;
+    if (ScreenObject* inner = search(o.children(), x - o.rect().x, y - o.rect().y)) return inner;
     if (!contains(o.rect(), x, y)) continue;
-    if (takes_taps(o) && o.kind() != ObjectKind::Input) {
-      hit = &o;
-      return true;
-    }
-    if (hides_beneath(o)) return true;
+    if (is_target(o) || hides_beneath(o)) return &o;
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
 
+ScreenObject* topmost_at(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x,
+                         float y) {
+  return search(roots, x, y);
+}
+
 ScreenObject* tap_target(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x,
                          float y) {
-  ScreenObject* hit = nullptr;
-  search(roots, x, y, hit);
-  return hit;
+  ScreenObject* top = search(roots, x, y);
+  return top && is_target(*top) ? top : nullptr;
 }
 
 Letterbox Letterbox::fit(float canvas_w, float canvas_h, float window_w, float window_h) {

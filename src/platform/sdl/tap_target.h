@@ -19,6 +19,9 @@ namespace homerig {
 
 // `x`, `y` in canvas units.
 ScreenObject* tap_target(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x, float y);
+// The object that settles a click at `x`, `y`: the target, or what shields the screen beneath
+// (an image, an input, a panel with a background); nullptr when the click reaches nothing.
+ScreenObject* topmost_at(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x, float y);
 
 // The canvas-to-window mapping of a letterboxed canvas: the largest scale that fits, centred.
 struct Letterbox {
