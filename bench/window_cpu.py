@@ -88,7 +88,8 @@ def home_as_first_screen(work):
     for path in glob.glob(os.path.join(ROOT, "assets", "screens", "*.json")):
         with open(path) as f:
             screen = json.load(f)
-        if screen.get("index") == 0:
+        # The window opens the welcome screen (1) when there is one, else screen 0.
+        if screen.get("index") in (0, 1):
             continue
         shutil.copy(path, screens)
         if screen.get("index") == 4:  # the home of a player without a house
