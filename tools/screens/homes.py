@@ -3,13 +3,15 @@ button, the menu to every other screen, and the uploads that keep the server's m
 from .catalogue import HOUSE_NAMES
 from .common import BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, image, name_panel, text
 from .index import index_of
+from .social import received_notice
 
 # The menu's labels and the screens they open, four to a row.
 MENU = [
-    ("Top", "leaderboard"), ("My PC", "pc"), ("Upgrade", "upgrades"), ("Cooler", "cooler"),
+    ("Top", "leaderboard: date"), ("My PC", "pc"), ("Upgrade", "upgrades"), ("Cooler", "cooler"),
     ("PCs 1–10", "pc shop 1-10"), ("PCs 11–20", "pc shop 11-20"), ("Houses", "houses"),
     ("Cars", "cars"), ("Property", "property"), ("Bank", "bank"), ("Work", "work"),
     ("Daily", "daily reward"), ("Exchange", "exchange"), ("Promo", "promo codes"),
+    ("Friends", "friends"),
 ]
 
 
@@ -47,6 +49,9 @@ def home_screen(index, name, house):
         s.add(button(f"menu_{to}", label, [x, 592 + row * 88, w, 80], f"to_{to}.ChangeLevel",
                      size=SMALL, background=C["blue"]))
     name_panel(s)
+    # Dollars friends sent arrive where the player spends most time, added to what the device
+    # holds (the receipt never overwrites the balance).
+    received_notice(s)
     s.use(
         comp("server", "Server", PlaceText="place", Inputfield="name_input", text="name_status",
              Panel="name_panel", scene=index),

@@ -24,6 +24,7 @@ SCREENS = _rows(
     (6,  "home: cottage",          "homes.home_screen",             2),
     (7,  "home: town house",       "homes.home_screen",             3),
     (8,  "leaderboard",            "leaderboard.leaderboard_screen"),
+    (9,  "leaderboard: date",      "leaderboard.leaderboard_date_screen"),
     (10, "pc",                     "rig.pc_screen"),
     (11, "upgrades",               "rig.upgrades_screen"),
     (12, "cooler",                 "rig.cooler_screen"),
@@ -43,6 +44,12 @@ SCREENS = _rows(
     (33, "banned",                 "bans.banned_screen"),
     (34, "re-entry",               "bans.reenter_screen"),
     (35, "no connection",          "notices.offline_screen"),
+    (60, "friends",                "social.friends_screen"),
+    (61, "friend",                 "social.friend_screen"),
+    (62, "send dollars",           "social.send_screen"),
+    (63, "transfer refused",       "social.transfer_refused_screen"),
+    (64, "new competition",        "social.new_competition_screen"),
+    (65, "competition",            "social.competition_screen"),
     (75, "outdated version",       "notices.outdated_screen"),
 )
 
