@@ -30,6 +30,7 @@
 #include "social/friends_get_money.h"
 #include "social/friends_make_competition.h"
 #include "social/friends_people_choose.h"
+#include "social/friends_rows.h"
 #include "social/friends_send_money.h"
 #include "social/friends_show.h"
 #include "social/friends_show_competion.h"
@@ -105,6 +106,7 @@ void register_game_components(Registry& r) {
   r.add<Friends_System>("Friends_System");
   r.add<Friends_Show>("Friends_Show");
   r.add<Friends_People_Choose>("Friends_People_Choose");
+  r.add<Friends_Rows>("Friends_Rows");
   r.add<Friends_Add>("Friends_Add");
   r.add<Friends_Incoming>("Friends_Incoming");
   r.add<Friends_Send_Money>("Friends_Send_Money");

@@ -39,15 +39,15 @@ void Friends_System::describe(Schema<Friends_System>& s) {
 Friends_System::Row Friends_System::row(int k) const {
   switch (k) {
     case 0:
-      return {Text1, BackGround1, Avatar1, Button1};
+      return {Text1, BackGround1, Avatar1};
     case 1:
-      return {Text2, BackGround2, Avatar2, Button2};
+      return {Text2, BackGround2, Avatar2};
     case 2:
-      return {Text3, BackGround3, Avatar3, Button3};
+      return {Text3, BackGround3, Avatar3};
     case 3:
-      return {Text4, BackGround4, Avatar4, Button4};
+      return {Text4, BackGround4, Avatar4};
     default:
-      return {Text5, BackGround5, Avatar5, Button5};
+      return {Text5, BackGround5, Avatar5};
   }
 }
 
@@ -104,11 +104,10 @@ void Friends_System::Set_Information() {
   for (int k = 0; k < kShownFriends; ++k) {
     const Row r = row(k);
     r.text.set_text(st.ReadString(keys::friend_name(k)));
-    // The stored values pick the pictures; an empty slot shows neither, nor its button.
+    // The stored values pick the pictures; an empty slot shows neither.
     const bool filled = !st.ReadString(keys::friend_code(k)).empty();
     show_pictures(r.avatar, st.ReadString(keys::friend_avatar(k)), r.background,
                   st.ReadString(keys::friend_background(k)), filled);
-    r.button.set_shown(filled);
   }
 }
 

@@ -43,12 +43,11 @@ class Friends_System : public Component {
   Flow load();
   void forget_from(int slot);
   void Set_Information();
-  // The row objects of slot k, 0 to 4.
+  // The row objects of slot k, 0 to 4 (the buttons are decorations the list leaves alone).
   struct Row {
     const TextRef& text;
     const ObjectRef& background;
     const ObjectRef& avatar;
-    const ObjectRef& button;
   };
   Row row(int k) const;
 };

@@ -86,8 +86,9 @@ TEST_F(FriendsList, LoadWalksTheSlotsOneRequestAtATimeAndShowsTheNames) {
   EXPECT_EQ(image("ava2"), "avatar5");
   EXPECT_EQ(image("back2"), "background0");
   EXPECT_TRUE(image("ava1").starts_with("avatar"));
-  EXPECT_TRUE(shown("ava1") && shown("open2"));
-  EXPECT_FALSE(shown("ava3") || shown("back3") || shown("open3")) << "an empty row hides them";
+  EXPECT_TRUE(shown("ava1") && shown("back2"));
+  EXPECT_FALSE(shown("ava3") || shown("back3")) << "an empty row shows no pictures";
+  EXPECT_TRUE(shown("open3")) << "the buttons are the screen's to show";
 }
 
 TEST_F(FriendsList, SevenFriendsAreAllStoredAndFiveShown) {
@@ -119,7 +120,7 @@ TEST_F(FriendsList, ALoadEndingEarlierForgetsTheSlotsPastItsEnd) {
   EXPECT_EQ(text("name2"), "Two");
   EXPECT_EQ(text("name3"), "");
   EXPECT_EQ(text("name5"), "");
-  EXPECT_FALSE(shown("open4"));
+  EXPECT_FALSE(shown("ava3"));
 
   // A load that fails on the way forgets nothing and shows nothing new.
   open(50);
@@ -220,6 +221,24 @@ TEST_F(FriendsList, MarksFollowTheStoreAndShowChosenAfterReopening) {
   for (const char* n : {"0", "1", "2", "3", "4"}) EXPECT_EQ(stored(std::string("Code_C_") + n), "");
   game.frames(1, 0.0f);
   EXPECT_FALSE(shown("chosen2"));
+}
+
+TEST(FriendsRows, ARowShowsWhileItsSlotHoldsACode) {
+  HeadlessGame game;
+  ASSERT_FALSE(game.load(R"({"index": 52, "name": "rows", "objects": [
+    {"id": "a", "kind": "panel"}, {"id": "b", "kind": "panel"}, {"id": "c", "kind": "panel"}],
+    "components": [{"id": "rows", "type": "Friends_Rows", "fields": {"Rows": ["a", "b", "c"]}}]})"));
+  game.store().WriteString("Code_1", "7654321");
+  ASSERT_FALSE(game.open(52));
+  game.frames(1, 0.0f);
+  EXPECT_FALSE(game.object("a")->shown());
+  EXPECT_TRUE(game.object("b")->shown());
+  EXPECT_FALSE(game.object("c")->shown());
+  game.store().WriteString("Code_1", "");
+  game.store().WriteString("Code_2", "1");
+  game.frames(1, 0.0f);
+  EXPECT_FALSE(game.object("b")->shown());
+  EXPECT_TRUE(game.object("c")->shown());
 }
 
 }  // namespace

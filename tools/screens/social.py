@@ -37,7 +37,7 @@ def friends_screen(index, name):
             image(f"row{n}_back", "background0", [0, 0, 516, 68], visible=False),
             image(f"row{n}_avatar", "avatar0", [8, 4, 60, 60], visible=False),
             text(f"row{n}_name", "", [80, 0, 230, 68], size=BODY),
-            # The row's controls, shown by the list while the slot holds a friend.
+            # The row's controls, shown while the slot holds a friend (Friends_Rows).
             panel(f"row{n}_controls", [314, 12, 194, 44], [
                 button(f"row{n}_open", "Profile", [0, 0, 100, 44], f"row{n}.Open_Person",
                        size=SMALL, background=C["blue"]),
@@ -80,8 +80,9 @@ def friends_screen(index, name):
     for k in range(ROWS):
         n = k + 1
         loader.update({f"Text{n}": f"row{n}_name", f"Avatar{n}": f"row{n}_avatar",
-                       f"BackGround{n}": f"row{n}_back", f"Button{n}": f"row{n}_controls"})
-    s.use(comp("row1", "Friends_System", **loader))
+                       f"BackGround{n}": f"row{n}_back", f"Button{n}": f"row{n}_open"})
+    s.use(comp("row1", "Friends_System", **loader),
+          comp("rows", "Friends_Rows", Rows=[f"row{k + 1}_controls" for k in range(ROWS)]))
     for k in range(1, ROWS):
         s.use(comp(f"row{k + 1}", "Friends_System", scene=profile, check_scene=0, button=k))
     for k in range(ROWS):
