@@ -273,24 +273,50 @@ std::int32_t SqliteTx::receive_transfers(std::int32_t to, std::int64_t up_to) {
 namespace {
 
 // The ranking rule, the one place it is written (storage.h, at place_of): more lifetime mined
-// bitcoin first, then whoever reached the value first, then the lower code. Both leaderboard
-// queries are made from it once; the statement cache keys them by the address of these texts,
-// which stay put for the life of the program.
-constexpr std::string_view kRankOrder = "profit DESC, profit_reached, code";
+// bitcoin first, then whoever reached the value first, then the lower code. The order at_place()
+// walks and the test place_of() counts with are both made from this table, once; the statement
+// cache keys them by the address of the texts made, which stay put for the life of the program.
+struct RankColumn {
+  std::string_view column;
+  bool descending;
+};
+constexpr RankColumn kRankRule[] = {{"profit", true}, {"profit_reached", false}, {"code", false}};
+
+// "profit DESC, profit_reached, code"
+std::string rank_order() {
+  std::string sql;
+  for (const RankColumn& c : kRankRule) {
+    if (!sql.empty()) sql += ", ";
+    sql += std::string(c.column) + (c.descending ? " DESC" : "");
+  }
+  return sql;
+}
+
+// True when row `a` ranks ahead of row `b`: ahead on the first column, or equal there and ahead
+// on the rest.
+std::string ranks_ahead(std::string_view a, std::string_view b, std::size_t from = 0) {
+  const RankColumn& c = kRankRule[from];
+  const std::string left = std::string(a) + "." + std::string(c.column);
+  const std::string right = std::string(b) + "." + std::string(c.column);
+  const std::string ahead = left + (c.descending ? " > " : " < ") + right;
+  if (from + 1 == std::size(kRankRule)) return ahead;
+  return "(" + ahead + " OR (" + left + " = " + right + " AND " + ranks_ahead(a, b, from + 1) +
+         "))";
+}
 
 const std::string& place_sql() {
-  // The player itself takes part as if named, so an unnamed player learns where it would stand.
+  // The player itself is counted against as if named, so an unnamed player learns where it would
+  // stand; a code nobody holds gives no row.
   static const std::string sql =
-      "SELECT place FROM (SELECT code, ROW_NUMBER() OVER (ORDER BY " + std::string(kRankOrder) +
-      ") AS place FROM players WHERE name IS NOT NULL OR code = ?1) WHERE code = ?1";
+      "SELECT 1 + (SELECT COUNT(*) FROM players AS o WHERE o.name IS NOT NULL AND " +
+      ranks_ahead("o", "me") + ") FROM players AS me WHERE me.code = ?1";
   return sql;
 }
 
 const std::string& at_place_sql() {
   static const std::string sql =
-      "SELECT code, name, profit FROM players WHERE name IS NOT NULL "
-      "ORDER BY " +
-      std::string(kRankOrder) + " LIMIT 1 OFFSET ?1";
+      "SELECT code, name, profit FROM players WHERE name IS NOT NULL ORDER BY " + rank_order() +
+      " LIMIT 1 OFFSET ?1";
   return sql;
 }
 
