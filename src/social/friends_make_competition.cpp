@@ -36,11 +36,6 @@ void Friends_Make_Competition::describe(Schema<Friends_Make_Competition>& s) {
       .op("Create_Competion", &F::Create_Competion);
 }
 
-void Friends_Make_Competition::on_open() {
-  show_type();
-  Day.set_text(kDayLabels[text_]);
-}
-
 void Friends_Make_Competition::show_type() {
   Mini.set_shown(type == 0);
   Bit.set_shown(type == 1);

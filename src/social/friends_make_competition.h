@@ -14,11 +14,11 @@ namespace homerig {
 // or 2 for "1 day", "3 days" and "7 day". A tap on create asks the server whether the player or
 // one of the five stored friends already has a competition, and waits for the answer: exactly
 // "1" holds the invitation back; any other answer, or a failed check, lets it go. The invitation
-// carries the marks as they were at the tap.
+// carries the marks as they were at the tap. The screen file sets the starting looks (`Mini`
+// shown, `Bit` hidden, `Day` "1 day"); nothing here changes them before a tap.
 class Friends_Make_Competition : public Component {
  public:
   static void describe(Schema<Friends_Make_Competition>& s);
-  void on_open() override;
   void Type_Left();
   void Type_Right();
   // Duration one step up (to at most 2), one step down (to at least 0); each writes the label.
