@@ -18,7 +18,9 @@
 #include "net/restore.h"
 #include "open_storage.h"
 #include "service/game_service.h"
+#include "wire/endpoints.h"
 #include "wire/form_codec.h"
+#include "wire/social_lists.h"
 #include "wire/value_text.h"
 
 namespace homerig {
@@ -83,14 +85,35 @@ class WatchedTx final : public StorageTx {
     write();
     return in_.remove_friends(a, b);
   }
-  void add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                    std::int64_t now) override {
+  std::int32_t friend_count(std::int32_t code) override { return in_.friend_count(code); }
+  bool add_friend_request(std::int32_t from, std::int32_t to, std::int64_t now) override {
     write();
-    in_.add_transfer(from, to, amount, now);
+    return in_.add_friend_request(from, to, now);
   }
-  std::int64_t take_undelivered(std::int32_t to) override {
+  bool has_friend_request(std::int32_t from, std::int32_t to) override {
+    return in_.has_friend_request(from, to);
+  }
+  bool remove_friend_request(std::int32_t from, std::int32_t to) override {
     write();
-    return in_.take_undelivered(to);
+    return in_.remove_friend_request(from, to);
+  }
+  std::vector<FriendRequest> friend_requests_to(std::int32_t to, std::int32_t limit) override {
+    return in_.friend_requests_to(to, limit);
+  }
+  std::int32_t friend_requests_from(std::int32_t from) override {
+    return in_.friend_requests_from(from);
+  }
+  std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
+                            std::int64_t now) override {
+    write();
+    return in_.add_transfer(from, to, amount, now);
+  }
+  std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) override {
+    return in_.waiting_transfers(to, limit);
+  }
+  std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) override {
+    write();
+    return in_.receive_transfers(to, up_to);
   }
   std::int64_t place_of(std::int32_t code) override { return in_.place_of(code); }
   std::optional<Ranked> at_place(std::int64_t place) override { return in_.at_place(place); }
@@ -219,6 +242,11 @@ void run(std::string_view input) {
     const std::string path = request.target.substr(0, request.target.find('?'));
     if (out.status == 200 && path == "/GetAll.php")
       check_restore_reply(*database, request, out.body, fuzz::quoted(line));
+    // The lists the game reads whole or not at all.
+    if (out.status == 200 && path == paths::kTransfersWaiting)
+      FUZZ_CHECK(decode_transfers(out.body).has_value(), fuzz::quoted(line) + " -> " + out.body);
+    if (out.status == 200 && path == paths::kFriendRequests)
+      FUZZ_CHECK(decode_requests(out.body).has_value(), fuzz::quoted(line) + " -> " + out.body);
   }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the game's pictures (five PC models, five houses, four cars, a coin) and its icon (the
-window's, and the desktop entry's) as PNG files.
+"""Draws the game's pictures (five PC models, five houses, four cars, a coin, and the six avatars
+and six backgrounds of the friends screens) and its icon (the window's, and the desktop entry's)
+as PNG files.
 
 Usage: tools/make_images.py [OUT_DIR]   (default: assets/images next to this tool)
 
@@ -263,6 +264,84 @@ def icon():
     return p
 
 
+# --- avatars and backgrounds of the friends screens: one for each value "0" to "5" ---------
+
+AVATAR_SKIN = ["#f1c27d", "#e0ac69", "#c68642", "#8d5524", "#ffdbac", "#d7a27a"]
+AVATAR_RING = ["#1e6fd9", "#2e7d32", "#e53935", "#8e24aa", "#ff8f00", "#00897b"]
+
+
+def avatar(k):
+    """A round portrait: a coloured ring, a face, and a hair, hat or headset of its own."""
+    p = Picture()
+    p.circle(128, 128, 124, hexcolor(AVATAR_RING[k]))
+    p.circle(128, 128, 108, hexcolor("#1c2740"))
+    skin = hexcolor(AVATAR_SKIN[k])
+    p.rect(58, 196, 140, 60, hexcolor(AVATAR_RING[k], 230), radius=28)  # shoulders
+    p.circle(128, 120, 58, skin)
+    hair = hexcolor(["#3e2723", "#212121", "#f9a825", "#6d4c41", "#b71c1c", "#424242"][k])
+    if k == 0:  # short hair
+        p.rect(72, 62, 112, 34, hair, radius=16)
+    elif k == 1:  # a cap with a peak
+        p.rect(70, 58, 116, 40, hexcolor("#1565c0"), radius=18)
+        p.rect(126, 88, 76, 12, hexcolor("#0d47a1"), radius=6)
+    elif k == 2:  # long hair down the sides
+        p.rect(66, 64, 124, 30, hair, radius=14)
+        p.rect(64, 80, 22, 90, hair, radius=10)
+        p.rect(170, 80, 22, 90, hair, radius=10)
+    elif k == 3:  # a headset
+        p.ring(128, 118, 68, 60, hexcolor("#263238"))
+        p.rect(58, 110, 20, 40, hexcolor("#37474f"), radius=8)
+        p.rect(178, 110, 20, 40, hexcolor("#37474f"), radius=8)
+    elif k == 4:  # curls
+        for x in range(78, 190, 22):
+            p.circle(x, 72, 16, hair)
+    else:  # a beanie with a bobble
+        p.rect(70, 60, 116, 36, hexcolor("#6a1b9a"), radius=16)
+        p.circle(128, 54, 12, hexcolor("#ce93d8"))
+    # eyes, with glasses on the odd ones
+    for x in (106, 150):
+        p.circle(x, 124, 7, hexcolor("#212121"))
+        if k % 2 == 1:
+            p.ring(x, 124, 16, 12, hexcolor("#212121"))
+    p.rect(114, 152, 28, 7, hexcolor("#8d3b2f"), radius=3)  # mouth
+    return p
+
+
+BACK_COLORS = [("#1e6fd9", "#5e9ef0"), ("#2e7d32", "#66bb6a"), ("#b71c1c", "#ef5350"),
+               ("#4a148c", "#9c4dcc"), ("#e65100", "#ffb74d"), ("#004d40", "#4db6ac")]
+
+
+def background(k):
+    """A patterned banner behind a friend's row: stripes, dots, checks, waves, diamonds or rays."""
+    p = Picture()
+    base, light = hexcolor(BACK_COLORS[k][0]), hexcolor(BACK_COLORS[k][1], 150)
+    p.rect(0, 0, 256, 256, base)
+    if k == 0:  # diagonal stripes
+        for i in range(-256, 256, 48):
+            p.polygon([(i, 256), (i + 24, 256), (i + 280, 0), (i + 256, 0)], light)
+    elif k == 1:  # dots
+        for y in range(16, 256, 40):
+            for x in range(16 + (y // 40 % 2) * 20, 256, 40):
+                p.circle(x, y, 9, light)
+    elif k == 2:  # checks
+        for y in range(0, 256, 32):
+            for x in range(((y // 32) % 2) * 32, 256, 64):
+                p.rect(x, y, 32, 32, light)
+    elif k == 3:  # rings
+        for r in range(40, 200, 36):
+            p.ring(128, 128, r, r - 14, light)
+    elif k == 4:  # diamonds
+        for y in range(0, 288, 48):
+            for x in range(((y // 48) % 2) * 24, 288, 48):
+                p.polygon([(x, y - 20), (x + 20, y), (x, y + 20), (x - 20, y)], light)
+    else:  # rays from a corner
+        for i in range(0, 9):
+            a0, a1 = i * math.pi / 18, (i + 0.5) * math.pi / 18
+            p.polygon([(0, 256), (400 * math.cos(a0), 256 - 400 * math.sin(a0)),
+                       (400 * math.cos(a1), 256 - 400 * math.sin(a1))], light)
+    return p
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "images")
@@ -272,6 +351,8 @@ def main():
     pictures.update({f"car{i}": car(i) for i in range(1, 5)})
     pictures["coin"] = coin()
     pictures["icon"] = icon()
+    pictures.update({f"avatar{i}": avatar(i) for i in range(6)})
+    pictures.update({f"background{i}": background(i) for i in range(6)})
     for name, picture in pictures.items():
         picture.save(os.path.join(out, name + ".png"))
         print(name)

@@ -2,6 +2,12 @@
 # Plays the game from a build folder: starts a local homerig-server on loopback with a SQLite file
 # in the profile folder, opens the window pointed at it, and stops the server when the window closes.
 # Without a display, or when the window cannot open, it plays the demo script headless instead.
+#
+# Playing with a friend: one player lets the local server listen where the other can reach it,
+#   HOMERIG_PLAY_LISTEN=0.0.0.0:8080 ./dev play
+# and the other plays against that server instead of starting one:
+#   HOMERIG_PLAY_SERVER=http://HOST:8080 ./dev play
+# (two players on one machine also give each game a profile folder of its own: XDG_DATA_HOME=...).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/play}
@@ -34,9 +40,13 @@ stop_server() {
   fi
 }
 trap stop_server EXIT
-if [ -x "$server" ]; then
+if [ -n "${HOMERIG_PLAY_SERVER:-}" ]; then
+  url=$HOMERIG_PLAY_SERVER
+  echo "playing against the server at $url"
+elif [ -x "$server" ]; then
   log=$data/server.log
-  "$server" serve --listen 127.0.0.1:0 --db "sqlite:$data/server.sqlite" >"$log" 2>&1 &
+  "$server" serve --listen "${HOMERIG_PLAY_LISTEN:-127.0.0.1:0}" --db "sqlite:$data/server.sqlite" \
+    >"$log" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do
     url=$(sed -n 's/^listening on \(.*\)$/http:\/\/\1/p' "$log" | head -1)

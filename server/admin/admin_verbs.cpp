@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "handlers/operator_settings.h"
 #include "wire/value_text.h"
@@ -157,6 +158,10 @@ AdminResult show_player(Storage& storage, const std::vector<std::string>& w) {
          std::to_string(tx.place_of(p->code)) + "\n";
     for (const auto& [key, value] : tx.mirror_all(p->code))
       t += "mirror " + key + " " + value + "\n";
+    for (std::int32_t slot = 0; const auto other = tx.friend_at(p->code, slot); ++slot)
+      t += "friend " + int_text(*other) + "\n";
+    const auto waiting = tx.waiting_transfers(p->code, std::numeric_limits<std::int32_t>::max());
+    t += "transfers waiting " + std::to_string(waiting.size()) + "\n";
     result.ok = true;
     return true;
   });
@@ -184,7 +189,8 @@ std::string make_usage() {
       words += " " + std::string(row->argument);
     add_usage_line(usage, words, settings[i].description);
   }
-  add_usage_line(usage, "player CODE", "print the player and its mirror");
+  add_usage_line(usage, "player CODE",
+                 "print the player, its mirror, friends and waiting transfers");
   return usage;
 }
 

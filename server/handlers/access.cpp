@@ -41,6 +41,7 @@ Access owner_write(const Form& form, const RequestContext& context, StorageTx& t
   player.code = *code;
   player.install = context.install;
   player.created = context.now;
+  player.profit_reached = context.now;  // its 0 counts as reached when the player appeared
   tx.insert_player(player);
   return {std::move(player), {}};
 }

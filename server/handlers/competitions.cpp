@@ -3,6 +3,7 @@
 
 #include "handlers/access.h"
 #include "handlers/handlers.h"
+#include "handlers/standings.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
@@ -13,8 +14,8 @@ constexpr std::int64_t kDay = 86400;
 constexpr std::int32_t kDurationDays[] = {1, 3, 7};  // by the "Text" index
 constexpr const char* kParticipantFields[] = {"P_1", "P_2", "P_3", "P_4", "P_5"};
 
-// The measure a member is ranked by: kind 0 the best tap-sequence score, kind 1 the lifetime
-// mined bitcoin (a member's score is then what was mined since the start).
+// The value a member's score is measured from, taken at the start and again at each answer:
+// kind 0 the best tap-sequence score the device has uploaded, kind 1 the lifetime mined bitcoin.
 double measure(StorageTx& tx, std::int32_t kind, std::int32_t code) {
   if (kind == 0) {
     const auto best = tx.mirror(code, keys::kBestScore);
@@ -22,6 +23,14 @@ double measure(StorageTx& tx, std::int32_t kind, std::int32_t code) {
   }
   const auto player = tx.player(code);
   return player ? player->profit : 0.0;
+}
+
+// Kind 1 scores the bitcoin mined since the start. Kind 0 scores the best game played since the
+// start; the device uploads only its best score ever, so a game is seen once it beats that: a
+// member whose best has not risen since the start scores 0.
+double score_of(std::int32_t kind, double start, double now) {
+  if (kind == 1) return now - start;
+  return now > start ? now : 0.0;
 }
 
 // The codes in P_1..P_5, empty fields skipped, each once; nullopt when one is not a code.
@@ -94,27 +103,38 @@ HandlerReply stop_comp(const Form& form, const RequestContext& context, StorageT
   return reply_text("1");
 }
 
-// The player's place in their running competition, "0" when not in one.
-HandlerReply his_friends_lead(const Form& form, const RequestContext& context, StorageTx& tx) {
-  auto access = public_read(form, context, tx);
-  if (!access.ok()) return access.refusal;
-  const auto running = tx.running_competition(access.player->code, context.now);
-  if (!running) return reply_text("0");
+std::optional<Standing> competition_standing(StorageTx& tx, std::int32_t code, std::int64_t now) {
+  const auto running = tx.running_competition(code, now);
+  if (!running) return std::nullopt;
   struct Score {
     std::int32_t code;
     double score;
   };
   std::vector<Score> scores;
   for (const auto& m : running->members) {
-    const double now = measure(tx, running->kind, m.code);
-    scores.push_back({m.code, running->kind == 0 ? now : now - m.start_value});
+    scores.push_back(
+        {m.code, score_of(running->kind, m.start_value, measure(tx, running->kind, m.code))});
   }
   std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) {
     return a.score > b.score || (a.score == b.score && a.code < b.code);
   });
-  const auto it = std::find_if(scores.begin(), scores.end(),
-                               [&](const Score& s) { return s.code == access.player->code; });
-  return reply_text(int_text(static_cast<std::int32_t>(it - scores.begin() + 1)));
+  const auto it =
+      std::find_if(scores.begin(), scores.end(), [&](const Score& s) { return s.code == code; });
+  if (it == scores.end()) return std::nullopt;
+  return Standing{static_cast<std::int32_t>(it - scores.begin() + 1), running->kind, it->score};
+}
+
+std::string score_text(const Standing& standing, char decimal) {
+  if (standing.kind == 0) return int_text(static_cast<std::int32_t>(standing.score));
+  return rounded_float_text(static_cast<float>(standing.score), decimal);
+}
+
+// The player's place in their running competition, "0" when not in one.
+HandlerReply his_friends_lead(const Form& form, const RequestContext& context, StorageTx& tx) {
+  auto access = public_read(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  const auto standing = competition_standing(tx, access.player->code, context.now);
+  return reply_text(standing ? int_text(standing->place) : "0");
 }
 
 }  // namespace homerig

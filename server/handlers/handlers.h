@@ -24,7 +24,6 @@ HOMERIG_HANDLER(regular);
 // restore.cpp
 HOMERIG_HANDLER(get_all);
 HOMERIG_HANDLER(open_profit);
-HOMERIG_HANDLER(dollars);
 HOMERIG_HANDLER(open_course);
 HOMERIG_HANDLER(house_balance);
 
@@ -33,6 +32,15 @@ HOMERIG_HANDLER(friends_list);
 HOMERIG_HANDLER(name);
 HOMERIG_HANDLER(delete_friend);
 HOMERIG_HANDLER(send_money);
+
+// friend_requests.cpp
+HOMERIG_HANDLER(friend_request);
+HOMERIG_HANDLER(friend_requests);
+HOMERIG_HANDLER(friend_answer);
+
+// transfers.cpp
+HOMERIG_HANDLER(transfers_waiting);
+HOMERIG_HANDLER(transfers_received);
 
 // competitions.cpp
 HOMERIG_HANDLER(friends_check);

@@ -3,6 +3,7 @@
 
 #include "handlers/access.h"
 #include "handlers/handlers.h"
+#include "handlers/mirror.h"
 #include "handlers/operator_settings.h"
 #include "handlers/values.h"
 #include "wire/keys.h"
@@ -48,10 +49,7 @@ HandlerReply leaderboard_update(const Form& form, const RequestContext& context,
   if (context.install.empty() || player->install != context.install) {
     return refuse(403, "name owned by another install");
   }
-  tx.set_mirror(player->code, keys::kProfitInformation, value->text);
-  player->profit = value->number;
-  if (value->decimal != 0) player->decimal = value->decimal;
-  tx.update_player(*player);
+  store_profit(tx, *player, *value, context.now);
   return reply_text(place_text(tx.place_of(player->code)));
 }
 

@@ -49,8 +49,9 @@ HandlerReply handle_download(const Endpoint& endpoint, const Form& form,
   return reply_text(mirrored(tx, *access.player, value.key, value.kind));
 }
 
-void store_profit(StorageTx& tx, Player& player, const CheckedValue& value) {
+void store_profit(StorageTx& tx, Player& player, const CheckedValue& value, std::int64_t now) {
   tx.set_mirror(player.code, keys::kProfitInformation, value.text);
+  if (value.number != player.profit) player.profit_reached = now;
   player.profit = value.number;
   if (value.decimal != 0) player.decimal = value.decimal;
   tx.update_player(player);

@@ -24,7 +24,9 @@ HandlerReply handle_download(const Endpoint& endpoint, const Form& form,
 // The mirrored value of a key in the reading the game expects; "0" when never sent.
 std::string mirrored(StorageTx& tx, const Player& player, std::string_view key, ValueKind kind);
 
-// Records the lifetime mined bitcoin: the mirror key and the leaderboard value together.
-void store_profit(StorageTx& tx, Player& player, const CheckedValue& value);
+// Records the lifetime mined bitcoin: the mirror key and the leaderboard value together, and
+// `now` as the time the value was reached when it differs from the one held (a repeat of the
+// same value keeps the earlier time, which decides ties on the leaderboard).
+void store_profit(StorageTx& tx, Player& player, const CheckedValue& value, std::int64_t now);
 
 }  // namespace homerig

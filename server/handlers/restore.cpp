@@ -36,29 +36,12 @@ HandlerReply open_profit(const Form& form, const RequestContext& context, Storag
     if (!value) return refuse(400, "malformed Profit");
     auto access = owner_write(form, context, tx);
     if (!access.ok()) return access.refusal;
-    store_profit(tx, *access.player, *value);
+    store_profit(tx, *access.player, *value, context.now);
     return reply_text("1");
   }
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   return reply_text(mirrored(tx, *access.player, keys::kProfitInformation, ValueKind::Float));
-}
-
-// Uploads overwrite the mirrored dollars with what the device holds, so a transfer cannot simply
-// be added to the mirror: it waits in its own row until this download hands it over, once.
-HandlerReply dollars(const Form& form, const RequestContext& context, StorageTx& tx) {
-  auto access = owner_read(form, context, tx);
-  if (!access.ok()) return access.refusal;
-  const Player& player = *access.player;
-  const auto stored = tx.mirror(player.code, keys::kBalanceDollars);
-  std::int64_t balance = stored ? read_int(*stored).value_or(0) : 0;
-  const std::int64_t incoming = tx.take_undelivered(player.code);
-  if (incoming == 0) return reply_text(int_text(static_cast<std::int32_t>(balance)));
-  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  balance = std::min(balance + incoming, kMax);
-  const std::string text = int_text(static_cast<std::int32_t>(balance));
-  tx.set_mirror(player.code, keys::kBalanceDollars, text);
-  return reply_text(text);
 }
 
 HandlerReply open_course(const Form&, const RequestContext& context, StorageTx& tx) {

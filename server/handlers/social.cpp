@@ -1,20 +1,27 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
+#include "handlers/standings.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
 namespace homerig {
 
-// With "num": the friend at that slot of the player's own list. Without: the player's competition
-// status, which the competition table asks of each friend.
+// With "num": the friend at that slot of the player's own list; with "score" = "1" as well, that
+// friend's score in the competition it runs in ("0" when in none). Without "num": the player's
+// competition status, which the competition table asks of each friend.
 HandlerReply friends_list(const Form& form, const RequestContext& context, StorageTx& tx) {
   if (const auto num = field(form, "num")) {
     const auto slot = read_int(*num);
     if (!slot) return refuse(400, "malformed num");
+    const auto score = field(form, "score");
+    if (score && *score != "1") return refuse(400, "malformed score");
     auto access = owner_read(form, context, tx);
     if (!access.ok()) return access.refusal;
     const auto other = tx.friend_at(access.player->code, *slot);
-    return reply_text(other ? int_text(*other) : "false");
+    if (!other) return reply_text("false");
+    if (!score) return reply_text(int_text(*other));
+    const auto standing = competition_standing(tx, *other, context.now);
+    return reply_text(standing ? score_text(*standing, access.player->decimal) : "0");
   }
   auto access = public_read(form, context, tx);
   if (!access.ok()) return access.refusal;

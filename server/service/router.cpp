@@ -33,7 +33,6 @@ const OwnHandler kOwnHandlers[] = {
     // Restore and economy
     {paths::kGetAll, R, get_all},
     {paths::kOpenProfit, W, open_profit},
-    {paths::kDollars, W, dollars},
     {paths::kOpenCourse, R, open_course},
     {paths::kGetHouseBalance, W, house_balance},
     // Social
@@ -45,6 +44,11 @@ const OwnHandler kOwnHandlers[] = {
     {paths::kFriendsComp, W, friends_comp},
     {paths::kStopComp, W, stop_comp},
     {paths::kHisFriendsLead, R, his_friends_lead},
+    {paths::kFriendRequest, W, friend_request},
+    {paths::kFriendRequests, R, friend_requests},
+    {paths::kFriendAnswer, W, friend_answer},
+    {paths::kTransfersWaiting, R, transfers_waiting},
+    {paths::kTransfersReceived, W, transfers_received},
     // Leaderboards and companies
     {paths::kLeaderboardUpdate, W, leaderboard_update},
     {paths::kHisPlace, R, his_place},

@@ -26,7 +26,10 @@ struct Player {
   bool ads_off = false;
   std::string company;  // unique company name; empty until founded
   std::int32_t logo = 0;
-  double profit = 0.0;         // lifetime mined bitcoin, the leaderboard value
+  double profit = 0.0;  // lifetime mined bitcoin, the leaderboard value
+  // Unix seconds when `profit` took its present value: of two equal values, the one reached
+  // first ranks higher. Whoever changes `profit` sets this too (handlers/mirror.h store_profit).
+  std::int64_t profit_reached = 0;
   bool info_reported = false;  // the one-time information report arrived
   char decimal = '.';          // decimal separator the player's device writes floats with
   std::int64_t created = 0;    // unix seconds
@@ -37,6 +40,22 @@ struct Ranked {
   std::int32_t code = 0;
   std::string name;
   double profit = 0.0;
+};
+
+// A transfer of dollars as its receiver collects it.
+struct Transfer {
+  // 1, 2, 3, ... among the transfers to one receiver, in the order they were made; the game
+  // records the highest number it has added and acknowledges by number.
+  std::int64_t number = 0;
+  std::int32_t from = 0;
+  std::int64_t amount = 0;
+  std::int64_t created = 0;  // unix seconds
+};
+
+// A friend request waiting for its receiver's answer.
+struct FriendRequest {
+  std::int32_t from = 0;
+  std::int64_t created = 0;  // unix seconds
 };
 
 struct CompetitionMember {
@@ -88,14 +107,46 @@ class StorageTx {
   virtual void add_friends(std::int32_t a, std::int32_t b) = 0;
   // False when they were not friends.
   virtual bool remove_friends(std::int32_t a, std::int32_t b) = 0;
+  // How many friends the player has: the number of slots friend_at() answers.
+  virtual std::int32_t friend_count(std::int32_t code) = 0;
 
-  virtual void add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                            std::int64_t now) = 0;
-  // Sum of the transfers to `to` not yet delivered, which are counted delivered from now on.
-  virtual std::int64_t take_undelivered(std::int32_t to) = 0;
+  // Friend requests are one-way: at most one waits from `from` to `to` (a request the other way
+  // is a second, separate one). Adding a request that already waits is not a failure: it returns
+  // false and changes nothing. The uniqueness is the database's (a unique key on the ordered
+  // pair), so of two transactions adding the same request at once only one can commit.
+  virtual bool add_friend_request(std::int32_t from, std::int32_t to, std::int64_t now) = 0;
+  virtual bool has_friend_request(std::int32_t from, std::int32_t to) = 0;
+  // False when no such request waited.
+  virtual bool remove_friend_request(std::int32_t from, std::int32_t to) = 0;
+  // The requests waiting for `to`, oldest first (equal times in the order they were added), at
+  // most `limit` of them.
+  virtual std::vector<FriendRequest> friend_requests_to(std::int32_t to, std::int32_t limit) = 0;
+  // How many requests `from` has sent that still wait.
+  virtual std::int32_t friend_requests_from(std::int32_t from) = 0;
 
-  // Ranked among named players by profit, highest first; equal profits by code.
+  // Records a transfer and returns its number: one more than the highest number any transfer to
+  // `to` ever got (received or not), so 1 for the first. Numbers are unique per receiver and the
+  // database enforces it: of two transactions numbering a transfer to one receiver at once, at
+  // most one commits (a backend that lets both read the same highest number must fail the
+  // second). So a transfer committed later always has a higher number than every transfer to
+  // the same receiver committed before it, which the game's "highest number added" relies on.
+  virtual std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
+                                    std::int64_t now) = 0;
+  // The transfers to `to` not yet received, lowest number first, at most `limit` of them.
+  // Reading them changes nothing: they stay waiting until receive_transfers().
+  virtual std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) = 0;
+  // Marks every transfer to `to` numbered up to `up_to` as received, for good; returns how many
+  // were waiting. Numbers above `up_to`, including those not yet made, stay waiting.
+  virtual std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) = 0;
+
+  // The leaderboard: named players, more lifetime mined bitcoin (`profit`) first; of equal
+  // values, the earlier `profit_reached` first; of those, the lower code. This order is the one
+  // ranking rule: at_place() walks it and place_of() counts in it, and both must agree
+  // (at_place(place_of(c))->code == c for every named player c).
+  // 1 + the number of named players ranked ahead of `code` (ranked as if named when it has no
+  // name); 0 for a code nobody holds.
   virtual std::int64_t place_of(std::int32_t code) = 0;
+  // The named player at that place (1 for the first), or nullopt when nobody holds it.
   virtual std::optional<Ranked> at_place(std::int64_t place) = 0;
 
   virtual std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) = 0;

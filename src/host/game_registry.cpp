@@ -33,7 +33,16 @@
 #include "net/restore.h"
 #include "net/uploads.h"
 #include "net/uploads_ownership.h"
+#include "social/friend_requests.h"
+#include "social/friends_get_money.h"
+#include "social/friends_make_competition.h"
+#include "social/friends_people_choose.h"
+#include "social/friends_rows.h"
 #include "social/friends_send_money.h"
+#include "social/friends_show.h"
+#include "social/friends_show_competion.h"
+#include "social/friends_system.h"
+#include "social/leaderboard_views.h"
 #include "ui/change_scene.h"
 #include "ui/fx.h"
 #include "ui/manual.h"
@@ -109,8 +118,27 @@ void register_game_components(Registry& r) {
   r.add<Ban>("Ban");
   r.add<BanInfo>("BanInfo");
 
-  // social
+  // social: friends, their requests, transfers both ways
+  r.add<Friends_System>("Friends_System");
+  r.add<Friends_Show>("Friends_Show");
+  r.add<Friends_People_Choose>("Friends_People_Choose");
+  r.add<Friends_Rows>("Friends_Rows");
+  r.add<Friends_Add>("Friends_Add");
+  r.add<Friends_Incoming>("Friends_Incoming");
   r.add<Friends_Send_Money>("Friends_Send_Money");
+  r.add<Friends_Get_Money>("Friends_Get_Money");
+  // social: competitions
+  r.add<Friends_Make_Competition>("Friends_Make_Competition");
+  r.add<Friends_Show_Competion>("Friends_Show_Competion");
+  // social: leaderboards
+  r.add<FirstPlace>("FirstPlace");
+  r.add<SecondPlace>("SecondPlace");
+  r.add<ThirdPlace>("ThirdPlace");
+  r.add<ForthPlace>("ForthPlace");
+  r.add<FifthPlace>("FifthPlace");
+  r.add<YourPlace>("YourPlace");
+  r.add<Next_Place>("Next_Place");
+  r.add<Open_date>("Open_date");
 
   // ads
   r.add<WhichAD>("WhichAD");

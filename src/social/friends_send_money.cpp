@@ -35,7 +35,10 @@ Flow Friends_Send_Money::look_up_slot() {
     co_return;
   }
   if (token_is(reply.text, "false")) co_return;
-  if (auto friend_code = read_int(reply.text)) code_player = *friend_code;
+  if (auto friend_code = read_int(reply.text)) {
+    code_player = *friend_code;
+    friend_known_ = true;
+  }
 }
 
 void Friends_Send_Money::Exchange() {
@@ -52,6 +55,9 @@ void Friends_Send_Money::frame(float) {
 }
 
 void Friends_Send_Money::Change() {
+  // Until the lookup has named the friend there is nobody to send to: a transfer to code 0 would
+  // only be refused, and the dollars would sit deducted until then.
+  if (!friend_known_) return;
   PrefStore& st = store();
   const std::int32_t balance = st.ReadInt(keys::kBalanceDollars);
   if (balance < money_dollars || money_dollars < 0) {

@@ -17,7 +17,8 @@ class Friends_Send_Money : public Component {
   void frame(float dt) override;
   // Takes the typed text as the new number (bound to the number input).
   void Exchange();
-  // Checks the balance and sends the transfer (bound to the send control).
+  // Checks the balance and sends the transfer (bound to the send control); does nothing while
+  // the friend's code is unknown (lookup unanswered, failed, "false" or not a number).
   void Change();
 
   InputRef Field;
@@ -39,6 +40,7 @@ class Friends_Send_Money : public Component {
   Flow send(std::int32_t amount);
   std::string scratch_;
   MoneyDelta delta_;
+  bool friend_known_ = false;  // the slot lookup answered with a friend code
 };
 
 }  // namespace homerig

@@ -91,8 +91,8 @@ constexpr WireField kScoreValue[] = {{"", keys::kBestScore, I}};
 constexpr WireField kTimeWorkValue[] = {{"", keys::kTimeWork, I}};
 constexpr WireField kDailyTValue[] = {{"", keys::kTimeOldD, I}};
 constexpr WireField kDailyRValue[] = {{"", keys::kTimes, I}};
-// Answered by handlers of their own, but with one mirrored value.
 constexpr WireField kDollarsValue[] = {{"", keys::kBalanceDollars, I}};
+// Answered by handlers of their own, but with one mirrored value.
 constexpr WireField kProfitInformationValue[] = {{"", keys::kProfitInformation, F}};
 
 constexpr Endpoint kEndpoints[] = {
@@ -146,7 +146,7 @@ constexpr Endpoint kEndpoints[] = {
     // Restore and economy
     {kGetAll},
     {kOpenProfit, Post, Own, kProfitInformationValue},
-    {kDollars, Post, Own, kDollarsValue},
+    {kDollars, Post, Down, kDollarsValue},
     {kOpenCourse},
     {kGetHouseBalance, Post, Own, kHouseBalanceFields},
     // Social
@@ -158,6 +158,11 @@ constexpr Endpoint kEndpoints[] = {
     {kFriendsComp},
     {kStopComp},
     {kHisFriendsLead},
+    {kFriendRequest},
+    {kFriendRequests},
+    {kFriendAnswer},
+    {kTransfersWaiting},
+    {kTransfersReceived},
     // Leaderboards and companies
     {kLeaderboardUpdate},
     {kHisPlace},

@@ -102,6 +102,13 @@ std::string friend_name(int slot) { return numbered("Name_", slot); }
 std::string friend_avatar(int slot) { return numbered("Ava_", slot); }
 std::string friend_background(int slot) { return numbered("Back_", slot); }
 std::string competition_code(int slot) { return numbered("Code_C_", slot); }
+std::string table_player(int slot) { return numbered("Friend_Player_", slot); }
+std::string table_status(int slot) { return numbered("Friend_Status_", slot); }
+std::string table_place(int slot) { return numbered("Friend_Place_", slot); }
+std::string table_name(int slot) { return numbered("Friend_Name_", slot); }
+std::string table_background(int slot) { return numbered("Friend_Back_", slot); }
+std::string table_avatar(int slot) { return numbered("Friend_Ava_", slot); }
+std::string table_score(int slot) { return numbered("Friend_Score_", slot); }
 std::string sequence_cell(int position) { return numbered("sq", position); }
 
 }  // namespace homerig::keys

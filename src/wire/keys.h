@@ -83,6 +83,9 @@ inline constexpr std::string_view kCondition = "condition";
 
 // Friends
 inline constexpr std::string_view kPersonScene = "person_scene";
+// The highest transfer number whose dollars were added to "balancedollars" (ours: the receipt of
+// transfers adds each number once).
+inline constexpr std::string_view kTransferReceived = "transfer_received";
 
 // Leaderboards
 inline constexpr std::string_view kSceneManager = "scenemanager";
@@ -147,6 +150,14 @@ std::string friend_name(int slot);        // "Name_3"
 std::string friend_avatar(int slot);      // "Ava_3"
 std::string friend_background(int slot);  // "Back_3"
 std::string competition_code(int slot);   // "Code_C_3"
+// The competition table's copy of friend slot n, as the table's load writes it.
+std::string table_player(int slot);       // "Friend_Player_3"
+std::string table_status(int slot);       // "Friend_Status_3"
+std::string table_place(int slot);        // "Friend_Place_3"
+std::string table_name(int slot);         // "Friend_Name_3"
+std::string table_background(int slot);   // "Friend_Back_3"
+std::string table_avatar(int slot);       // "Friend_Ava_3"
+std::string table_score(int slot);        // "Friend_Score_3"
 std::string sequence_cell(int position);  // "sq4"
 
 }  // namespace homerig::keys

@@ -154,6 +154,33 @@ TEST_F(BuiltInScreens, EveryScreenTheyOpenExistsAndIsSetOnPurpose) {
   }
 }
 
+// The screens a player reaches from the first home: through every screen a component opens
+// (its screen-index fields, and screen 8 from Open_date), screen after screen.
+TEST_F(BuiltInScreens, TheFriendsAndLeaderboardScreensAreReachedFromTheHome) {
+  const auto fields = screen_index_fields(game_->registry);
+  std::set<int> reached = {4};
+  std::vector<int> todo = {4};
+  while (!todo.empty()) {
+    const int at = todo.back();
+    todo.pop_back();
+    const auto s = game_->catalog.find(at);
+    if (!s) continue;
+    for (const ComponentDef& c : s->components) {
+      std::vector<int> targets;
+      if (c.type == "Open_date") targets.push_back(8);
+      for (const auto& [type, field] : fields) {
+        if (c.type == type && c.field(field)) targets.push_back(field_as<std::int32_t>(c, field));
+      }
+      for (const int t : targets) {
+        if (reached.insert(t).second) todo.push_back(t);
+      }
+    }
+  }
+  for (const int index : {8, 9, 60, 61, 62, 63, 64, 65}) {
+    EXPECT_TRUE(reached.count(index)) << "screen " << index << " cannot be reached from home";
+  }
+}
+
 // A back or home control: a visible button that leaves for another screen.
 bool is_way_out(const std::pair<const ComponentDef*, std::string>& tap) {
   if (!tap.first) return false;

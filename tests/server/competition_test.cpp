@@ -76,5 +76,43 @@ TEST_F(CompetitionTest, OneRunningCompetitionPerPlayerAndStop) {
   EXPECT_EQ(ok("/friends_list.php", "code=4444444", ""), "1");
 }
 
+// The device uploads only its best tap-sequence score ever, so a member scores once that best
+// rises after the start, and then with the new best.
+TEST_F(CompetitionTest, TapScoresAreANewBestSinceTheStart) {
+  ok("/Get_Score.php", "code=1111111&score=9", "a");
+  ok("/Get_Score.php", "code=2222222&score=3", "b");
+  ok("/friends_Comp.php", "code=1111111&Type=0&Text=0&P_1=2222222&P_2=3333333&P_3=&P_4=&P_5=", "a");
+  const auto score_of_slot = [&](int slot) {
+    return ok("/friends_list.php", "code=1111111&num=" + std::to_string(slot) + "&score=1", "a");
+  };
+  EXPECT_EQ(score_of_slot(0), "0");
+  ok("/Get_Score.php", "code=2222222&score=5", "b");  // Bob's best rose: 5 counts
+  ok("/Get_Score.php", "code=1111111&score=9", "a");  // Alice played no better than before
+  ok("/Get_Score.php", "code=3333333&score=2", "c");  // Carol's first score ever
+  EXPECT_EQ(score_of_slot(0), "5");
+  EXPECT_EQ(score_of_slot(1), "2");
+  EXPECT_EQ(ok("/Leaderboard/His_Friends_Lead.php", "code=2222222", ""), "1");
+  EXPECT_EQ(ok("/Leaderboard/His_Friends_Lead.php", "code=3333333", ""), "2");
+  EXPECT_EQ(ok("/Leaderboard/His_Friends_Lead.php", "code=1111111", ""), "3");
+}
+
+// The score message carries the slot lookup's fields and "score" = "1"; without it the same
+// fields still answer the friend's code.
+TEST_F(CompetitionTest, ScoreOfAFriendInTheReadersDecimalSeparator) {
+  ok("/OpenProfit.php", "Profit=0,5&code=1111111", "a");  // Alice's device writes commas
+  ok("/OpenProfit.php", "Profit=5&code=2222222", "b");
+  ok("/friends_Comp.php", "code=1111111&Type=1&Text=0&P_1=2222222&P_2=&P_3=&P_4=&P_5=", "a");
+  ok("/OpenProfit.php", "Profit=15.5&code=2222222", "b");
+  EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=0&score=1", "a"), "10,5");
+  EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=0", "a"), "2222222");
+  // Alice, Bob's friend, mined nothing since the start.
+  EXPECT_EQ(ok("/friends_list.php", "code=2222222&num=0&score=1", "b"), "0");
+  // Carol, Alice's second friend, runs in no competition; a third slot is empty.
+  EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=1&score=1", "a"), "0");
+  EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=2&score=1", "a"), "false");
+  EXPECT_EQ(post("/friends_list.php", "code=1111111&num=0&score=2", "a").status, 400);
+  EXPECT_EQ(post("/friends_list.php", "code=1111111&num=0&score=1", "b").status, 403);
+}
+
 }  // namespace
 }  // namespace homerig

@@ -88,12 +88,33 @@ class FailingTx final : public StorageTx {
   bool remove_friends(std::int32_t a, std::int32_t b) override {
     return call([&] { return in_.remove_friends(a, b); });
   }
-  void add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                    std::int64_t now) override {
-    call([&] { in_.add_transfer(from, to, amount, now); });
+  std::int32_t friend_count(std::int32_t code) override {
+    return call([&] { return in_.friend_count(code); });
   }
-  std::int64_t take_undelivered(std::int32_t to) override {
-    return call([&] { return in_.take_undelivered(to); });
+  bool add_friend_request(std::int32_t from, std::int32_t to, std::int64_t now) override {
+    return call([&] { return in_.add_friend_request(from, to, now); });
+  }
+  bool has_friend_request(std::int32_t from, std::int32_t to) override {
+    return call([&] { return in_.has_friend_request(from, to); });
+  }
+  bool remove_friend_request(std::int32_t from, std::int32_t to) override {
+    return call([&] { return in_.remove_friend_request(from, to); });
+  }
+  std::vector<FriendRequest> friend_requests_to(std::int32_t to, std::int32_t limit) override {
+    return call([&] { return in_.friend_requests_to(to, limit); });
+  }
+  std::int32_t friend_requests_from(std::int32_t from) override {
+    return call([&] { return in_.friend_requests_from(from); });
+  }
+  std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
+                            std::int64_t now) override {
+    return call([&] { return in_.add_transfer(from, to, amount, now); });
+  }
+  std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) override {
+    return call([&] { return in_.waiting_transfers(to, limit); });
+  }
+  std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) override {
+    return call([&] { return in_.receive_transfers(to, up_to); });
   }
   std::int64_t place_of(std::int32_t code) override {
     return call([&] { return in_.place_of(code); });

@@ -61,7 +61,6 @@ std::vector<SweptRequest> own_requests() {
       {std::string(p::kRegular), "code=1111111&em=word", "a", false},
       {std::string(p::kGetAll), "code=1111111", "a", false},
       {std::string(p::kOpenProfit), "code=1111111&Profit=2.5", "a", true},
-      {std::string(p::kDollars), "code=2222222&check=3", "b", true},  // the pending transfer
       {std::string(p::kOpenCourse), "Course=Course", "", false},
       {std::string(p::kGetHouseBalance), "code=1111111&logo=2&company_name=Rigs", "a", true},
       {std::string(p::kFriendsList), "code=1111111&num=0", "a", false},
@@ -72,6 +71,11 @@ std::vector<SweptRequest> own_requests() {
       {std::string(p::kFriendsComp), "code=1111111&Type=1&Text=0&P_1=2222222", "a", true},
       {std::string(p::kStopComp), "code=3333333", "c", true},
       {std::string(p::kHisFriendsLead), "code=3333333", "", false},
+      {std::string(p::kFriendRequest), "code=2222222&friend=Carol", "b", true},
+      {std::string(p::kFriendRequests), "code=1111111", "a", false},
+      {std::string(p::kFriendAnswer), "code=1111111&friend=4444444&accept=1", "a", true},
+      {std::string(p::kTransfersWaiting), "code=2222222", "b", false},
+      {std::string(p::kTransfersReceived), "code=2222222&id=1", "b", true},  // the waiting one
       {std::string(p::kLeaderboardUpdate), "name=Alice&money=12.5", "a", true},
       {std::string(p::kHisPlace), "name=Alice", "", false},
       {std::string(p::kPlace), "Place=First", "", false},
@@ -120,7 +124,8 @@ std::vector<SweptRequest> every_request() {
 class FaultSweep : public ::testing::TestWithParam<StorageBackend> {
  protected:
   // A database with something for every request to work on: four players (the last without a
-  // name), friendships, dollars, a pending transfer, a running competition and two places.
+  // name), friendships, dollars, a waiting transfer, a friend request, a running competition and
+  // two places.
   std::unique_ptr<Storage> seeded(const TempDir& dir) {
     std::string error;
     auto storage = GetParam().open(dir.path(), error);
@@ -147,6 +152,7 @@ class FaultSweep : public ::testing::TestWithParam<StorageBackend> {
     admin({"friend", "add", "3333333", "4444444"});
     post(paths::kGetMoneyBit, "code=1111111&balance=500&bitcoin=1", "a");
     post(paths::kSendMoney, "code=2222222&dollars=100", "a");
+    post(paths::kFriendRequest, "code=4444444&friend=Alice", "d");
     post(paths::kFriendsComp, "code=3333333&Type=0&Text=2&P_1=4444444", "c");
     post(paths::kLeaderboardUpdate, "name=Alice&money=5", "a");
     post(paths::kLeaderboardUpdate, "name=Bob&money=3", "b");

@@ -42,12 +42,33 @@ TEST_F(LeaderboardTest, NextPlaceIsTrueAtTheTopElseTheGap) {
   EXPECT_EQ(ok("/Leaderboard/Next_place.php", "code=1111111", ""), "4.75");
 }
 
-TEST_F(LeaderboardTest, EqualValuesGetDistinctPlacesByCode) {
+TEST_F(LeaderboardTest, EqualValuesGoToWhoeverReachedThemFirst) {
+  const auto place = [&](const char* name) {
+    return ok("/Leaderboard/His_Place.php", std::string("name=") + name, "");
+  };
   report("Bob", "5", "b");
+  now_ += 10;
   report("Alice", "5", "a");
-  EXPECT_EQ(ok("/Leaderboard/His_Place.php", "name=Alice", ""), "1");
-  EXPECT_EQ(ok("/Leaderboard/His_Place.php", "name=Bob", ""), "2");
-  EXPECT_EQ(ok("/Leaderboard/Next_place.php", "code=2222222", ""), "0");
+  EXPECT_EQ(place("Bob"), "1");
+  EXPECT_EQ(place("Alice"), "2");
+  EXPECT_EQ(ok("/Leaderboard/Places/Place.php", "Place=First", ""), "1. Bob 5 ₿");
+  EXPECT_EQ(ok("/Leaderboard/Next_place.php", "code=1111111", ""), "0");
+  // Reporting the same value again keeps the time it was reached, whichever way it came in.
+  now_ += 10;
+  report("Bob", "5", "b");
+  ok("/OpenProfit.php", "Profit=5&code=2222222", "b");
+  EXPECT_EQ(place("Bob"), "1");
+  // Leaving the value and coming back to it counts from the return.
+  ok("/OpenProfit.php", "Profit=6&code=2222222", "b");
+  now_ += 10;
+  ok("/OpenProfit.php", "Profit=5&code=2222222", "b");
+  EXPECT_EQ(place("Alice"), "1");
+  EXPECT_EQ(place("Bob"), "2");
+  // Reached in the same second: the lower code first.
+  report("Carol", "7", "c");
+  report("Alice", "7", "a");
+  EXPECT_EQ(place("Alice"), "1");
+  EXPECT_EQ(place("Carol"), "2");
 }
 
 TEST_F(LeaderboardTest, ANameIsReportedOnlyByItsOwnInstall) {

@@ -1,4 +1,5 @@
 #include "server_fixture.h"
+#include "wire/social_lists.h"
 
 namespace homerig {
 namespace {
@@ -14,8 +15,17 @@ class SocialTest : public ServerTest {
     ok("/Get_Money_Bit.php", "code=1111111&balance=500&bitcoin=1", "a");
     ok("/Get_Money_Bit.php", "code=2222222&balance=40&bitcoin=1", "b");
   }
-  std::string dollars(int code, const std::string& install) {
-    return ok("/Dollars.php", "code=" + std::to_string(code) + "&check=3", install);
+  // The transfers waiting for a player, as the receipt endpoint lists them.
+  std::vector<TransferNote> waiting(int code, const std::string& install) {
+    const auto notes =
+        decode_transfers(ok("/Transfers_Waiting.php", "code=" + std::to_string(code), install));
+    EXPECT_TRUE(notes.has_value());
+    return notes.value_or(std::vector<TransferNote>{});
+  }
+  std::int64_t waiting_dollars(int code, const std::string& install) {
+    std::int64_t sum = 0;
+    for (const auto& n : waiting(code, install)) sum += n.dollars;
+    return sum;
   }
 };
 
@@ -35,16 +45,19 @@ TEST_F(SocialTest, DeleteRemovesBothWaysAndOnlyForTheOwner) {
   EXPECT_EQ(ok("/friends_list.php", "code=2222222&num=0", "b"), "false");
 }
 
-TEST_F(SocialTest, TransferReachesTheReceiverExactlyOnce) {
+// The dollar download answers the mirror as uploaded: a transfer waits for the receipt, so it can
+// never be counted both there and in the receipt.
+TEST_F(SocialTest, TransferDebitsTheSenderAndWaitsOutsideTheReceiversMirror) {
   EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=100", "a"), "1");
   EXPECT_EQ(mirror(1111111, "balancedollars"), "400");  // debited with the transfer
-  EXPECT_EQ(dollars(2222222, "b"), "140");
-  // The device now holds 140 and uploads it; the transfer is not counted a second time.
-  ok("/Get_Money_Bit.php", "code=2222222&balance=140&bitcoin=1", "b");
-  EXPECT_EQ(dollars(2222222, "b"), "140");
-  // An upload of the old balance that crossed the delivery is not topped up again either.
-  ok("/Get_Money_Bit.php", "code=2222222&balance=40&bitcoin=1", "b");
-  EXPECT_EQ(dollars(2222222, "b"), "40");
+  EXPECT_EQ(ok("/Dollars.php", "code=2222222&check=3", "b"), "40");
+  EXPECT_EQ(mirror(2222222, "balancedollars"), "40");
+  const auto notes = waiting(2222222, "b");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].id, 1);
+  EXPECT_EQ(notes[0].from, 1111111);
+  EXPECT_EQ(notes[0].name, "Alice");
+  EXPECT_EQ(notes[0].dollars, 100);
 }
 
 TEST_F(SocialTest, TransfersPendingFromSeveralSendersAddUp) {
@@ -52,7 +65,13 @@ TEST_F(SocialTest, TransfersPendingFromSeveralSendersAddUp) {
   admin({"friend", "add", "2222222", "3333333"});
   ok("/Send_money.php", "code=2222222&dollars=10", "a");
   ok("/Send_money.php", "code=2222222&dollars=20", "c");
-  EXPECT_EQ(dollars(2222222, "b"), "70");
+  const auto notes = waiting(2222222, "b");
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].id, 1);
+  EXPECT_EQ(notes[0].name, "Alice");
+  EXPECT_EQ(notes[1].id, 2);
+  EXPECT_EQ(notes[1].name, "Carol");
+  EXPECT_EQ(waiting_dollars(2222222, "b"), 30);
 }
 
 TEST_F(SocialTest, RefusedTransfersChangeNothing) {
@@ -74,8 +93,8 @@ TEST_F(SocialTest, RefusedTransfersChangeNothing) {
     EXPECT_EQ(post("/Send_money.php", k.body, k.install).status, k.status) << k.body;
   }
   EXPECT_EQ(mirror(1111111, "balancedollars"), "500");
-  EXPECT_EQ(dollars(2222222, "b"), "40");
-  EXPECT_EQ(dollars(3333333, "c"), "0");
+  EXPECT_EQ(waiting_dollars(2222222, "b"), 0);
+  EXPECT_EQ(waiting_dollars(3333333, "c"), 0);
 }
 
 TEST_F(SocialTest, ExactBalanceAndZeroAreAllowed) {
@@ -83,7 +102,10 @@ TEST_F(SocialTest, ExactBalanceAndZeroAreAllowed) {
   EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=500", "a"), "1");
   EXPECT_EQ(mirror(1111111, "balancedollars"), "0");
   EXPECT_EQ(post("/Send_money.php", "code=2222222&dollars=1", "a").status, 409);
-  EXPECT_EQ(dollars(2222222, "b"), "540");
+  // A transfer of nothing is answered and leaves nothing waiting.
+  const auto notes = waiting(2222222, "b");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].dollars, 500);
 }
 
 TEST_F(SocialTest, CompanyNameIsRegisteredOnceAndAnsweredTaken) {

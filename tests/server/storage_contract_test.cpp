@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,11 +47,12 @@ class StorageContract : public ::testing::TestWithParam<StorageBackend> {
     p.created = 1'700'000'000;
     return p;
   }
-  // A player with a name and a leaderboard value.
-  void ranked(std::int32_t code, const std::string& name, double profit) {
+  // A player with a name, a leaderboard value and the time the value was reached.
+  void ranked(std::int32_t code, const std::string& name, double profit, std::int64_t reached) {
     write([&](StorageTx& tx) {
       Player p = player_of(code, "install-" + std::to_string(code));
       p.profit = profit;
+      p.profit_reached = reached;
       tx.insert_player(p);
       if (!name.empty()) {
         ASSERT_TRUE(tx.claim_name(code, name));
@@ -76,6 +78,7 @@ void expect_same_player(const Player& got, const Player& want) {
   EXPECT_EQ(got.info_reported, want.info_reported);
   EXPECT_EQ(got.decimal, want.decimal);
   EXPECT_EQ(got.created, want.created);
+  EXPECT_EQ(got.profit_reached, want.profit_reached);
 }
 
 TEST_P(StorageContract, PlayersKeepEveryFieldAndAreFoundByInstallNameAndCompany) {
@@ -89,6 +92,7 @@ TEST_P(StorageContract, PlayersKeepEveryFieldAndAreFoundByInstallNameAndCompany)
   p.info_reported = true;
   p.decimal = ',';
   p.created = 5'000'000'000;  // past 32 bits
+  p.profit_reached = 5'000'000'001;
   const auto stored = [&] {
     return *read<std::optional<Player>>([](StorageTx& tx) { return tx.player(1234567); });
   };
@@ -107,6 +111,7 @@ TEST_P(StorageContract, PlayersKeepEveryFieldAndAreFoundByInstallNameAndCompany)
   p.profit = 0.1;
   p.decimal = '.';
   p.install = "rebound";
+  p.profit_reached = 7;
   named = p;
   named.name = "Miner";
   named.company = "Rigs";
@@ -230,38 +235,111 @@ TEST_P(StorageContract, FriendshipsGoBothWaysInTheOrderTheyWereMade) {
   EXPECT_EQ(slots(1), (std::vector<std::int32_t>{3, 4, 2}));
 }
 
-TEST_P(StorageContract, TransfersAreHandedOverOnceAndSummedPerReceiver) {
+TEST_P(StorageContract, FriendCountIsTheNumberOfSlots) {
   write([](StorageTx& tx) {
-    tx.add_transfer(1, 2, 100, 10);
-    tx.add_transfer(3, 2, 3'000'000'000, 11);  // past 32 bits
-    tx.add_transfer(1, 4, 7, 12);
+    tx.add_friends(1, 2);
+    tx.add_friends(1, 3);
+    tx.add_friends(3, 1);  // already friends
   });
-  write([](StorageTx& tx) {
-    EXPECT_EQ(tx.take_undelivered(2), 3'000'000'100);
-    EXPECT_EQ(tx.take_undelivered(2), 0);
-    EXPECT_EQ(tx.take_undelivered(9), 0);
-  });
-  write([](StorageTx& tx) {
-    tx.add_transfer(1, 2, 5, 13);
-    EXPECT_EQ(tx.take_undelivered(2), 5);
-    EXPECT_EQ(tx.take_undelivered(4), 7);
-  });
+  EXPECT_EQ(read<std::int32_t>([](StorageTx& tx) { return tx.friend_count(1); }), 2);
+  EXPECT_EQ(read<std::int32_t>([](StorageTx& tx) { return tx.friend_count(3); }), 1);
+  EXPECT_EQ(read<std::int32_t>([](StorageTx& tx) { return tx.friend_count(9); }), 0);
 }
 
-TEST_P(StorageContract, PlacesRankNamedPlayersByProfitThenCode) {
-  ranked(50, "E", 10);
-  ranked(20, "B", 30);
-  ranked(40, "D", 20);
-  ranked(30, "C", 20);
-  ranked(10, "", 100);  // no name: not on the leaderboard
+TEST_P(StorageContract, FriendRequestsWaitOncePerDirectionOldestFirst) {
+  write([](StorageTx& tx) {
+    EXPECT_TRUE(tx.add_friend_request(1, 9, 300));
+    EXPECT_TRUE(tx.add_friend_request(2, 9, 100));
+    EXPECT_TRUE(tx.add_friend_request(3, 9, 300));  // the same second as 1's: added later
+    EXPECT_TRUE(tx.add_friend_request(9, 1, 50));   // the other way is a request of its own
+    EXPECT_FALSE(tx.add_friend_request(1, 9, 400));
+  });
+  using Rows = std::vector<std::pair<std::int32_t, std::int64_t>>;
+  const auto askers = [&](std::int32_t to, std::int32_t limit) {
+    return read<Rows>([&](StorageTx& tx) {
+      Rows out;
+      for (const auto& r : tx.friend_requests_to(to, limit)) out.emplace_back(r.from, r.created);
+      return out;
+    });
+  };
+  EXPECT_EQ(askers(9, 10), (Rows{{2, 100}, {1, 300}, {3, 300}})) << "the repeat kept its time";
+  EXPECT_EQ(askers(9, 2), (Rows{{2, 100}, {1, 300}}));
+  EXPECT_EQ(askers(1, 10), (Rows{{9, 50}}));
+  EXPECT_EQ(read<std::int32_t>([](StorageTx& tx) { return tx.friend_requests_from(9); }), 1);
+  EXPECT_EQ(read<std::int32_t>([](StorageTx& tx) { return tx.friend_requests_from(4); }), 0);
+  EXPECT_TRUE(read<bool>([](StorageTx& tx) { return tx.has_friend_request(1, 9); }));
+  EXPECT_FALSE(read<bool>([](StorageTx& tx) { return tx.has_friend_request(9, 2); }));
+
+  write([](StorageTx& tx) {
+    EXPECT_TRUE(tx.remove_friend_request(1, 9));
+    EXPECT_FALSE(tx.remove_friend_request(1, 9));
+    EXPECT_FALSE(tx.remove_friend_request(9, 2));
+  });
+  EXPECT_EQ(askers(9, 10), (Rows{{2, 100}, {3, 300}}));
+  EXPECT_EQ(askers(1, 10), (Rows{{9, 50}}));
+  write([](StorageTx& tx) { EXPECT_TRUE(tx.add_friend_request(1, 9, 500)); });  // asked again
+  EXPECT_EQ(askers(9, 10), (Rows{{2, 100}, {3, 300}, {1, 500}}));
+}
+
+TEST_P(StorageContract, TransfersAreNumberedPerReceiverAndWaitUntilReceived) {
+  write([](StorageTx& tx) {
+    EXPECT_EQ(tx.add_transfer(1, 2, 100, 10), 1);
+    EXPECT_EQ(tx.add_transfer(3, 2, 3'000'000'000, 11), 2);  // past 32 bits
+    EXPECT_EQ(tx.add_transfer(1, 4, 7, 12), 1);
+  });
+  using Rows = std::vector<std::tuple<std::int64_t, std::int32_t, std::int64_t, std::int64_t>>;
+  const auto waiting = [&](std::int32_t to, std::int32_t limit) {
+    return read<Rows>([&](StorageTx& tx) {
+      Rows out;
+      for (const auto& t : tx.waiting_transfers(to, limit))
+        out.emplace_back(t.number, t.from, t.amount, t.created);
+      return out;
+    });
+  };
+  EXPECT_EQ(waiting(2, 10), (Rows{{1, 1, 100, 10}, {2, 3, 3'000'000'000, 11}}));
+  EXPECT_EQ(waiting(2, 1), (Rows{{1, 1, 100, 10}}));
+  EXPECT_EQ(waiting(2, 10).size(), 2u) << "reading marks nothing";
+  EXPECT_EQ(waiting(9, 10), Rows{});
+
+  write([](StorageTx& tx) {
+    EXPECT_EQ(tx.receive_transfers(2, 1), 1);
+    EXPECT_EQ(tx.receive_transfers(2, 1), 0);
+    EXPECT_EQ(tx.receive_transfers(9, 5), 0);
+  });
+  EXPECT_EQ(waiting(2, 10), (Rows{{2, 3, 3'000'000'000, 11}}));
+  EXPECT_EQ(waiting(4, 10), (Rows{{1, 1, 7, 12}})) << "another receiver's number 1";
+
+  // Numbers go on past received ones; receiving ahead of the numbers given marks what exists.
+  write([](StorageTx& tx) {
+    EXPECT_EQ(tx.receive_transfers(2, 50), 1);
+    EXPECT_EQ(tx.add_transfer(1, 2, 5, 13), 3);
+  });
+  EXPECT_EQ(waiting(2, 10), (Rows{{3, 1, 5, 13}}));
+}
+
+TEST_P(StorageContract, ATransferRolledBackGivesUpItsNumber) {
+  EXPECT_FALSE(storage_->transact(TxMode::Write, [](StorageTx& tx) {
+    EXPECT_EQ(tx.add_transfer(1, 2, 100, 10), 1);
+    return false;
+  }));
+  write([](StorageTx& tx) { EXPECT_EQ(tx.add_transfer(1, 2, 100, 10), 1); });
+}
+
+TEST_P(StorageContract, PlacesRankByProfitThenWhoReachedItFirstThenCode) {
+  ranked(50, "E", 10, 0);
+  ranked(20, "B", 30, 900);
+  ranked(40, "D", 20, 100);  // reached 20 before C did
+  ranked(30, "C", 20, 200);
+  ranked(60, "F", 20, 200);  // with C in the same second: the lower code first
+  ranked(10, "", 100, 0);    // no name: not on the leaderboard
   struct Case {
     std::int32_t code;
     std::int64_t place;
     const char* name;
     double profit;
   };
-  for (const Case& c :
-       {Case{20, 1, "B", 30}, Case{30, 2, "C", 20}, Case{40, 3, "D", 20}, Case{50, 4, "E", 10}}) {
+  for (const Case& c : {Case{20, 1, "B", 30}, Case{40, 2, "D", 20}, Case{30, 3, "C", 20},
+                        Case{60, 4, "F", 20}, Case{50, 5, "E", 10}}) {
     EXPECT_EQ(read<std::int64_t>([&](StorageTx& tx) { return tx.place_of(c.code); }), c.place)
         << c.code;
     const auto row =
@@ -271,10 +349,13 @@ TEST_P(StorageContract, PlacesRankNamedPlayersByProfitThenCode) {
     EXPECT_EQ(row->name, c.name);
     EXPECT_EQ(row->profit, c.profit);
   }
-  for (const std::int64_t empty : {0, -1, 5}) {
+  for (const std::int64_t empty : {0, -1, 6}) {
     EXPECT_FALSE(read<bool>([&](StorageTx& tx) { return tx.at_place(empty).has_value(); }))
         << empty;
   }
+  // An unnamed player learns where it would stand; a code nobody holds has no place.
+  EXPECT_EQ(read<std::int64_t>([](StorageTx& tx) { return tx.place_of(10); }), 1);
+  EXPECT_EQ(read<std::int64_t>([](StorageTx& tx) { return tx.place_of(99); }), 0);
 }
 
 TEST_P(StorageContract, CompetitionsRunUntilTheirEndOrAStop) {
@@ -341,8 +422,10 @@ const WriteCase kWrites[] = {
     {"set_setting", [](StorageTx& tx) { tx.set_setting("course", "2"); }},
     {"add_friends", [](StorageTx& tx) { tx.add_friends(1, 3); }},
     {"remove_friends", [](StorageTx& tx) { EXPECT_TRUE(tx.remove_friends(1, 2)); }},
+    {"add_friend_request", [](StorageTx& tx) { EXPECT_TRUE(tx.add_friend_request(1, 2, 7)); }},
+    {"remove_friend_request", [](StorageTx& tx) { EXPECT_TRUE(tx.remove_friend_request(2, 1)); }},
     {"add_transfer", [](StorageTx& tx) { tx.add_transfer(2, 1, 5, 100); }},
-    {"take_undelivered", [](StorageTx& tx) { EXPECT_EQ(tx.take_undelivered(2), 10); }},
+    {"receive_transfers", [](StorageTx& tx) { EXPECT_EQ(tx.receive_transfers(2, 1), 1); }},
     {"insert_competition",
      [](StorageTx& tx) {
        tx.insert_competition({0, 3, 0, 100, 200, {{3, 0}, {4, 0}}});
@@ -363,6 +446,7 @@ class StorageWrites : public StorageContract {
       tx.set_setting("course", "1");
       tx.add_friends(1, 2);
       tx.add_transfer(1, 2, 10, 100);
+      tx.add_friend_request(2, 1, 5);
       tx.insert_competition({0, 1, 0, 100, 200, {{1, 0}, {2, 0}}});
     });
   }

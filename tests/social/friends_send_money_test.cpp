@@ -61,9 +61,11 @@ TEST_F(SendMoney, SendsToTheFriendOfTheSlotAndConfirms) {
 }
 
 TEST_F(SendMoney, RefusesMoreThanTheBalanceAndNegativeAmounts) {
-  friend_answers("7654321");
   for (const char* typed : {"1010", "-10"}) {
-    ASSERT_FALSE(game.open(40));
+    if (game.runtime().current_index() != 40) {
+      ASSERT_FALSE(game.open(40));
+    }
+    friend_answers("7654321");
     ASSERT_FALSE(game.type("amount", typed));
     game.frames(1, 0.1f);
     ASSERT_FALSE(game.tap("send_button"));
@@ -106,14 +108,33 @@ TEST_F(SendMoney, TheDollarsSentAndGivenBackShow) {
   EXPECT_EQ(game.text("delta"), "+40 $");
 }
 
-TEST_F(SendMoney, EmptySlotLeavesTheFriendUnknown) {
-  friend_answers("false");
-  auto* c = game.runtime().screen()->component("send");
-  ASSERT_NE(c, nullptr);
-  ASSERT_FALSE(game.type("amount", "10"));
-  game.frames(1, 0.1f);
-  ASSERT_FALSE(game.tap("send_button"));
-  EXPECT_EQ(game.http.sent().back().fields, (Form{{"code", "0"}, {"dollars", "1"}}));
+// While the lookup has not named the friend, a tap on send takes nothing and sends nothing: an
+// unanswered lookup, "false", a reply that is no number, a failed lookup.
+TEST_F(SendMoney, NoFriendCodeNoTransfer) {
+  struct Case {
+    const char* what;
+    const char* reply;  // nullptr: the lookup stays unanswered
+    int status;
+  };
+  // Each case on a new opening but the first, which takes the fixture's; every earlier lookup has
+  // its outcome by then, so each reply reaches the case's own lookup.
+  bool first = true;
+  for (const Case& c : {Case{"empty slot", "false", 200}, Case{"not a number", "7654321x", 200},
+                        Case{"failed", "", 503}, Case{"unanswered", nullptr, 0}}) {
+    if (!first) {
+      ASSERT_FALSE(game.open(40));
+    }
+    first = false;
+    if (c.reply) game.http.reply("/friends_list.php", c.reply, c.status);
+    game.frames(1, 0.1f);
+    ASSERT_FALSE(game.type("amount", "100"));
+    game.frames(1, 0.1f);
+    ASSERT_FALSE(game.tap("send_button"));
+    game.frames(1, 0.1f);
+    EXPECT_EQ(game.store().ReadInt("balancedollars"), 100) << c.what;
+    EXPECT_EQ(game.runtime().current_index(), 40) << c.what;
+    for (const auto& s : game.http.sent()) EXPECT_NE(s.path, "/Send_money.php") << c.what;
+  }
 }
 
 }  // namespace

@@ -7,14 +7,15 @@ from .common import (BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, im
 from .index import index_of
 from .shops import pc_price
 from .shell import summary
+from .social import received_notice
 
 # The menu's labels and the screens they open, four to a row.
 MENU = [
-    ("Top", "leaderboard"), ("My PC", "pc"), ("Upgrade", "upgrades"), ("Cooler", "cooler"),
+    ("Top", "leaderboard: date"), ("My PC", "pc"), ("Upgrade", "upgrades"), ("Cooler", "cooler"),
     ("PCs 1–10", "pc shop 1-10"), ("PCs 11–20", "pc shop 11-20"), ("Houses", "houses"),
     ("Cars", "cars"), ("Property", "property"), ("Bank", "bank"), ("Work", "work"),
     ("Daily", "daily reward"), ("Exchange", "exchange"), ("Promo", "promo codes"),
-    ("Free $", "rewards"), ("Settings", "settings"),
+    ("Free $", "rewards"), ("Settings", "settings"), ("Friends", "friends"),
 ]
 
 
@@ -56,18 +57,24 @@ def home_screen(index, name, house):
                size=SMALL, wrap=True, color=C["muted"]),
           text("menu_label", "Go to", [16, 556, 508, 30], size=SMALL, color=C["muted"]))
     menu = [(label, index_of(target)) for label, target in MENU]
-    # Four to a row; a short last row stretches its buttons across the width.
+    # Four to a row; a short last row stretches its buttons across the width. The rows share the
+    # height left below the label, at most 88 units a row.
+    rows = (len(menu) + 3) // 4
+    pitch = min(88, (952 - 592) // rows)
     for i, (label, to) in enumerate(menu):
         row, col = divmod(i, 4)
         in_row = min(4, len(menu) - row * 4)
         span = 4 // in_row
         x, w = 14 + col * span * 130, span * 130 - 8
-        s.add(button(f"menu_{to}", label, [x, 592 + row * 88, w, 80], f"to_{to}.ChangeLevel",
-                     size=SMALL, background=C["blue"]))
+        s.add(button(f"menu_{to}", label, [x, 592 + row * pitch, w, pitch - 8],
+                     f"to_{to}.ChangeLevel", size=SMALL, background=C["blue"]))
     manager(s, 1)
     summary(s)
     name_panel(s)
     delta = s.delta([278, 316, 250, 44])
+    # Dollars friends sent arrive where the player spends most time, added to what the device
+    # holds (the receipt never overwrites the balance).
+    received_notice(s)
     s.use(
         comp("server", "Server", PlaceText="place", Inputfield="name_input", text="name_status",
              Panel="name_panel", scene=index),

@@ -50,6 +50,13 @@ SCREENS = _rows(
     (33, "banned",                 "bans.banned_screen"),
     (34, "re-entry",               "bans.reenter_screen"),
     (35, "no connection",          "notices.offline_screen"),
+    (60, "friends",                "social.friends_screen"),
+    (61, "friend",                 "social.friend_screen"),
+    (62, "send dollars",           "social.send_screen"),
+    (63, "transfer refused",       "social.transfer_refused_screen"),
+    (64, "new competition",        "social.new_competition_screen"),
+    (65, "competition",            "social.competition_screen"),
+    (66, "leaderboard: date",      "leaderboard.leaderboard_date_screen"),
     (75, "outdated version",       "notices.outdated_screen"),
 )
 

@@ -18,8 +18,9 @@ const std::error_category& sqlite_category();
 // "what: the connection's last error message", for errors of opening and migrating.
 std::string connection_error(sqlite3* db, const char* what);
 
-// The connection and its prepared statements, keyed by the address of their SQL literal: only
-// string literals may be handed to statement(). Closes the connection when destroyed.
+// The connection and its prepared statements, keyed by the address of their SQL text: only texts
+// that stay put for the life of the program and never change (string literals, or a static built
+// once) may be handed to statement(). Closes the connection when destroyed.
 class SqliteConnection {
  public:
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
@@ -31,7 +32,7 @@ class SqliteConnection {
 
   int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
-  // The prepared statement of a literal, prepared on first use; nullptr with rc set on failure.
+  // The prepared statement of such a text, prepared on first use; nullptr with rc set on failure.
   sqlite3_stmt* statement(const char* sql, int& rc);
 
  private:

@@ -1,5 +1,6 @@
 #include "storage/sqlite/sqlite_schema.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace homerig {
@@ -62,12 +63,37 @@ CREATE TABLE competition_members (
 ) WITHOUT ROWID;
 CREATE INDEX competition_members_code ON competition_members (code);
 )sql",
+    // Ties on the leaderboard go to whoever reached the value first; transfers are numbered per
+    // receiver and wait until the receiver acknowledges them (the old `delivered` flag, set by
+    // the dollar download that used to hand them over, now means received); friend requests.
+    R"sql(
+ALTER TABLE players ADD COLUMN profit_reached INTEGER NOT NULL DEFAULT 0;
+DROP INDEX players_rank;
+CREATE INDEX players_rank ON players (profit DESC, profit_reached, code) WHERE name IS NOT NULL;
+ALTER TABLE transfers ADD COLUMN number INTEGER NOT NULL DEFAULT 0;
+UPDATE transfers SET number =
+  (SELECT COUNT(*) FROM transfers AS t WHERE t.receiver = transfers.receiver AND t.id <= transfers.id);
+CREATE UNIQUE INDEX transfers_number ON transfers (receiver, number);
+CREATE TABLE friend_requests (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  sender INTEGER NOT NULL,
+  receiver INTEGER NOT NULL,
+  created INTEGER NOT NULL,
+  UNIQUE (sender, receiver)
+);
+CREATE INDEX friend_requests_receiver ON friend_requests (receiver, created, id);
+)sql",
 };
 
 }  // namespace
 
 std::optional<int> migrate_schema(SqliteConnection& connection, const std::string& path,
                                   std::string& error) {
+  return migrate_schema(connection, path, error, static_cast<int>(std::size(kMigrations)));
+}
+
+std::optional<int> migrate_schema(SqliteConnection& connection, const std::string& path,
+                                  std::string& error, int up_to) {
   sqlite3* db = connection.db();
   if (connection.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)") !=
       SQLITE_OK) {
@@ -87,7 +113,7 @@ std::optional<int> migrate_schema(SqliteConnection& connection, const std::strin
             ", newer than this server knows (" + std::to_string(kLatest) + ")";
     return std::nullopt;
   }
-  for (; version < kLatest; ++version) {
+  for (; version < std::min(up_to, kLatest); ++version) {
     const std::string step = std::string("BEGIN IMMEDIATE;") + kMigrations[version] +
                              "INSERT INTO schema_version (version) VALUES (" +
                              std::to_string(version + 1) + ");COMMIT;";

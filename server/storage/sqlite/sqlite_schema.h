@@ -13,5 +13,8 @@ namespace homerig {
 // not touched. The version reached, or nullopt with `error` set (path names the file in it).
 std::optional<int> migrate_schema(SqliteConnection& connection, const std::string& path,
                                   std::string& error);
+// The same, stopping at version `up_to` (for tests: a database as an older server left it).
+std::optional<int> migrate_schema(SqliteConnection& connection, const std::string& path,
+                                  std::string& error, int up_to);
 
 }  // namespace homerig

@@ -84,7 +84,7 @@ std::optional<std::int32_t> SqliteTx::code_where(const char* sql, std::string_vi
 std::optional<Player> SqliteTx::player(std::int32_t code) {
   auto q = query(
       "SELECT code, install, name, ban, solution, reentry, ads_off, company, logo, profit, "
-      "info_reported, decimal, created FROM players WHERE code = ?1",
+      "info_reported, decimal, created, profit_reached FROM players WHERE code = ?1",
       code);
   if (!q->next()) return std::nullopt;
   Player p;
@@ -102,6 +102,7 @@ std::optional<Player> SqliteTx::player(std::int32_t code) {
   const std::string decimal = q->text(11);
   p.decimal = decimal == "," ? ',' : '.';
   p.created = q->integer(12);
+  p.profit_reached = q->integer(13);
   return p;
 }
 
@@ -125,9 +126,10 @@ void SqliteTx::insert_player(const Player& p) {
 void SqliteTx::update_player(const Player& p) {
   query(
       "UPDATE players SET install = ?2, ban = ?3, solution = ?4, reentry = ?5, ads_off = ?6, "
-      "logo = ?7, profit = ?8, info_reported = ?9, decimal = ?10 WHERE code = ?1",
+      "logo = ?7, profit = ?8, info_reported = ?9, decimal = ?10, profit_reached = ?11 "
+      "WHERE code = ?1",
       p.code, p.install, p.ban, p.solution, p.reentry, p.ads_off, p.logo, p.profit, p.info_reported,
-      std::string_view(&p.decimal, 1))
+      std::string_view(&p.decimal, 1), p.profit_reached)
       ->run();
 }
 
@@ -196,37 +198,137 @@ bool SqliteTx::remove_friends(std::int32_t a, std::int32_t b) {
   return were;
 }
 
-void SqliteTx::add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                            std::int64_t now) {
-  query("INSERT INTO transfers (sender, receiver, amount, created) VALUES (?1, ?2, ?3, ?4)", from,
-        to, amount, now)
-      ->run();
-}
-std::int64_t SqliteTx::take_undelivered(std::int32_t to) {
-  std::int64_t sum = 0;
-  {
-    auto q = query(
-        "SELECT COALESCE(SUM(amount), 0) FROM transfers WHERE receiver = ?1 AND delivered = 0", to);
-    if (q->next()) sum = q->integer(0);
-  }
-  query("UPDATE transfers SET delivered = 1 WHERE receiver = ?1 AND delivered = 0", to)->run();
-  return sum;
+std::int32_t SqliteTx::friend_count(std::int32_t code) {
+  auto q = query("SELECT COUNT(*) FROM friends WHERE owner = ?1", code);
+  return q->next() ? static_cast<std::int32_t>(q->integer(0)) : 0;
 }
 
-std::int64_t SqliteTx::place_of(std::int32_t code) {
+bool SqliteTx::add_friend_request(std::int32_t from, std::int32_t to, std::int64_t now) {
   auto q = query(
-      "SELECT 1 + COUNT(*) FROM players AS o, (SELECT profit FROM players WHERE code = ?1) AS me "
-      "WHERE o.name IS NOT NULL AND o.code <> ?1 "
-      "AND (o.profit > me.profit OR (o.profit = me.profit AND o.code < ?1))",
-      code);
+      "INSERT INTO friend_requests (sender, receiver, created) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT (sender, receiver) DO NOTHING",
+      from, to, now);
+  q->run();
+  return failure_ == SQLITE_OK && sqlite3_changes(connection_.db()) == 1;
+}
+bool SqliteTx::has_friend_request(std::int32_t from, std::int32_t to) {
+  return query("SELECT 1 FROM friend_requests WHERE sender = ?1 AND receiver = ?2", from, to)
+      ->next();
+}
+bool SqliteTx::remove_friend_request(std::int32_t from, std::int32_t to) {
+  query("DELETE FROM friend_requests WHERE sender = ?1 AND receiver = ?2", from, to)->run();
+  return failure_ == SQLITE_OK && sqlite3_changes(connection_.db()) == 1;
+}
+std::vector<FriendRequest> SqliteTx::friend_requests_to(std::int32_t to, std::int32_t limit) {
+  std::vector<FriendRequest> rows;
+  auto q = query(
+      "SELECT sender, created FROM friend_requests WHERE receiver = ?1 "
+      "ORDER BY created, id LIMIT ?2",
+      to, limit);
+  while (q->next()) rows.push_back({static_cast<std::int32_t>(q->integer(0)), q->integer(1)});
+  return rows;
+}
+std::int32_t SqliteTx::friend_requests_from(std::int32_t from) {
+  auto q = query("SELECT COUNT(*) FROM friend_requests WHERE sender = ?1", from);
+  return q->next() ? static_cast<std::int32_t>(q->integer(0)) : 0;
+}
+
+// The next number is read and used in this one write transaction, and SQLite runs one writer at
+// a time, so no other transfer to the receiver can take it meanwhile; the unique index on
+// (receiver, number) would refuse it if one did.
+std::int64_t SqliteTx::add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
+                                    std::int64_t now) {
+  std::int64_t number = 0;
+  {
+    auto q = query("SELECT COALESCE(MAX(number), 0) + 1 FROM transfers WHERE receiver = ?1", to);
+    if (!q->next()) return 0;
+    number = q->integer(0);
+  }
+  query(
+      "INSERT INTO transfers (sender, receiver, amount, created, number) "
+      "VALUES (?1, ?2, ?3, ?4, ?5)",
+      from, to, amount, now, number)
+      ->run();
+  return failure_ == SQLITE_OK ? number : 0;
+}
+std::vector<Transfer> SqliteTx::waiting_transfers(std::int32_t to, std::int32_t limit) {
+  std::vector<Transfer> rows;
+  auto q = query(
+      "SELECT number, sender, amount, created FROM transfers "
+      "WHERE receiver = ?1 AND delivered = 0 ORDER BY number LIMIT ?2",
+      to, limit);
+  while (q->next()) {
+    rows.push_back(
+        {q->integer(0), static_cast<std::int32_t>(q->integer(1)), q->integer(2), q->integer(3)});
+  }
+  return rows;
+}
+std::int32_t SqliteTx::receive_transfers(std::int32_t to, std::int64_t up_to) {
+  query("UPDATE transfers SET delivered = 1 WHERE receiver = ?1 AND delivered = 0 AND number <= ?2",
+        to, up_to)
+      ->run();
+  return failure_ == SQLITE_OK ? sqlite3_changes(connection_.db()) : 0;
+}
+
+namespace {
+
+// The ranking rule, the one place it is written (storage.h, at place_of): more lifetime mined
+// bitcoin first, then whoever reached the value first, then the lower code. The order at_place()
+// walks and the test place_of() counts with are both made from this table, once; the statement
+// cache keys them by the address of the texts made, which stay put for the life of the program.
+struct RankColumn {
+  std::string_view column;
+  bool descending;
+};
+constexpr RankColumn kRankRule[] = {{"profit", true}, {"profit_reached", false}, {"code", false}};
+
+// "profit DESC, profit_reached, code"
+std::string rank_order() {
+  std::string sql;
+  for (const RankColumn& c : kRankRule) {
+    if (!sql.empty()) sql += ", ";
+    sql += std::string(c.column) + (c.descending ? " DESC" : "");
+  }
+  return sql;
+}
+
+// True when row `a` ranks ahead of row `b`: ahead on the first column, or equal there and ahead
+// on the rest.
+std::string ranks_ahead(std::string_view a, std::string_view b, std::size_t from = 0) {
+  const RankColumn& c = kRankRule[from];
+  const std::string left = std::string(a) + "." + std::string(c.column);
+  const std::string right = std::string(b) + "." + std::string(c.column);
+  const std::string ahead = left + (c.descending ? " > " : " < ") + right;
+  if (from + 1 == std::size(kRankRule)) return ahead;
+  return "(" + ahead + " OR (" + left + " = " + right + " AND " + ranks_ahead(a, b, from + 1) +
+         "))";
+}
+
+const std::string& place_sql() {
+  // The player itself is counted against as if named, so an unnamed player learns where it would
+  // stand; a code nobody holds gives no row.
+  static const std::string sql =
+      "SELECT 1 + (SELECT COUNT(*) FROM players AS o WHERE o.name IS NOT NULL AND " +
+      ranks_ahead("o", "me") + ") FROM players AS me WHERE me.code = ?1";
+  return sql;
+}
+
+const std::string& at_place_sql() {
+  static const std::string sql =
+      "SELECT code, name, profit FROM players WHERE name IS NOT NULL ORDER BY " + rank_order() +
+      " LIMIT 1 OFFSET ?1";
+  return sql;
+}
+
+}  // namespace
+
+std::int64_t SqliteTx::place_of(std::int32_t code) {
+  auto q = query(place_sql().c_str(), code);
   return q->next() ? q->integer(0) : 0;
 }
 std::optional<Ranked> SqliteTx::at_place(std::int64_t place) {
   if (place < 1) return std::nullopt;
-  auto q = query(
-      "SELECT code, name, profit FROM players WHERE name IS NOT NULL "
-      "ORDER BY profit DESC, code LIMIT 1 OFFSET ?1",
-      place - 1);
+  auto q = query(at_place_sql().c_str(), place - 1);
   if (!q->next()) return std::nullopt;
   return Ranked{static_cast<std::int32_t>(q->integer(0)), q->text(1), q->real(2)};
 }

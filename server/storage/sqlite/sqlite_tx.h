@@ -39,9 +39,18 @@ class SqliteTx final : public StorageTx {
   void add_friends(std::int32_t a, std::int32_t b) override;
   bool remove_friends(std::int32_t a, std::int32_t b) override;
 
-  void add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                    std::int64_t now) override;
-  std::int64_t take_undelivered(std::int32_t to) override;
+  std::int32_t friend_count(std::int32_t code) override;
+
+  bool add_friend_request(std::int32_t from, std::int32_t to, std::int64_t now) override;
+  bool has_friend_request(std::int32_t from, std::int32_t to) override;
+  bool remove_friend_request(std::int32_t from, std::int32_t to) override;
+  std::vector<FriendRequest> friend_requests_to(std::int32_t to, std::int32_t limit) override;
+  std::int32_t friend_requests_from(std::int32_t from) override;
+
+  std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
+                            std::int64_t now) override;
+  std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) override;
+  std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) override;
 
   std::int64_t place_of(std::int32_t code) override;
   std::optional<Ranked> at_place(std::int64_t place) override;

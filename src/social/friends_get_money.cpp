@@ -1,0 +1,99 @@
+#include "social/friends_get_money.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "economy/amounts.h"
+#include "platform/pref_store.h"
+#include "platform/request_lines.h"
+#include "social/social_messages.h"
+#include "wire/endpoints.h"
+#include "wire/keys.h"
+#include "wire/social_lists.h"
+#include "wire/value_text.h"
+
+namespace homerig {
+namespace {
+
+// Game time between the frame that adds the dollars and the acknowledgement. The store's writer
+// commits a frame's writes within a frame or two, so by then flush() returns at once and the
+// frame thread does not wait for the disk.
+constexpr double kAcknowledgeAfter = 1.0;
+
+std::string arrival_line(const TransferNote& note) {
+  const std::string who = note.name.empty() ? "Player " + int_text(note.from) : note.name;
+  return who + " sent you " + int_text(note.dollars) + std::string(kDollarUnit);
+}
+
+}  // namespace
+
+void Friends_Get_Money::describe(Schema<Friends_Get_Money>& s) {
+  s.field("Text", &Friends_Get_Money::Text)
+      .field("Panel", &Friends_Get_Money::Panel)
+      .field("period", &Friends_Get_Money::period);
+  s.op("Close", &Friends_Get_Money::Close);
+}
+
+void Friends_Get_Money::on_open() {
+  countdown_ = period;
+  start(collect());
+}
+
+void Friends_Get_Money::frame(float dt) {
+  if (period <= 0.0f) return;
+  countdown_ -= dt;
+  if (countdown_ > 0.0f) return;
+  countdown_ = period;
+  start(collect());
+}
+
+void Friends_Get_Money::Close() { Panel.hide(); }
+
+Flow Friends_Get_Money::collect() {
+  const std::int32_t code = store().ReadInt(keys::kCode);
+  ServerRequest request = social_request(paths::kTransfersWaiting, {{"code", int_text(code)}});
+  Reply reply = co_await post(std::move(request));
+  if (!reply.ok()) {
+    log(error_line(kRussianErrorPrefix, reply.error));
+    co_return;
+  }
+  const auto notes = decode_transfers(reply.text);
+  if (!notes) {
+    log(unreadable_line(paths::kTransfersWaiting, reply.text));
+    co_return;
+  }
+  if (notes->empty()) co_return;
+
+  // Read now, not when the request left: another check may have recorded numbers meanwhile.
+  PrefStore& st = store();
+  const std::int32_t recorded = st.ReadInt(keys::kTransferReceived);
+  std::int32_t highest = recorded;
+  std::int64_t added = 0;
+  std::string lines;
+  for (const TransferNote& note : *notes) {
+    if (note.id <= recorded) continue;
+    highest = std::max(highest, note.id);
+    added += note.dollars;
+    if (!lines.empty()) lines += '\n';
+    lines += arrival_line(note);
+  }
+  if (highest > recorded) {
+    // A balance past the 32 bits the game counts in stops at their top.
+    const std::int64_t balance = std::min<std::int64_t>(st.ReadInt(keys::kBalanceDollars) + added,
+                                                        std::numeric_limits<std::int32_t>::max());
+    st.WriteInt(keys::kBalanceDollars, static_cast<std::int32_t>(balance));
+    st.WriteInt(keys::kTransferReceived, highest);
+    Text.set_text(lines);
+    Panel.show();
+  }
+
+  co_await seconds(kAcknowledgeAfter);
+  st.flush();
+  ServerRequest ack_request = social_request(
+      paths::kTransfersReceived,
+      {{"code", int_text(code)}, {"id", int_text(st.ReadInt(keys::kTransferReceived))}});
+  Reply ack = co_await post(std::move(ack_request));
+  if (!ack.ok()) log(error_line(kRussianErrorPrefix, ack.error));
+}
+
+}  // namespace homerig

@@ -1,0 +1,21 @@
+#include "social/friends_rows.h"
+
+#include "platform/pref_store.h"
+#include "wire/keys.h"
+
+namespace homerig {
+
+void Friends_Rows::describe(Schema<Friends_Rows>& s) { s.field("Rows", &Friends_Rows::Rows); }
+
+void Friends_Rows::on_open() {
+  code_keys_.clear();
+  for (std::size_t k = 0; k < Rows.size(); ++k)
+    code_keys_.push_back(keys::friend_code(static_cast<int>(k)));
+}
+
+void Friends_Rows::frame(float) {
+  for (std::size_t k = 0; k < Rows.size(); ++k)
+    Rows[k].set_shown(!store().ReadString(code_keys_[k]).empty());
+}
+
+}  // namespace homerig

@@ -1,0 +1,27 @@
+#pragma once
+// The rows of the friends list that hold a friend: shown while their slot's code is stored, so an
+// empty row offers no profile to open and no friend to pick.
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/schema.h"
+
+namespace homerig {
+
+// `Rows` lists one object per slot from 0; every frame row k is shown exactly while "Code_" + k
+// holds a code. It reads the store only, so it follows every load and every forgotten slot.
+class Friends_Rows : public Component {
+ public:
+  static void describe(Schema<Friends_Rows>& s);
+  void on_open() override;
+  void frame(float dt) override;
+
+  RefList Rows;
+
+ private:
+  std::vector<std::string> code_keys_;  // made once so the frame allocates nothing
+};
+
+}  // namespace homerig

@@ -1,0 +1,55 @@
+#pragma once
+// The friends list: the slots the server gives, copied into the store and shown five to a screen,
+// and the buttons that open a friend's profile.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/schema.h"
+
+namespace homerig {
+
+inline constexpr int kShownFriends = 5;
+
+// With `check_scene` 1 the component loads the list when its screen opens: slot after slot,
+// strictly one request after another, until the server answers "false", and then shows the
+// names of slots 0 to 4. Any other `check_scene` only serves its `Open_Person` button, so a list
+// screen holds one loading component and one more per row button.
+//
+// A load that ends at "false" for slot n forgets slots n to 4 (code, name, pictures and the
+// competition mark), so a removed friend leaves the rows and new competitions; a load that fails
+// on the way forgets nothing and shows nothing new.
+class Friends_System : public Component {
+ public:
+  static void describe(Schema<Friends_System>& s);
+  void on_open() override;
+  // Opens the profile of slot `button`.
+  void Open_Person();
+
+  std::int32_t scene = 0;
+  std::int32_t check_scene = 0;
+  std::int32_t button = 0;
+  TextRef Text1, Text2, Text3, Text4, Text5;
+  ObjectRef BackGround1, BackGround2, BackGround3, BackGround4, BackGround5;
+  ObjectRef Avatar1, Avatar2, Avatar3, Avatar4, Avatar5;
+  ObjectRef Button1, Button2, Button3, Button4, Button5;
+
+  std::int32_t code = 0;
+  std::string code_player;
+  std::int32_t check = 0;
+
+ private:
+  Flow load();
+  void forget_from(int slot);
+  void Set_Information();
+  // The row objects of slot k, 0 to 4 (the buttons are decorations the list leaves alone).
+  struct Row {
+    const TextRef& text;
+    const ObjectRef& background;
+    const ObjectRef& avatar;
+  };
+  Row row(int k) const;
+};
+
+}  // namespace homerig

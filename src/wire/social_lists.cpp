@@ -1,0 +1,84 @@
+#include "wire/social_lists.h"
+
+#include "wire/form_codec.h"
+#include "wire/value_text.h"
+
+namespace homerig {
+namespace {
+
+constexpr std::string_view kTransferFields[] = {"id", "from", "name", "dollars"};
+constexpr std::string_view kRequestFields[] = {"code", "name"};
+
+// A number written by int_text: digits only (a '-' where allowed), no blanks, no '+'.
+std::optional<std::int32_t> exact_int(std::string_view text) {
+  const auto value = read_int(text);
+  if (!value || int_text(*value) != text) return std::nullopt;
+  return value;
+}
+
+// The form split into groups of `names`, each group's values in that order; nullopt when a
+// field is out of its place or the groups are more than `most`.
+std::optional<std::vector<std::vector<std::string>>> groups(std::string_view text,
+                                                            std::span<const std::string_view> names,
+                                                            std::size_t most) {
+  const auto form = decode_form(text, FormLimits{most * names.size(), 1024});
+  if (!form || form->size() % names.size() != 0) return std::nullopt;
+  std::vector<std::vector<std::string>> out;
+  for (std::size_t i = 0; i < form->size(); ++i) {
+    const FormField& f = (*form)[i];
+    if (f.name != names[i % names.size()]) return std::nullopt;
+    if (i % names.size() == 0) out.emplace_back();
+    out.back().push_back(f.value);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string encode_transfers(std::span<const TransferNote> notes) {
+  Form form;
+  for (const TransferNote& n : notes) {
+    form.push_back({"id", int_text(n.id)});
+    form.push_back({"from", int_text(n.from)});
+    form.push_back({"name", n.name});
+    form.push_back({"dollars", int_text(n.dollars)});
+  }
+  return encode_form(form);
+}
+
+std::optional<std::vector<TransferNote>> decode_transfers(std::string_view text) {
+  const auto rows = groups(text, kTransferFields, kMaxTransferNotes);
+  if (!rows) return std::nullopt;
+  std::vector<TransferNote> notes;
+  for (const auto& row : *rows) {
+    const auto id = exact_int(row[0]);
+    const auto from = exact_int(row[1]);
+    const auto dollars = exact_int(row[3]);
+    if (!id || !from || !dollars || *id < 1 || *from < 1 || *dollars < 0) return std::nullopt;
+    notes.push_back({*id, *from, row[2], *dollars});
+  }
+  return notes;
+}
+
+std::string encode_requests(std::span<const RequestNote> notes) {
+  Form form;
+  for (const RequestNote& n : notes) {
+    form.push_back({"code", int_text(n.code)});
+    form.push_back({"name", n.name});
+  }
+  return encode_form(form);
+}
+
+std::optional<std::vector<RequestNote>> decode_requests(std::string_view text) {
+  const auto rows = groups(text, kRequestFields, kMaxRequestNotes);
+  if (!rows) return std::nullopt;
+  std::vector<RequestNote> notes;
+  for (const auto& row : *rows) {
+    const auto code = exact_int(row[0]);
+    if (!code || *code < 1) return std::nullopt;
+    notes.push_back({*code, row[1]});
+  }
+  return notes;
+}
+
+}  // namespace homerig
