@@ -79,7 +79,7 @@ HandlerReply house_balance(const Form& form, const RequestContext& context, Stor
     if (company->empty()) return refuse(400, "company_name empty");
     if (company->size() > kMaxNameBytes) return refuse(400, "company_name too long");
     const auto logo_text = field(form, "logo");
-    const auto logo = logo_text ? read_int(*logo_text) : std::optional<std::int32_t>(0);
+    const auto logo = logo_text ? read_int_text(*logo_text) : std::optional<std::int32_t>(0);
     if (!logo) return refuse(400, "malformed logo");
     auto access = owner_write(form, context, tx);
     if (!access.ok()) return access.refusal;

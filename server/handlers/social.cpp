@@ -9,7 +9,7 @@ namespace homerig {
 // status, which the competition table asks of each friend.
 HandlerReply friends_list(const Form& form, const RequestContext& context, StorageTx& tx) {
   if (const auto num = field(form, "num")) {
-    const auto slot = read_int(*num);
+    const auto slot = read_int_text(*num);
     if (!slot) return refuse(400, "malformed num");
     auto access = owner_read(form, context, tx);
     if (!access.ok()) return access.refusal;
@@ -41,7 +41,7 @@ HandlerReply delete_friend(const Form& form, const RequestContext& context, Stor
 HandlerReply send_money(const Form& form, const RequestContext& context, StorageTx& tx) {
   const auto receiver = code_field(form);
   const auto amount_text = field(form, "dollars");
-  const auto amount = amount_text ? read_int(*amount_text) : std::nullopt;
+  const auto amount = amount_text ? read_int_text(*amount_text) : std::nullopt;
   if (!receiver || !amount) return refuse(400, "code or dollars missing or malformed");
   if (*amount < 0) return refuse(400, "negative amount");
   if (context.install.empty()) return refuse(403, "install secret missing");
