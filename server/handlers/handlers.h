@@ -3,6 +3,7 @@
 // function of the form, the request context and one transaction.
 
 #include "handlers/handler.h"
+#include "handlers/names.h"
 
 namespace homerig {
 
@@ -55,8 +56,5 @@ HOMERIG_HANDLER(get_ads);
 HOMERIG_HANDLER(open_ad);
 
 #undef HOMERIG_HANDLER
-
-// A player name or company name may be at most this many bytes.
-inline constexpr std::size_t kMaxNameBytes = 64;
 
 }  // namespace homerig
