@@ -88,9 +88,9 @@ class WatchedTx final : public StorageTx {
     write();
     in_.add_transfer(from, to, amount, now);
   }
-  std::int64_t take_undelivered(std::int32_t to) override {
+  std::int64_t take_undelivered(std::int32_t to, std::int64_t room) override {
     write();
-    return in_.take_undelivered(to);
+    return in_.take_undelivered(to, room);
   }
   std::int64_t place_of(std::int32_t code) override { return in_.place_of(code); }
   std::optional<Ranked> at_place(std::int64_t place) override { return in_.at_place(place); }

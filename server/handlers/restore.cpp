@@ -46,17 +46,19 @@ HandlerReply open_profit(const Form& form, const RequestContext& context, Storag
 }
 
 // Uploads overwrite the mirrored dollars with what the device holds, so a transfer cannot simply
-// be added to the mirror: it waits in its own row until this download hands it over, once.
+// be added to the mirror: it waits in its own row until this download hands it over, once. The
+// game holds dollars in 32 bits: only the transfers that fit are handed over, and the others wait
+// until the player has spent enough.
 HandlerReply dollars(const Form& form, const RequestContext& context, StorageTx& tx) {
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   const Player& player = *access.player;
   const auto stored = tx.mirror(player.code, keys::kBalanceDollars);
   std::int64_t balance = stored ? read_int(*stored).value_or(0) : 0;
-  const std::int64_t incoming = tx.take_undelivered(player.code);
-  if (incoming == 0) return reply_text(int_text(static_cast<std::int32_t>(balance)));
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  balance = std::min(balance + incoming, kMax);
+  const std::int64_t incoming = tx.take_undelivered(player.code, kMax - balance);
+  if (incoming == 0) return reply_text(int_text(static_cast<std::int32_t>(balance)));
+  balance += incoming;
   const std::string text = int_text(static_cast<std::int32_t>(balance));
   tx.set_mirror(player.code, keys::kBalanceDollars, text);
   return reply_text(text);

@@ -91,8 +91,10 @@ class StorageTx {
 
   virtual void add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
                             std::int64_t now) = 0;
-  // Sum of the transfers to `to` not yet delivered, which are counted delivered from now on.
-  virtual std::int64_t take_undelivered(std::int32_t to) = 0;
+  // Delivers the transfers to `to` not yet delivered, oldest first, while their sum stays within
+  // `room` (0 or more): the first one that would take the sum past it stays pending, and so does
+  // every later one. Returns the sum delivered; what it delivered is never delivered again.
+  virtual std::int64_t take_undelivered(std::int32_t to, std::int64_t room) = 0;
 
   // Ranked among named players by profit, highest first; equal profits by code.
   virtual std::int64_t place_of(std::int32_t code) = 0;

@@ -92,8 +92,8 @@ class FailingTx final : public StorageTx {
                     std::int64_t now) override {
     call([&] { in_.add_transfer(from, to, amount, now); });
   }
-  std::int64_t take_undelivered(std::int32_t to) override {
-    return call([&] { return in_.take_undelivered(to); });
+  std::int64_t take_undelivered(std::int32_t to, std::int64_t room) override {
+    return call([&] { return in_.take_undelivered(to, room); });
   }
   std::int64_t place_of(std::int32_t code) override {
     return call([&] { return in_.place_of(code); });

@@ -55,6 +55,27 @@ TEST_F(SocialTest, TransfersPendingFromSeveralSendersAddUp) {
   EXPECT_EQ(dollars(2222222, "b"), "70");
 }
 
+// The game holds dollars in 32 bits: a download hands over the transfers that fit and keeps the
+// others until the receiver has room, so no dollar goes to no one.
+TEST_F(SocialTest, TransfersPastTheLargestBalanceWaitUntilTheyFit) {
+  ok("/Get_Money_Bit.php", "code=1111111&balance=10000&bitcoin=1", "a");
+  ok("/Get_Money_Bit.php", "code=2222222&balance=2147483600&bitcoin=1", "b");
+  ok("/Send_money.php", "code=2222222&dollars=40", "a");
+  ok("/Send_money.php", "code=2222222&dollars=5960", "a");
+  EXPECT_EQ(mirror(1111111, "balancedollars"), "4000");
+  EXPECT_EQ(dollars(2222222, "b"), "2147483640");
+  EXPECT_EQ(dollars(2222222, "b"), "2147483640");                        // 5960 still does not fit
+  ok("/Get_Money_Bit.php", "code=2222222&balance=1000&bitcoin=1", "b");  // spent on the device
+  EXPECT_EQ(dollars(2222222, "b"), "6960");
+  EXPECT_EQ(dollars(2222222, "b"), "6960");  // handed over once
+  // At the very top nothing fits, not even one dollar, and nothing is lost either.
+  ok("/Get_Money_Bit.php", "code=2222222&balance=2147483647&bitcoin=1", "b");
+  ok("/Send_money.php", "code=2222222&dollars=1", "a");
+  EXPECT_EQ(dollars(2222222, "b"), "2147483647");
+  ok("/Get_Money_Bit.php", "code=2222222&balance=0&bitcoin=1", "b");
+  EXPECT_EQ(dollars(2222222, "b"), "1");
+}
+
 TEST_F(SocialTest, RefusedTransfersChangeNothing) {
   struct Case {
     const char* body;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@
 
 namespace homerig {
 namespace {
+
+constexpr std::int64_t kAnyAmount = std::numeric_limits<std::int64_t>::max();
 
 class StorageContract : public ::testing::TestWithParam<StorageBackend> {
  protected:
@@ -237,14 +240,34 @@ TEST_P(StorageContract, TransfersAreHandedOverOnceAndSummedPerReceiver) {
     tx.add_transfer(1, 4, 7, 12);
   });
   write([](StorageTx& tx) {
-    EXPECT_EQ(tx.take_undelivered(2), 3'000'000'100);
-    EXPECT_EQ(tx.take_undelivered(2), 0);
-    EXPECT_EQ(tx.take_undelivered(9), 0);
+    EXPECT_EQ(tx.take_undelivered(2, kAnyAmount), 3'000'000'100);
+    EXPECT_EQ(tx.take_undelivered(2, kAnyAmount), 0);
+    EXPECT_EQ(tx.take_undelivered(9, kAnyAmount), 0);
   });
   write([](StorageTx& tx) {
     tx.add_transfer(1, 2, 5, 13);
-    EXPECT_EQ(tx.take_undelivered(2), 5);
-    EXPECT_EQ(tx.take_undelivered(4), 7);
+    EXPECT_EQ(tx.take_undelivered(2, kAnyAmount), 5);
+    EXPECT_EQ(tx.take_undelivered(4, kAnyAmount), 7);
+  });
+}
+
+// Delivery within a room stops at the first transfer that does not fit, so transfers arrive in
+// the order they were sent and a big one is not overtaken for good by small ones.
+TEST_P(StorageContract, TransfersAreDeliveredOldestFirstWhileTheyFit) {
+  write([](StorageTx& tx) {
+    tx.add_transfer(1, 2, 40, 10);
+    tx.add_transfer(1, 2, 5960, 11);
+    tx.add_transfer(3, 2, 10, 12);
+    tx.add_transfer(1, 4, 1, 13);
+  });
+  write([](StorageTx& tx) {
+    EXPECT_EQ(tx.take_undelivered(2, 0), 0);
+    EXPECT_EQ(tx.take_undelivered(2, 39), 0);
+    EXPECT_EQ(tx.take_undelivered(2, 47), 40);
+    EXPECT_EQ(tx.take_undelivered(2, 5969), 5960);  // exactly fits; the 10 behind it would not
+    EXPECT_EQ(tx.take_undelivered(2, 10), 10);
+    EXPECT_EQ(tx.take_undelivered(2, kAnyAmount), 0);
+    EXPECT_EQ(tx.take_undelivered(4, 1), 1);
   });
 }
 
@@ -342,7 +365,7 @@ const WriteCase kWrites[] = {
     {"add_friends", [](StorageTx& tx) { tx.add_friends(1, 3); }},
     {"remove_friends", [](StorageTx& tx) { EXPECT_TRUE(tx.remove_friends(1, 2)); }},
     {"add_transfer", [](StorageTx& tx) { tx.add_transfer(2, 1, 5, 100); }},
-    {"take_undelivered", [](StorageTx& tx) { EXPECT_EQ(tx.take_undelivered(2), 10); }},
+    {"take_undelivered", [](StorageTx& tx) { EXPECT_EQ(tx.take_undelivered(2, 10), 10); }},
     {"insert_competition",
      [](StorageTx& tx) {
        tx.insert_competition({0, 3, 0, 100, 200, {{3, 0}, {4, 0}}});

@@ -202,14 +202,22 @@ void SqliteTx::add_transfer(std::int32_t from, std::int32_t to, std::int64_t amo
         to, amount, now)
       ->run();
 }
-std::int64_t SqliteTx::take_undelivered(std::int32_t to) {
+std::int64_t SqliteTx::take_undelivered(std::int32_t to, std::int64_t room) {
   std::int64_t sum = 0;
+  std::int64_t last = 0;  // id of the newest transfer that fits
   {
     auto q = query(
-        "SELECT COALESCE(SUM(amount), 0) FROM transfers WHERE receiver = ?1 AND delivered = 0", to);
-    if (q->next()) sum = q->integer(0);
+        "SELECT id, amount FROM transfers WHERE receiver = ?1 AND delivered = 0 ORDER BY id", to);
+    while (q->next()) {
+      if (q->integer(1) > room - sum) break;
+      sum += q->integer(1);
+      last = q->integer(0);
+    }
   }
-  query("UPDATE transfers SET delivered = 1 WHERE receiver = ?1 AND delivered = 0", to)->run();
+  if (last == 0) return 0;
+  query("UPDATE transfers SET delivered = 1 WHERE receiver = ?1 AND delivered = 0 AND id <= ?2", to,
+        last)
+      ->run();
   return sum;
 }
 

@@ -41,7 +41,7 @@ class SqliteTx final : public StorageTx {
 
   void add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
                     std::int64_t now) override;
-  std::int64_t take_undelivered(std::int32_t to) override;
+  std::int64_t take_undelivered(std::int32_t to, std::int64_t room) override;
 
   std::int64_t place_of(std::int32_t code) override;
   std::optional<Ranked> at_place(std::int64_t place) override;
