@@ -62,11 +62,15 @@ HttpOut GameService::answer(const HttpIn& request, const std::string& path, std:
   if (request.body.size() > limits_.max_body_bytes) return {413, "body too large"};
   const auto form = decode_form(request.body, {limits_.max_fields, limits_.max_field_bytes});
   if (!form) return {400, "malformed form"};
+  std::string install = install_digest(request.install);
   if (const auto player = code_field(*form)) {
     code = int_text(*player);
-    if (!per_code_.allow(code, now)) return {429, "too many requests"};
+    // The bucket is the code together with the install that sends it: only the code's own install
+    // spends the code's budget. Requests that name the code from elsewhere wear down a bucket of
+    // their own and the sender's address, whatever the handler then answers.
+    if (!per_code_.allow(code + ' ' + install, now)) return {429, "too many requests"};
   }
-  RequestContext context{install_digest(request.install), request.peer, unix_now()};
+  RequestContext context{std::move(install), request.peer, unix_now()};
   const HandlerReply reply = dispatch(*route, *form, context, storage_);
   return {reply.status, reply.body, "text/plain; charset=utf-8"};
 }

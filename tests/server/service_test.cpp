@@ -69,6 +69,39 @@ TEST_F(ServiceTest, RatePerCodeRefusesWithoutChangingAnything) {
   EXPECT_NE(metrics_.prometheus_text().find("homerig_rate_limited_total 1"), std::string::npos);
 }
 
+// Another install naming a player's code is refused by the handler, and must not leave the
+// owner's own next request refused by the rate limit either.
+TEST_F(ServiceTest, OnlyACodesOwnInstallSpendsItsBudget) {
+  EXPECT_EQ(post("/CheckEm.php", "code=1234567", "owner").status, 200);
+  for (int i = 0; i < 200; ++i) {
+    const int status = post("/Get_Score.php", "code=1234567&score=1", "mallory").status;
+    EXPECT_TRUE(status == 403 || status == 429) << status;
+  }
+  EXPECT_EQ(post("/Get_Score.php", "code=1234567&score=5", "owner").status, 200);
+  EXPECT_EQ(post("/Score.php", "code=1234567", "owner").body, "5");
+  // The foreign requests ran out of a budget of their own.
+  EXPECT_EQ(post("/Get_Score.php", "code=1234567&score=1", "mallory").status, 429);
+}
+
+TEST_F(ServiceTest, RefusedForeignRequestsCountAgainstTheSendersAddress) {
+  config_.rate_per_address = 0.001;
+  config_.burst_per_address = 10;
+  service_ = std::make_unique<GameService>(*storage_, game_limits(config_), metrics_, LogSink{});
+  const auto from = [&](const std::string& peer, const std::string& body,
+                        const std::string& install) {
+    return service_->handle({"POST", "/Get_Score.php", install, body, peer, ""}).status;
+  };
+  EXPECT_EQ(
+      service_->handle({"POST", "/CheckEm.php", "owner", "code=1234567", "10.0.0.1", ""}).status,
+      200);
+  for (int i = 0; i < 10; ++i) {
+    const int status = from("10.0.0.9", "code=1234567&score=1", "mallory-" + std::to_string(i));
+    EXPECT_EQ(status, 403);  // a fresh install each time: only the address stops them
+  }
+  EXPECT_EQ(from("10.0.0.9", "code=7654321&score=1", "mallory"), 429);
+  EXPECT_EQ(from("10.0.0.1", "code=1234567&score=2", "owner"), 200);
+}
+
 TEST_F(ServiceTest, LogLinesCarryNoSecretAndNoFieldValue) {
   post("/CheckEm.php", "code=1234567", "topsecret-install");
   post("/Users/GetEmail.php", "username=Hidden&email=null&code=1234567", "topsecret-install");
