@@ -38,6 +38,12 @@ constexpr ConfigSetting kSettings[] = {
      "requests a peer address may send at once above its rate", &C::burst_per_address},
     {"request_timeout_seconds", "10", 1, kNoMax, "time a connection has to deliver its request",
      &C::request_timeout_seconds},
+    {"idle_timeout_seconds", "10", 1, kNoMax,
+     "time a kept-alive connection may wait for its next request", &C::idle_timeout_seconds},
+    {"max_connections", "0", 0, kNoMax,
+     "connections open at once, both listeners; a new one past it closes the one idle the "
+     "longest; 0: the descriptor limit less a reserve",
+     &C::max_connections},
     {"shutdown_grace_seconds", "10", 0, kNoMax,
      "time in-flight requests get to finish after SIGTERM", &C::shutdown_grace_seconds},
     {"log_requests", "1", 0, 1, "one log line per request on stderr (1) or none (0)",

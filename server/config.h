@@ -33,6 +33,8 @@ struct ServerConfig {
   double rate_per_address;
   double burst_per_address;
   int request_timeout_seconds;
+  int idle_timeout_seconds;
+  std::size_t max_connections;  // 0: from the process's descriptor limit
   int shutdown_grace_seconds;
   bool log_requests;
 };

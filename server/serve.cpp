@@ -1,11 +1,14 @@
 #include "serve.h"
 
+#include <sys/resource.h>
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -19,6 +22,30 @@
 namespace homerig {
 
 namespace net = boost::asio;
+
+namespace {
+
+// With no cap set, the connections may take the descriptors the process can still open, less a
+// reserve for what it opens later: the database's files, a backup, a reopened log.
+std::size_t connection_cap(std::size_t setting) {
+  if (setting > 0) return setting;
+  constexpr std::size_t kReserve = 32;
+  constexpr std::size_t kLeast = 8;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return std::size_t{1} << 20;
+  }
+  std::error_code ec;
+  std::size_t open = 0;
+  for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    ++open;
+  }
+  const auto limit_now = static_cast<std::size_t>(limit.rlim_cur);
+  return limit_now > open + kReserve + kLeast ? limit_now - open - kReserve : kLeast;
+}
+
+}  // namespace
 
 int run_serve(const ServerConfig& config) {
   if (config.db.empty()) {
@@ -66,7 +93,8 @@ int run_serve(const ServerConfig& config) {
   SessionLimits limits;
   limits.max_body_bytes = config.max_body_bytes;
   limits.timeout = std::chrono::seconds(config.request_timeout_seconds);
-  SessionSet sessions;
+  limits.idle_timeout = std::chrono::seconds(config.idle_timeout_seconds);
+  SessionSet sessions(metrics);
   // One context per I/O thread; the first also runs the acceptors, signals and shutdown timer.
   std::vector<std::unique_ptr<net::io_context>> contexts;
   std::vector<net::io_context*> pool;
@@ -82,16 +110,19 @@ int run_serve(const ServerConfig& config) {
     for (auto* c : pool) c->stop();
   };
 
-  auto game_listener = std::make_shared<Listener>(
-      io, pool, sessions, limits, [&game](const HttpIn& in) { return game.handle(in); });
+  const std::size_t max_connections = connection_cap(config.max_connections);
+  auto game_listener =
+      std::make_shared<Listener>(io, pool, sessions, limits, max_connections, metrics,
+                                 [&game](const HttpIn& in) { return game.handle(in); });
   if (auto e = game_listener->open(game_address->host, game_address->port); !e.empty()) {
     std::fprintf(stderr, "homerig-server: %s\n", e.c_str());
     return 1;
   }
   std::shared_ptr<Listener> admin_listener;
   if (admin_address) {
-    admin_listener = std::make_shared<Listener>(
-        io, pool, sessions, limits, [&admin](const HttpIn& in) { return admin.handle(in); });
+    admin_listener =
+        std::make_shared<Listener>(io, pool, sessions, limits, max_connections, metrics,
+                                   [&admin](const HttpIn& in) { return admin.handle(in); });
     if (auto e = admin_listener->open(admin_address->host, admin_address->port); !e.empty()) {
       std::fprintf(stderr, "homerig-server: admin: %s\n", e.c_str());
       return 1;
