@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <type_traits>
@@ -21,21 +22,22 @@ constexpr ConfigSetting kSettings[] = {
     {"admin_listen", "", 0, 0,
      "address of the admin listener (/healthz, /metrics, /admin); empty: none", &C::admin_listen},
     {"admin_token", "", 0, 0, "bearer token the admin listener requires; no default",
-     &C::admin_token},
+     &C::admin_token, true},
     {"threads", "0", 0, kNoMax, "I/O threads; 0: one per hardware thread", &C::threads},
     {"max_body_bytes", "8192", 1, kNoMax, "largest request body accepted", &C::max_body_bytes},
-    {"max_fields", "32", 1, kNoMax, "most form fields accepted in one request", &C::max_fields},
+    {"max_fields", "32", 1, kNoMax, "most form fields accepted in one request", &C::max_fields,
+     true},
     {"max_field_bytes", "1024", 1, kNoMax, "longest field name or value accepted, after decoding",
-     &C::max_field_bytes},
+     &C::max_field_bytes, true},
     {"rate_per_code", "30", 0, kNoMax,
      "requests per second allowed per player code from its own install; 0: no limit",
-     &C::rate_per_code},
+     &C::rate_per_code, true},
     {"burst_per_code", "60", 0, kNoMax, "requests a player code may send at once above its rate",
-     &C::burst_per_code},
+     &C::burst_per_code, true},
     {"rate_per_address", "300", 0, kNoMax,
-     "requests per second allowed per peer address; 0: no limit", &C::rate_per_address},
+     "requests per second allowed per peer address; 0: no limit", &C::rate_per_address, true},
     {"burst_per_address", "600", 0, kNoMax,
-     "requests a peer address may send at once above its rate", &C::burst_per_address},
+     "requests a peer address may send at once above its rate", &C::burst_per_address, true},
     {"request_timeout_seconds", "10", 1, kNoMax, "time a connection has to deliver its request",
      &C::request_timeout_seconds},
     {"idle_timeout_seconds", "10", 1, kNoMax,
@@ -46,8 +48,11 @@ constexpr ConfigSetting kSettings[] = {
      &C::max_connections},
     {"shutdown_grace_seconds", "10", 0, kNoMax,
      "time in-flight requests get to finish after SIGTERM", &C::shutdown_grace_seconds},
-    {"log_requests", "1", 0, 1, "one log line per request on stderr (1) or none (0)",
-     &C::log_requests},
+    {"log_requests", "1", 0, 1, "one log line per request (1) or only errors (0)", &C::log_requests,
+     true},
+    {"log_file", "", 0, 0,
+     "file the log is appended to, opened again on SIGHUP (after logrotate); empty: stderr",
+     &C::log_file, true},
 };
 
 template <typename T>
@@ -141,6 +146,36 @@ std::optional<std::string> apply_config_environment(ServerConfig& config) {
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> load_settings(ServerConfig& config, const SettingSources& sources) {
+  if (!sources.config_file.empty()) {
+    if (auto error = load_config_file(config, sources.config_file)) return error;
+  }
+  if (auto error = apply_config_environment(config)) return error;
+  for (const auto& [name, value] : sources.command_line) {
+    if (auto error = apply_config_setting(config, name, value)) return "--" + name + ": " + *error;
+  }
+  return std::nullopt;
+}
+
+std::string setting_value(const ServerConfig& config, const ConfigSetting& row) {
+  return std::visit(
+      [&](auto member) -> std::string {
+        using T = std::remove_cvref_t<decltype(config.*member)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+          return config.*member;
+        } else if constexpr (std::is_same_v<T, bool>) {
+          return config.*member ? "1" : "0";
+        } else if constexpr (std::is_floating_point_v<T>) {
+          char text[32];
+          std::snprintf(text, sizeof text, "%.17g", config.*member);
+          return text;
+        } else {
+          return std::to_string(config.*member);
+        }
+      },
+      row.member);
 }
 
 GameLimits game_limits(const ServerConfig& config) {

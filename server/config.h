@@ -1,8 +1,8 @@
 #pragma once
-// The process's settings: one table (config.cpp) of names, defaults, ranges, descriptions and the
-// member each sets. Values come from the defaults, then a config file, then HOMERIG_SERVER_<NAME>
-// environment variables, then the command line, each overriding the one before; --help lists the
-// same table.
+// The process's settings: one table (config.cpp) of names, defaults, ranges, descriptions, the
+// member each sets and whether a running server takes a new value on SIGHUP. Values come from the
+// defaults, then a config file, then HOMERIG_SERVER_<NAME> environment variables, then the command
+// line, each overriding the one before; --help lists the same table.
 
 #include <cstdint>
 #include <limits>
@@ -10,7 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "service/game_limits.h"
 
@@ -37,6 +39,7 @@ struct ServerConfig {
   std::size_t max_connections;  // 0: from the process's descriptor limit
   int shutdown_grace_seconds;
   bool log_requests;
+  std::string log_file;  // empty: stderr
 };
 
 // One row of the table. A number outside [min, max] is refused; a flag takes 0 or 1; a text takes
@@ -51,6 +54,7 @@ struct ConfigSetting {
   double max;
   std::string_view description;
   Member member;
+  bool reloads = false;  // SIGHUP applies a new value; else it waits for the next start
 };
 
 std::span<const ConfigSetting> config_settings();
@@ -65,6 +69,20 @@ std::optional<std::string> load_config_file(ServerConfig& config, const std::str
 // Applies every HOMERIG_SERVER_<NAME> variable that is set (NAME is the setting's name in
 // capitals).
 std::optional<std::string> apply_config_environment(ServerConfig& config);
+
+// Where a process's settings come from besides the defaults and the environment: a config file
+// and the command line's options.
+struct SettingSources {
+  std::string config_file;                                        // empty: none
+  std::vector<std::pair<std::string, std::string>> command_line;  // setting name, value
+};
+
+// The settings from every source in order: defaults, file, environment, command line. An error
+// text names the file and line, or the variable, of the first bad value.
+std::optional<std::string> load_settings(ServerConfig& config, const SettingSources& sources);
+
+// The value of the row's setting in config, as a config file would write it.
+std::string setting_value(const ServerConfig& config, const ConfigSetting& row);
 
 // The limits of the game listener's requests.
 GameLimits game_limits(const ServerConfig& config);

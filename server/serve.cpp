@@ -9,19 +9,26 @@
 #include <boost/asio/steady_timer.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "admin/admin_service.h"
 #include "http/listener.h"
 #include "open_storage.h"
+#include "reload.h"
 #include "service/game_service.h"
 #include "service/metrics.h"
 
 namespace homerig {
 
 namespace net = boost::asio;
+
+#ifndef HOMERIG_VERSION
+#define HOMERIG_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -47,7 +54,7 @@ std::size_t connection_cap(std::size_t setting) {
 
 }  // namespace
 
-int run_serve(const ServerConfig& config) {
+int run_serve(const ServerConfig& config, const SettingSources& sources) {
   if (config.db.empty()) {
     std::fprintf(stderr, "homerig-server: no database given (--db sqlite:PATH)\n");
     return 2;
@@ -75,6 +82,11 @@ int run_serve(const ServerConfig& config) {
   }
 
   std::string error;
+  const auto log = LogFile::open(config.log_file, error);
+  if (!log) {
+    std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
+    return 1;
+  }
   auto storage = open_storage(config.db, error);
   if (!storage) {
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
@@ -82,9 +94,11 @@ int run_serve(const ServerConfig& config) {
   }
 
   Metrics metrics;
-  const LogSink sink = stderr_log_sink();
-  GameService game(*storage, game_limits(config), metrics, config.log_requests ? sink : LogSink{});
-  AdminService admin(*storage, metrics, config.admin_token, sink);
+  GameService game(*storage, game_limits(config), metrics, log->sink());
+  game.set_log_requests(config.log_requests);
+  std::optional<AdminService> admin;
+  if (admin_address) admin.emplace(*storage, metrics, config.admin_token, log->sink());
+  SettingsReload settings(config, sources, *log, game, admin ? &*admin : nullptr);
 
   const int threads = config.threads > 0
                           ? config.threads
@@ -119,10 +133,10 @@ int run_serve(const ServerConfig& config) {
     return 1;
   }
   std::shared_ptr<Listener> admin_listener;
-  if (admin_address) {
+  if (admin) {
     admin_listener =
         std::make_shared<Listener>(io, pool, sessions, limits, max_connections, metrics,
-                                   [&admin](const HttpIn& in) { return admin.handle(in); });
+                                   [&admin](const HttpIn& in) { return admin->handle(in); });
     if (auto e = admin_listener->open(admin_address->host, admin_address->port); !e.empty()) {
       std::fprintf(stderr, "homerig-server: admin: %s\n", e.c_str());
       return 1;
@@ -132,9 +146,25 @@ int run_serve(const ServerConfig& config) {
   if (admin_listener)
     std::printf("admin listening on %s\n", admin_listener->local_address().c_str());
   std::fflush(stdout);
+  log->write(
+      LogLevel::Info,
+      "msg=\"started\" version=" HOMERIG_VERSION " listen=" + game_listener->local_address() +
+          (admin_listener ? " admin_listen=" + admin_listener->local_address() : "") + " threads=" +
+          std::to_string(threads) + " max_connections=" + std::to_string(max_connections));
 
   game_listener->start();
   if (admin_listener) admin_listener->start();
+
+  // SIGHUP: the log opened again and the settings read again; the server goes on.
+  net::signal_set hangup(io, SIGHUP);
+  std::function<void()> await_hangup = [&] {
+    hangup.async_wait([&](const boost::system::error_code& ec, int) {
+      if (ec) return;
+      settings.reload();
+      await_hangup();
+    });
+  };
+  await_hangup();
 
   // Shutdown: stop accepting, close idle connections, and give busy ones the grace time. The
   // timer is cancelled as soon as the last session is gone, which lets io.run() return.
@@ -142,7 +172,8 @@ int run_serve(const ServerConfig& config) {
   net::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](const boost::system::error_code& ec, int) {
     if (ec) return;
-    std::fprintf(stderr, "homerig-server: stopping\n");
+    log->write(LogLevel::Info, "msg=\"stopping\"");
+    hangup.cancel();
     game_listener->stop();
     if (admin_listener) admin_listener->stop();
     grace.expires_after(std::chrono::seconds(config.shutdown_grace_seconds));
@@ -163,7 +194,7 @@ int run_serve(const ServerConfig& config) {
   io.run();
   for (auto& w : workers) w.join();
   storage.reset();  // checkpoint and close before reporting the stop
-  std::fprintf(stderr, "homerig-server: stopped\n");
+  log->write(LogLevel::Info, "msg=\"stopped\"");
   return 0;
 }
 

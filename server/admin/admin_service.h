@@ -3,6 +3,8 @@
 // POST /admin (form fields "arg" in order: the words of an admin verb). Every request must carry
 // "Authorization: Bearer TOKEN" with the configured token.
 
+#include <array>
+#include <mutex>
 #include <string>
 
 #include "service/http_exchange.h"
@@ -19,13 +21,17 @@ class AdminService {
 
   HttpOut handle(const HttpIn& request);
 
+  // A new token from now on (SIGHUP); must not be empty.
+  void set_token(const std::string& token);
+
  private:
   bool authorised(const HttpIn& request) const;
 
   Storage& storage_;
   const Metrics& metrics_;
-  std::string expected_;  // "Bearer " + token
   LogSink log_;
+  mutable std::mutex mutex_;
+  std::array<unsigned char, 32> expected_{};  // SHA-256 of "Bearer " + token
 };
 
 }  // namespace homerig

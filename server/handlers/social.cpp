@@ -40,8 +40,8 @@ HandlerReply delete_friend(const Form& form, const RequestContext& context, Stor
 // be sent twice before the device's next upload.
 HandlerReply send_money(const Form& form, const RequestContext& context, StorageTx& tx) {
   const auto receiver = code_field(form);
-  const auto amount_text = field(form, "dollars");
-  const auto amount = amount_text ? read_int_text(*amount_text) : std::nullopt;
+  // A missing field reads as the empty text, which is no integer.
+  const auto amount = read_int_text(field(form, "dollars").value_or(std::string_view{}));
   if (!receiver || !amount) return refuse(400, "code or dollars missing or malformed");
   if (*amount < 0) return refuse(400, "negative amount");
   if (context.install.empty()) return refuse(403, "install secret missing");

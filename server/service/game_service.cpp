@@ -9,49 +9,65 @@
 #include "wire/value_text.h"
 
 namespace homerig {
-namespace {
-
-// Paths come from the network: keep log lines one line of plain characters.
-std::string printable(std::string_view text, std::size_t limit = 96) {
-  std::string out;
-  for (char c : text.substr(0, limit)) out += (c > 32 && c < 127 && c != '"') ? c : '?';
-  return out;
-}
-
-}  // namespace
 
 GameService::GameService(Storage& storage, const GameLimits& limits, Metrics& metrics, LogSink log)
     : unix_now([] { return static_cast<std::int64_t>(std::time(nullptr)); }),
       storage_(storage),
-      limits_(limits),
       metrics_(metrics),
       log_(std::move(log)),
+      limits_(limits),
       per_code_(limits.rate_per_code, limits.burst_per_code),
       per_address_(limits.rate_per_address, limits.burst_per_address) {}
+
+void GameService::set_limits(const GameLimits& limits) {
+  {
+    std::lock_guard lock(limits_mutex_);
+    limits_ = limits;
+  }
+  per_code_.set_rate(limits.rate_per_code, limits.burst_per_code);
+  per_address_.set_rate(limits.rate_per_address, limits.burst_per_address);
+}
+
+GameLimits GameService::limits() const {
+  std::lock_guard lock(limits_mutex_);
+  return limits_;
+}
 
 HttpOut GameService::handle(const HttpIn& request) {
   const auto start = std::chrono::steady_clock::now();
   metrics_.request_started();
   const std::string path = request.target.substr(0, request.target.find('?'));
   std::string code;
-  HttpOut out = answer(request, path, code);
+  std::error_code storage_error;
+  HttpOut out = answer(request, limits(), path, code, storage_error);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   metrics_.request_finished(router_.find(path) ? path : "other", out.status, seconds);
   if (out.status == 500) metrics_.storage_error();
   if (out.status == 429) metrics_.rate_limited();
-  if (log_) {
+  if (log_ && (log_requests_ || storage_error)) {
     char line[320];
     std::snprintf(line, sizeof line, "method=%s path=%s status=%d ms=%.3f code=%s peer=%s",
                   printable(request.method, 8).c_str(), printable(path).c_str(), out.status,
                   seconds * 1000.0, code.empty() ? "-" : code.c_str(),
                   printable(request.peer, 48).c_str());
-    log_(line);
+    if (storage_error) {
+      // The database's own words for what failed (a result code and its text): no value of the
+      // request is in them.
+      log_(LogLevel::Error,
+           std::string(line) + " error=" +
+               quoted(std::string(storage_error.category().name()) + " " +
+                      std::to_string(storage_error.value()) + ": " + storage_error.message()));
+    } else {
+      log_(LogLevel::Info, line);
+    }
   }
   return out;
 }
 
-HttpOut GameService::answer(const HttpIn& request, const std::string& path, std::string& code) {
+HttpOut GameService::answer(const HttpIn& request, const GameLimits& limits,
+                            const std::string& path, std::string& code,
+                            std::error_code& storage_error) {
   const double now =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
   if (!per_address_.allow(request.peer, now)) return {429, "too many requests"};
@@ -59,8 +75,8 @@ HttpOut GameService::answer(const HttpIn& request, const std::string& path, std:
   if (route == nullptr) return {404, "no such endpoint"};
   const std::string_view wanted = route->method == HttpMethod::Get ? "GET" : "POST";
   if (request.method != wanted) return {405, "method not allowed"};
-  if (request.body.size() > limits_.max_body_bytes) return {413, "body too large"};
-  const auto form = decode_form(request.body, {limits_.max_fields, limits_.max_field_bytes});
+  if (request.body.size() > limits.max_body_bytes) return {413, "body too large"};
+  const auto form = decode_form(request.body, {limits.max_fields, limits.max_field_bytes});
   if (!form) return {400, "malformed form"};
   std::string install = install_digest(request.install);
   if (const auto player = code_field(*form)) {
@@ -72,6 +88,7 @@ HttpOut GameService::answer(const HttpIn& request, const std::string& path, std:
   }
   RequestContext context{std::move(install), request.peer, unix_now()};
   const HandlerReply reply = dispatch(*route, *form, context, storage_);
+  storage_error = reply.storage_error;
   return {reply.status, reply.body, "text/plain; charset=utf-8"};
 }
 

@@ -2,8 +2,10 @@
 // One game request from its raw parts to its answer: limits, routing, form parsing, the handler's
 // transaction, metrics and the log line. No sockets here; the session hands requests in.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "service/game_limits.h"
@@ -18,21 +20,31 @@ namespace homerig {
 // Shared by every I/O thread; storage, metrics and the sink must outlive it.
 class GameService {
  public:
+  // Every request is logged to `log` (one line each, at info; a database failure at error, with
+  // its reason) until set_log_requests(false), which leaves only the errors.
   GameService(Storage& storage, const GameLimits& limits, Metrics& metrics, LogSink log);
 
   HttpOut handle(const HttpIn& request);
+
+  // Settings a running server may change (SIGHUP): requests that have begun keep the old ones.
+  void set_limits(const GameLimits& limits);
+  void set_log_requests(bool on) { log_requests_ = on; }
 
   // Unix seconds for handlers; tests replace it to move time.
   std::function<std::int64_t()> unix_now;
 
  private:
-  HttpOut answer(const HttpIn& request, const std::string& path, std::string& code_for_log);
+  HttpOut answer(const HttpIn& request, const GameLimits& limits, const std::string& path,
+                 std::string& code_for_log, std::error_code& storage_error);
+  GameLimits limits() const;
 
   Storage& storage_;
-  const GameLimits limits_;
   Metrics& metrics_;
   LogSink log_;
+  std::atomic<bool> log_requests_{true};
   Router router_;
+  mutable std::mutex limits_mutex_;
+  GameLimits limits_;
   RateLimiter per_code_;
   RateLimiter per_address_;
   std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
