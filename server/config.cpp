@@ -6,6 +6,7 @@
 #include <fstream>
 #include <type_traits>
 
+#include "service/client_address.h"
 #include "wire/assert.h"
 
 namespace homerig {
@@ -14,6 +15,12 @@ namespace {
 constexpr double kNoMax = std::numeric_limits<double>::infinity();
 
 using C = ServerConfig;
+
+std::optional<std::string> check_trusted_proxies(std::string_view text) {
+  std::string error;
+  if (!TrustedProxies::parse(text, error)) return error;
+  return std::nullopt;
+}
 
 constexpr ConfigSetting kSettings[] = {
     {"listen", "127.0.0.1:8080", 0, 0,
@@ -53,6 +60,10 @@ constexpr ConfigSetting kSettings[] = {
     {"log_file", "", 0, 0,
      "file the log is appended to, opened again on SIGHUP (after logrotate); empty: stderr",
      &C::log_file, true},
+    {"trusted_proxies", "", 0, 0,
+     "balancers whose X-Forwarded-For header names the client: addresses and networks, "
+     "\"10.0.0.0/8, ::1\"; empty: the header is ignored",
+     &C::trusted_proxies, true, check_trusted_proxies},
 };
 
 template <typename T>
@@ -70,13 +81,21 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// Sets the row's member from text; false when the text is not a value of the row.
-bool apply(ServerConfig& config, const ConfigSetting& row, std::string_view text) {
+// Sets the row's member from text; false when the text is not a value of the row (with the reason
+// in `why` when the row's check gives one).
+bool apply(ServerConfig& config, const ConfigSetting& row, std::string_view text,
+           std::string& why) {
   const auto in_range = [&](double v) { return !(v < row.min || v > row.max); };
   return std::visit(
       [&](auto member) {
         using T = std::remove_reference_t<decltype(config.*member)>;
         if constexpr (std::is_same_v<T, std::string>) {
+          if (row.check != nullptr) {
+            if (auto problem = row.check(text)) {
+              why = *problem;
+              return false;
+            }
+          }
           config.*member = text;
           return true;
         } else if constexpr (std::is_same_v<T, bool>) {
@@ -97,7 +116,8 @@ bool apply(ServerConfig& config, const ConfigSetting& row, std::string_view text
 
 ServerConfig::ServerConfig() {
   for (const auto& row : kSettings) {
-    const bool ok = apply(*this, row, row.default_value);
+    std::string why;
+    const bool ok = apply(*this, row, row.default_value, why);
     HOMERIG_ASSERT(ok, "a default of the settings table that its own range refuses");
   }
 }
@@ -108,8 +128,10 @@ std::optional<std::string> apply_config_setting(ServerConfig& config, std::strin
                                                 std::string_view value) {
   for (const auto& row : kSettings) {
     if (row.name != name) continue;
-    if (!apply(config, row, value)) {
-      return "bad value '" + std::string(value) + "' for " + std::string(name);
+    std::string why;
+    if (!apply(config, row, value, why)) {
+      return "bad value '" + std::string(value) + "' for " + std::string(name) +
+             (why.empty() ? "" : ": " + why);
     }
     return std::nullopt;
   }

@@ -39,7 +39,8 @@ struct ServerConfig {
   std::size_t max_connections;  // 0: from the process's descriptor limit
   int shutdown_grace_seconds;
   bool log_requests;
-  std::string log_file;  // empty: stderr
+  std::string log_file;         // empty: stderr
+  std::string trusted_proxies;  // addresses and networks whose X-Forwarded-For is believed
 };
 
 // One row of the table. A number outside [min, max] is refused; a flag takes 0 or 1; a text takes
@@ -55,6 +56,8 @@ struct ConfigSetting {
   std::string_view description;
   Member member;
   bool reloads = false;  // SIGHUP applies a new value; else it waits for the next start
+  // For a text: why a value is not one of the row's, or nullopt when it is; nullptr: any text.
+  std::optional<std::string> (*check)(std::string_view text) = nullptr;
 };
 
 std::span<const ConfigSetting> config_settings();

@@ -45,6 +45,9 @@ void SettingsReload::reload() {
   }
   game_.set_limits(game_limits(running_));
   game_.set_log_requests(running_.log_requests);
+  std::string proxies_error;
+  game_.set_trusted_proxies(
+      TrustedProxies::parse(running_.trusted_proxies, proxies_error).value_or(TrustedProxies{}));
   if (admin_ != nullptr) admin_->set_token(running_.admin_token);
   log_.write(LogLevel::Info, "msg=\"reloaded\" changed=" + quoted(applied));
   if (!waiting.empty()) {

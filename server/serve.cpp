@@ -96,6 +96,9 @@ int run_serve(const ServerConfig& config, const SettingSources& sources) {
   Metrics metrics;
   GameService game(*storage, game_limits(config), metrics, log->sink());
   game.set_log_requests(config.log_requests);
+  // The settings table checked the list already.
+  game.set_trusted_proxies(
+      TrustedProxies::parse(config.trusted_proxies, error).value_or(TrustedProxies{}));
   std::optional<AdminService> admin;
   if (admin_address) admin.emplace(*storage, metrics, config.admin_token, log->sink());
   SettingsReload settings(config, sources, *log, game, admin ? &*admin : nullptr);

@@ -4,6 +4,7 @@
 #include <boost/asio/post.hpp>
 #include <vector>
 
+#include "service/client_address.h"
 #include "wire/server_request.h"
 
 namespace homerig {
@@ -169,6 +170,11 @@ void Session::on_read(beast::error_code ec) {
     in.install = std::string(it->value());
   if (auto it = request.find(http::field::authorization); it != request.end()) {
     in.authorization = std::string(it->value());
+  }
+  for (const auto& header : request) {
+    if (!beast::iequals(header.name_string(), kForwardedForHeader)) continue;
+    if (!in.forwarded_for.empty()) in.forwarded_for += ',';
+    in.forwarded_for += std::string(header.value());
   }
   in.body = request.body();
   in.peer = peer_;

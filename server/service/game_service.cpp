@@ -15,22 +15,28 @@ GameService::GameService(Storage& storage, const GameLimits& limits, Metrics& me
       storage_(storage),
       metrics_(metrics),
       log_(std::move(log)),
-      limits_(limits),
+      settings_{limits, std::make_shared<const TrustedProxies>()},
       per_code_(limits.rate_per_code, limits.burst_per_code),
       per_address_(limits.rate_per_address, limits.burst_per_address) {}
 
 void GameService::set_limits(const GameLimits& limits) {
   {
-    std::lock_guard lock(limits_mutex_);
-    limits_ = limits;
+    std::lock_guard lock(settings_mutex_);
+    settings_.limits = limits;
   }
   per_code_.set_rate(limits.rate_per_code, limits.burst_per_code);
   per_address_.set_rate(limits.rate_per_address, limits.burst_per_address);
 }
 
-GameLimits GameService::limits() const {
-  std::lock_guard lock(limits_mutex_);
-  return limits_;
+void GameService::set_trusted_proxies(TrustedProxies proxies) {
+  auto shared = std::make_shared<const TrustedProxies>(std::move(proxies));
+  std::lock_guard lock(settings_mutex_);
+  settings_.proxies = std::move(shared);
+}
+
+GameService::Settings GameService::settings() const {
+  std::lock_guard lock(settings_mutex_);
+  return settings_;
 }
 
 HttpOut GameService::handle(const HttpIn& request) {
@@ -39,7 +45,9 @@ HttpOut GameService::handle(const HttpIn& request) {
   const std::string path = request.target.substr(0, request.target.find('?'));
   std::string code;
   std::error_code storage_error;
-  HttpOut out = answer(request, limits(), path, code, storage_error);
+  const Settings now = settings();
+  const std::string client = now.proxies->client_address(request.peer, request.forwarded_for);
+  HttpOut out = answer(request, now, client, path, code, storage_error);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   metrics_.request_finished(router_.find(path) ? path : "other", out.status, seconds);
@@ -50,7 +58,7 @@ HttpOut GameService::handle(const HttpIn& request) {
     std::snprintf(line, sizeof line, "method=%s path=%s status=%d ms=%.3f code=%s peer=%s",
                   printable(request.method, 8).c_str(), printable(path).c_str(), out.status,
                   seconds * 1000.0, code.empty() ? "-" : code.c_str(),
-                  printable(request.peer, 48).c_str());
+                  printable(client, 48).c_str());
     if (storage_error) {
       // The database's own words for what failed (a result code and its text): no value of the
       // request is in them.
@@ -65,12 +73,13 @@ HttpOut GameService::handle(const HttpIn& request) {
   return out;
 }
 
-HttpOut GameService::answer(const HttpIn& request, const GameLimits& limits,
-                            const std::string& path, std::string& code,
+HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
+                            const std::string& client, const std::string& path, std::string& code,
                             std::error_code& storage_error) {
+  const GameLimits& limits = settings.limits;
   const double now =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
-  if (!per_address_.allow(request.peer, now)) return {429, "too many requests"};
+  if (!per_address_.allow(client, now)) return {429, "too many requests"};
   const Route* route = router_.find(path);
   if (route == nullptr) return {404, "no such endpoint"};
   const std::string_view wanted = route->method == HttpMethod::Get ? "GET" : "POST";
@@ -86,7 +95,7 @@ HttpOut GameService::answer(const HttpIn& request, const GameLimits& limits,
     // their own and the sender's address, whatever the handler then answers.
     if (!per_code_.allow(code + ' ' + install, now)) return {429, "too many requests"};
   }
-  RequestContext context{std::move(install), request.peer, unix_now()};
+  RequestContext context{std::move(install), client, unix_now()};
   const HandlerReply reply = dispatch(*route, *form, context, storage_);
   storage_error = reply.storage_error;
   return {reply.status, reply.body, "text/plain; charset=utf-8"};

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "service/client_address.h"
 #include "service/game_limits.h"
 #include "service/http_exchange.h"
 #include "service/log_sink.h"
@@ -29,22 +31,30 @@ class GameService {
   // Settings a running server may change (SIGHUP): requests that have begun keep the old ones.
   void set_limits(const GameLimits& limits);
   void set_log_requests(bool on) { log_requests_ = on; }
+  // Whose X-Forwarded-For header names the client (none until set).
+  void set_trusted_proxies(TrustedProxies proxies);
 
   // Unix seconds for handlers; tests replace it to move time.
   std::function<std::int64_t()> unix_now;
 
  private:
-  HttpOut answer(const HttpIn& request, const GameLimits& limits, const std::string& path,
-                 std::string& code_for_log, std::error_code& storage_error);
-  GameLimits limits() const;
+  // The settings one request runs with.
+  struct Settings {
+    GameLimits limits;
+    std::shared_ptr<const TrustedProxies> proxies;
+  };
+  HttpOut answer(const HttpIn& request, const Settings& settings, const std::string& client,
+                 const std::string& path, std::string& code_for_log,
+                 std::error_code& storage_error);
+  Settings settings() const;
 
   Storage& storage_;
   Metrics& metrics_;
   LogSink log_;
   std::atomic<bool> log_requests_{true};
   Router router_;
-  mutable std::mutex limits_mutex_;
-  GameLimits limits_;
+  mutable std::mutex settings_mutex_;
+  Settings settings_;
   RateLimiter per_code_;
   RateLimiter per_address_;
   std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();

@@ -112,6 +112,20 @@ TEST(OperationsTest, EveryLineOnStderrIsStamped) {
   expect_every_line_stamped(log);
 }
 
+// Every X-Forwarded-For header of a request counts, in order, the last one nearest.
+TEST(OperationsTest, BehindATrustedBalancerTheLogNamesTheClient) {
+  ServerProcess server({}, "", [] { ::setenv("HOMERIG_SERVER_TRUSTED_PROXIES", "127.0.0.1", 1); });
+  ASSERT_GT(server.port(), 0) << server.log();
+  std::string request = ServerProcess::post("/CheckEm.php", "code=1234567");
+  request.insert(request.find("\r\n") + 2,
+                 "X-Forwarded-For: 6.6.6.6\r\nx-forwarded-for: 198.51.100.7\r\n");
+  ASSERT_NE(ServerProcess::exchange_within(server.port(), request, 20s), "");
+  server.terminate();
+  EXPECT_EQ(server.wait_exit(10s), 0);
+  EXPECT_NE(server.log().find("path=/CheckEm.php status=200 ms="), std::string::npos);
+  EXPECT_NE(server.log().find("peer=198.51.100.7\n"), std::string::npos) << server.log();
+}
+
 // The exit status and the output of a command line of the server.
 std::pair<int, std::string> run(const std::string& arguments) {
   const std::string command = std::string(HOMERIG_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
