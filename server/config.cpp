@@ -211,7 +211,15 @@ std::optional<HostPort> parse_host_port(std::string_view text) {
   if (colon == std::string_view::npos || colon == 0) return std::nullopt;
   const auto port = number<std::uint16_t>(text.substr(colon + 1));
   if (!port) return std::nullopt;
-  return HostPort{std::string(text.substr(0, colon)), *port};
+  std::string_view host = text.substr(0, colon);
+  if (host.starts_with('[')) {
+    // An IPv6 address keeps its colons inside brackets.
+    if (host.size() < 3 || !host.ends_with(']')) return std::nullopt;
+    host = host.substr(1, host.size() - 2);
+  } else if (host.find_first_of(":[]") != std::string_view::npos) {
+    return std::nullopt;  // an IPv6 address without brackets: which colon ends it?
+  }
+  return HostPort{std::string(host), *port};
 }
 
 }  // namespace homerig

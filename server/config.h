@@ -90,7 +90,8 @@ std::string setting_value(const ServerConfig& config, const ConfigSetting& row);
 // The limits of the game listener's requests.
 GameLimits game_limits(const ServerConfig& config);
 
-// "HOST:PORT" split; nullopt when malformed.
+// "HOST:PORT" split, HOST an IPv4 address, a host name or an IPv6 address in brackets
+// ("[::1]:8080"; the host comes without them); nullopt when malformed.
 struct HostPort {
   std::string host;
   std::uint16_t port = 0;

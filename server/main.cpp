@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
   serve->add_option("--db", db, "database: sqlite:PATH or postgresql://...");
   serve->add_option("--admin-listen", admin_listen, "admin listener HOST:PORT (needs admin_token)");
   serve->add_option("--config", config_file, "config file of name = value lines");
+  bool init = false;
+  serve->add_flag("--init", init, "create the database when it does not exist (else: refuse)");
   serve->footer(settings_footer());
 
   std::string admin_config, admin_db;
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
       if (!value.empty()) sources.command_line.emplace_back(name, value);
     }
     if (!settings_loaded(config, sources)) return 2;
-    return homerig::run_serve(config, sources);
+    return homerig::run_serve(config, sources,
+                              init ? homerig::IfMissing::Create : homerig::IfMissing::Refuse);
   }
 
   homerig::SettingSources sources{admin_config, {}};
@@ -98,8 +101,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const auto& extra : admin->remaining()) words.push_back(extra);
+  // Only `init` makes a new database; any other verb on a path with none is a mistyped path.
+  const bool init_verb = words.size() == 1 && words[0] == "init";
   std::string error;
-  auto storage = homerig::open_storage(config.db, error);
+  auto storage = homerig::open_storage(
+      config.db, error, init_verb ? homerig::IfMissing::Create : homerig::IfMissing::Refuse);
   if (!storage) {
     std::fprintf(stderr, "homerig-server admin: %s\n", error.c_str());
     return 1;

@@ -54,7 +54,7 @@ std::size_t connection_cap(std::size_t setting) {
 
 }  // namespace
 
-int run_serve(const ServerConfig& config, const SettingSources& sources) {
+int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissing if_missing) {
   if (config.db.empty()) {
     std::fprintf(stderr, "homerig-server: no database given (--db sqlite:PATH)\n");
     return 2;
@@ -87,9 +87,16 @@ int run_serve(const ServerConfig& config, const SettingSources& sources) {
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
     return 1;
   }
-  auto storage = open_storage(config.db, error);
+  auto storage = open_storage(config.db, error, if_missing);
   if (!storage) {
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
+    return 1;
+  }
+  // A database that cannot take a write (a full disk, say) would fail every request that changes
+  // something: better not to start.
+  if (const auto health = storage->check_health()) {
+    std::fprintf(stderr, "homerig-server: the database %s cannot be written: %s\n",
+                 config.db.c_str(), health.message().c_str());
     return 1;
   }
 

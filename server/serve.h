@@ -4,10 +4,12 @@
 // opens the log again and reads the settings again from `sources` (see reload.h).
 
 #include "config.h"
+#include "open_storage.h"
 
 namespace homerig {
 
 // Returns the process exit code; prints "listening on HOST:PORT" on stdout first, errors on stderr.
-int run_serve(const ServerConfig& config, const SettingSources& sources);
+// if_missing: whether a database that does not exist yet is created (--init) or refused.
+int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissing if_missing);
 
 }  // namespace homerig

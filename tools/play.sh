@@ -36,7 +36,7 @@ stop_server() {
 trap stop_server EXIT
 if [ -x "$server" ]; then
   log=$data/server.log
-  "$server" serve --listen 127.0.0.1:0 --db "sqlite:$data/server.sqlite" >"$log" 2>&1 &
+  "$server" serve --listen 127.0.0.1:0 --db "sqlite:$data/server.sqlite" --init >"$log" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do
     url=$(sed -n 's/^listening on \(.*\)$/http:\/\/\1/p' "$log" | head -1)

@@ -21,7 +21,7 @@ Digest digest_of(std::string_view text) {
 }  // namespace
 
 AdminService::AdminService(Storage& storage, const Metrics& metrics, std::string token, LogSink log)
-    : storage_(storage), metrics_(metrics), log_(std::move(log)) {
+    : storage_(storage), health_(storage), metrics_(metrics), log_(std::move(log)) {
   set_token(token);
 }
 
@@ -44,10 +44,7 @@ HttpOut AdminService::handle(const HttpIn& request) {
   if (!authorised(request)) {
     out = {401, "admin token required\n"};
   } else if (path == "/healthz" && request.method == "GET") {
-    const auto error = storage_.transact(TxMode::Read, [](StorageTx& tx) {
-      tx.setting("health");
-      return true;
-    });
+    const auto error = health_.status();
     out = error ? HttpOut{503, "storage: " + error.message() + "\n"} : HttpOut{200, "ok\n"};
   } else if (path == "/metrics" && request.method == "GET") {
     out = {200, metrics_.prometheus_text(), "text/plain; version=0.0.4"};
@@ -60,8 +57,16 @@ HttpOut AdminService::handle(const HttpIn& request) {
       for (const auto& f : *form) {
         if (f.name == "arg") words.push_back(f.value);
       }
-      const auto result = run_admin_verb(storage_, words);
-      out = {result.ok ? 200 : 400, result.text};
+      // A backup would be written where this process runs, at a path named over the network, and
+      // would hold every request up for its duration.
+      if (!words.empty() && words[0] == "backup") {
+        out = {400,
+               "backup runs from the command line on the database's machine: "
+               "homerig-server admin --db URL backup FILE\n"};
+      } else {
+        const auto result = run_admin_verb(storage_, words);
+        out = {result.ok ? 200 : 400, result.text};
+      }
     }
   } else {
     out = {404, "unknown admin path\n"};

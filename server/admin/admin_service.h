@@ -1,12 +1,14 @@
 #pragma once
-// The admin listener's requests: GET /healthz, GET /metrics (Prometheus text format) and
-// POST /admin (form fields "arg" in order: the words of an admin verb). Every request must carry
-// "Authorization: Bearer TOKEN" with the configured token.
+// The admin listener's requests: GET /healthz (200 "ok" while the database takes writes, else 503
+// with the reason), GET /metrics (Prometheus text format) and POST /admin (form fields "arg" in
+// order: the words of an admin verb; `backup` is for the command line only). Every request must
+// carry "Authorization: Bearer TOKEN" with the configured token.
 
 #include <array>
 #include <mutex>
 #include <string>
 
+#include "service/health_check.h"
 #include "service/http_exchange.h"
 #include "service/log_sink.h"
 #include "service/metrics.h"
@@ -28,6 +30,7 @@ class AdminService {
   bool authorised(const HttpIn& request) const;
 
   Storage& storage_;
+  HealthCheck health_;
   const Metrics& metrics_;
   LogSink log_;
   mutable std::mutex mutex_;

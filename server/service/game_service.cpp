@@ -9,12 +9,18 @@
 #include "wire/value_text.h"
 
 namespace homerig {
+namespace {
+
+constexpr std::string_view kReadinessPath = "/readyz";
+
+}  // namespace
 
 GameService::GameService(Storage& storage, const GameLimits& limits, Metrics& metrics, LogSink log)
     : unix_now([] { return static_cast<std::int64_t>(std::time(nullptr)); }),
       storage_(storage),
       metrics_(metrics),
       log_(std::move(log)),
+      health_(storage),
       settings_{limits, std::make_shared<const TrustedProxies>()},
       per_code_(limits.rate_per_code, limits.burst_per_code),
       per_address_(limits.rate_per_address, limits.burst_per_address) {}
@@ -50,7 +56,8 @@ HttpOut GameService::handle(const HttpIn& request) {
   HttpOut out = answer(request, now, client, path, code, storage_error);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  metrics_.request_finished(router_.find(path) ? path : "other", out.status, seconds);
+  const bool known = router_.find(path) != nullptr || path == kReadinessPath;
+  metrics_.request_finished(known ? path : "other", out.status, seconds);
   if (out.status == 500) metrics_.storage_error();
   if (out.status == 429) metrics_.rate_limited();
   if (log_ && (log_requests_ || storage_error)) {
@@ -76,6 +83,11 @@ HttpOut GameService::handle(const HttpIn& request) {
 HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
                             const std::string& client, const std::string& path, std::string& code,
                             std::error_code& storage_error) {
+  if (path == kReadinessPath) {
+    if (request.method != "GET") return {405, "method not allowed"};
+    if (const auto error = health_.status()) return {503, "storage: " + error.message() + "\n"};
+    return {200, "ready\n"};
+  }
   const GameLimits& limits = settings.limits;
   const double now =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();

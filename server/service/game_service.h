@@ -1,6 +1,10 @@
 #pragma once
 // One game request from its raw parts to its answer: limits, routing, form parsing, the handler's
 // transaction, metrics and the log line. No sockets here; the session hands requests in.
+//
+// Besides the game's endpoints it answers GET /readyz, the balancer's readiness probe: 200
+// "ready" while the database takes writes, else 503 with the reason. It needs no token, tells
+// nothing but that, and is not rate-limited (the answer is reused for a second).
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +15,7 @@
 
 #include "service/client_address.h"
 #include "service/game_limits.h"
+#include "service/health_check.h"
 #include "service/http_exchange.h"
 #include "service/log_sink.h"
 #include "service/metrics.h"
@@ -53,6 +58,7 @@ class GameService {
   LogSink log_;
   std::atomic<bool> log_requests_{true};
   Router router_;
+  HealthCheck health_;
   mutable std::mutex settings_mutex_;
   Settings settings_;
   RateLimiter per_code_;

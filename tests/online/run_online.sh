@@ -81,7 +81,7 @@ export HOMERIG_SERVER_RATE_PER_CODE HOMERIG_SERVER_RATE_PER_ADDRESS
 # Made here, not by the background job's redirections, which may come after the first read.
 : >"$work/server.out"
 : >"$work/server.err"
-"$server_exe" serve --listen 127.0.0.1:0 --db "$db" >>"$work/server.out" 2>>"$work/server.err" &
+"$server_exe" serve --listen 127.0.0.1:0 --db "$db" --init >>"$work/server.out" 2>>"$work/server.err" &
 server_pid=$!
 
 address=""

@@ -83,5 +83,37 @@ TEST(ServerConfigTest, EnvironmentOverridesTheFileAndErrorsNameWhereTheValueCame
   std::filesystem::remove(path);
 }
 
+TEST(ServerConfigTest, ListenAddressesSplitIntoHostAndPort) {
+  struct Case {
+    const char* text;
+    std::optional<std::pair<std::string, int>> expected;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:8080", std::pair{"127.0.0.1", 8080}},
+      {"localhost:0", std::pair{"localhost", 0}},
+      {"game.example.org:443", std::pair{"game.example.org", 443}},
+      {"[::1]:0", std::pair{"::1", 0}},
+      {"[::]:8080", std::pair{"::", 8080}},
+      {"[fe80::1%lo]:80", std::pair{"fe80::1%lo", 80}},
+      {"::1:8080", std::nullopt},  // ambiguous without brackets
+      {"[::1]", std::nullopt},
+      {"[]:80", std::nullopt},
+      {"[::1:80", std::nullopt},
+      {"localhost", std::nullopt},
+      {":8080", std::nullopt},
+      {"localhost:", std::nullopt},
+      {"localhost:65536", std::nullopt},
+      {"localhost:-1", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parse_host_port(c.text);
+    ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << c.text;
+    if (parsed) {
+      EXPECT_EQ(parsed->host, c.expected->first) << c.text;
+      EXPECT_EQ(parsed->port, c.expected->second) << c.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace homerig

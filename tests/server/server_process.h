@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,8 @@ namespace homerig {
 
 class ServerProcess {
  public:
-  // db replaces the temporary SQLite file when given; extra arguments go after the standard ones;
+  // db replaces the temporary SQLite file when given (the temporary one is made with --init);
+  // extra arguments go after the standard ones (a --listen of theirs replaces 127.0.0.1:0);
   // in_child runs in the child just before it becomes the server (limits, environment, user).
   explicit ServerProcess(std::vector<std::string> extra = {}, std::string db = "",
                          std::function<void()> in_child = {}) {
@@ -42,12 +44,12 @@ class ServerProcess {
       ::close(out[0]);
       ::close(out[1]);
       if (in_child) in_child();
-      std::vector<std::string> args = {HOMERIG_SERVER_EXECUTABLE,
-                                       "serve",
-                                       "--listen",
-                                       "127.0.0.1:0",
-                                       "--db",
+      std::vector<std::string> args = {HOMERIG_SERVER_EXECUTABLE, "serve", "--db",
                                        db.empty() ? "sqlite:" + db_path() : db};
+      if (db.empty()) args.push_back("--init");
+      if (std::find(extra.begin(), extra.end(), "--listen") == extra.end()) {
+        args.insert(args.end(), {"--listen", "127.0.0.1:0"});
+      }
       args.insert(args.end(), extra.begin(), extra.end());
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());

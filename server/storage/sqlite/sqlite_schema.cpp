@@ -62,6 +62,10 @@ CREATE TABLE competition_members (
 ) WITHOUT ROWID;
 CREATE INDEX competition_members_code ON competition_members (code);
 )sql",
+    // The row the health probe writes, apart from every table the game's data is in.
+    R"sql(
+CREATE TABLE health (id INTEGER PRIMARY KEY CHECK (id = 1), checked INTEGER NOT NULL);
+)sql",
 };
 
 }  // namespace
