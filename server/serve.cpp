@@ -21,6 +21,7 @@
 #include "reload.h"
 #include "service/game_service.h"
 #include "service/metrics.h"
+#include "service_manager.h"
 
 namespace homerig {
 
@@ -164,13 +165,17 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
 
   game_listener->start();
   if (admin_listener) admin_listener->start();
+  ServiceManager manager;
+  manager.ready("listening on " + game_listener->local_address());
 
   // SIGHUP: the log opened again and the settings read again; the server goes on.
   net::signal_set hangup(io, SIGHUP);
   std::function<void()> await_hangup = [&] {
     hangup.async_wait([&](const boost::system::error_code& ec, int) {
       if (ec) return;
+      manager.reloading();
       settings.reload();
+      manager.ready("listening on " + game_listener->local_address());
       await_hangup();
     });
   };
@@ -183,6 +188,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   signals.async_wait([&](const boost::system::error_code& ec, int) {
     if (ec) return;
     log->write(LogLevel::Info, "msg=\"stopping\"");
+    manager.stopping();
     hangup.cancel();
     game_listener->stop();
     if (admin_listener) admin_listener->stop();

@@ -1,5 +1,6 @@
 // The real executable as an operator runs it: its log, SIGHUP, its version and its usage errors.
 #include <gtest/gtest.h>
+#include <sys/un.h>
 
 #include <cstdio>
 #include <fstream>
@@ -124,6 +125,37 @@ TEST(OperationsTest, BehindATrustedBalancerTheLogNamesTheClient) {
   EXPECT_EQ(server.wait_exit(10s), 0);
   EXPECT_NE(server.log().find("path=/CheckEm.php status=200 ms="), std::string::npos);
   EXPECT_NE(server.log().find("peer=198.51.100.7\n"), std::string::npos) << server.log();
+}
+
+// The states a unit of Type=notify-reload waits for, on the socket systemd would listen on.
+TEST(OperationsTest, TellsTheServiceManagerReadyReloadingAndStopping) {
+  TempDir dir;
+  const auto path = (dir.path() / "notify").string();
+  const int manager = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(manager, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ServerProcess::set_receive_timeout(manager, 20s);
+  const auto next = [&] {
+    char buffer[512];
+    const auto n = ::recv(manager, buffer, sizeof buffer, 0);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string("(nothing)");
+  };
+  ServerProcess server({}, "", [&path] { ::setenv("NOTIFY_SOCKET", path.c_str(), 1); });
+  ASSERT_GT(server.port(), 0);
+  const std::string ready = next();
+  EXPECT_TRUE(
+      ready.starts_with("READY=1\nSTATUS=listening on 127.0.0.1:" + std::to_string(server.port()) +
+                        "\nMAINPID=" + std::to_string(server.pid())))
+      << ready;
+  ::kill(server.pid(), SIGHUP);
+  EXPECT_TRUE(next().starts_with("RELOADING=1\nMONOTONIC_USEC="));
+  EXPECT_TRUE(next().starts_with("READY=1\n"));
+  server.terminate();
+  EXPECT_EQ(next(), "STOPPING=1");
+  EXPECT_EQ(server.wait_exit(10s), 0);
+  ::close(manager);
 }
 
 // The exit status and the output of a command line of the server.
