@@ -78,13 +78,14 @@ void LogFile::write(LogLevel level, std::string_view message) {
   char stamp[40];
   const std::size_t n = std::strftime(stamp, sizeof stamp, "time=%Y-%m-%dT%H:%M:%S", &utc);
   std::snprintf(stamp + n, sizeof stamp - n, ".%03dZ level=", static_cast<int>(millis));
+  // One write per line: lines of several threads never interleave, even on an unbuffered stderr.
+  std::string line = stamp;
+  line += level_name(level);
+  line += ' ';
+  line += message;
+  line += '\n';
   std::lock_guard lock(mutex_);
-  std::fputs(stamp, file_);
-  const auto level_text = level_name(level);
-  std::fwrite(level_text.data(), 1, level_text.size(), file_);
-  std::fputc(' ', file_);
-  std::fwrite(message.data(), 1, message.size(), file_);
-  std::fputc('\n', file_);
+  std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);
 }
 
