@@ -52,7 +52,13 @@ int main(int argc, char** argv) {
   app.add_flag(
       "--verbose", verbose,
       "with --script: echo each command as it runs and the texts of the screen it leaves shown");
-  CLI11_PARSE(app, argc, argv);
+  app.set_version_flag("--version", "homerig " HOMERIG_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version exit 0; every mistake on the command line is a usage error, 2.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
   if (script_help) {
     homerig::print_script_commands(std::cout);
     return 0;

@@ -149,6 +149,10 @@ class WatchedStorage final : public Storage {
       return keep;
     });
   }
+  std::error_code check_health() override { return in_.check_health(); }
+  std::error_code backup(const std::string& destination) override {
+    return in_.backup(destination);
+  }
   std::string line_;  // the request being handled, for the report
 
  private:

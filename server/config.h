@@ -1,8 +1,8 @@
 #pragma once
-// The process's settings: one table (config.cpp) of names, defaults, ranges, descriptions and the
-// member each sets. Values come from the defaults, then a config file, then HOMERIG_SERVER_<NAME>
-// environment variables, then the command line, each overriding the one before; --help lists the
-// same table.
+// The process's settings: one table (config.cpp) of names, defaults, ranges, descriptions, the
+// member each sets and whether a running server takes a new value on SIGHUP. Values come from the
+// defaults, then a config file, then HOMERIG_SERVER_<NAME> environment variables, then the command
+// line, each overriding the one before; --help lists the same table.
 
 #include <cstdint>
 #include <limits>
@@ -10,7 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "service/game_limits.h"
 
@@ -33,8 +35,12 @@ struct ServerConfig {
   double rate_per_address;
   double burst_per_address;
   int request_timeout_seconds;
+  int idle_timeout_seconds;
+  std::size_t max_connections;  // 0: from the process's descriptor limit
   int shutdown_grace_seconds;
   bool log_requests;
+  std::string log_file;         // empty: stderr
+  std::string trusted_proxies;  // addresses and networks whose X-Forwarded-For is believed
 };
 
 // One row of the table. A number outside [min, max] is refused; a flag takes 0 or 1; a text takes
@@ -49,6 +55,9 @@ struct ConfigSetting {
   double max;
   std::string_view description;
   Member member;
+  bool reloads = false;  // SIGHUP applies a new value; else it waits for the next start
+  // For a text: why a value is not one of the row's, or nullopt when it is; nullptr: any text.
+  std::optional<std::string> (*check)(std::string_view text) = nullptr;
 };
 
 std::span<const ConfigSetting> config_settings();
@@ -64,10 +73,25 @@ std::optional<std::string> load_config_file(ServerConfig& config, const std::str
 // capitals).
 std::optional<std::string> apply_config_environment(ServerConfig& config);
 
+// Where a process's settings come from besides the defaults and the environment: a config file
+// and the command line's options.
+struct SettingSources {
+  std::string config_file;                                        // empty: none
+  std::vector<std::pair<std::string, std::string>> command_line;  // setting name, value
+};
+
+// The settings from every source in order: defaults, file, environment, command line. An error
+// text names the file and line, or the variable, of the first bad value.
+std::optional<std::string> load_settings(ServerConfig& config, const SettingSources& sources);
+
+// The value of the row's setting in config, as a config file would write it.
+std::string setting_value(const ServerConfig& config, const ConfigSetting& row);
+
 // The limits of the game listener's requests.
 GameLimits game_limits(const ServerConfig& config);
 
-// "HOST:PORT" split; nullopt when malformed.
+// "HOST:PORT" split, HOST an IPv4 address, a host name or an IPv6 address in brackets
+// ("[::1]:8080"; the host comes without them); nullopt when malformed.
 struct HostPort {
   std::string host;
   std::uint16_t port = 0;

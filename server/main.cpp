@@ -15,24 +15,23 @@ namespace {
 
 using homerig::ServerConfig;
 
+#ifndef HOMERIG_VERSION
+#define HOMERIG_VERSION "unknown"
+#endif
+
 std::string settings_footer() {
-  std::string text = "\nSettings (config file keys; environment HOMERIG_SERVER_<KEY>):\n";
+  std::string text =
+      "\nSettings (config file keys; environment HOMERIG_SERVER_<KEY>; [SIGHUP]: a running "
+      "server takes a new value on SIGHUP):\n";
   for (const auto& row : homerig::config_settings()) {
     text += "  " + std::string(row.name) + " (default '" + std::string(row.default_value) +
-            "'): " + std::string(row.description) + "\n";
+            "'): " + std::string(row.description) + (row.reloads ? " [SIGHUP]" : "") + "\n";
   }
   return text;
 }
 
-// Defaults, then the config file, then the environment; the command line is applied after.
-bool load_settings(ServerConfig& config, const std::string& config_file) {
-  if (!config_file.empty()) {
-    if (auto error = homerig::load_config_file(config, config_file)) {
-      std::fprintf(stderr, "homerig-server: %s\n", error->c_str());
-      return false;
-    }
-  }
-  if (auto error = homerig::apply_config_environment(config)) {
+bool settings_loaded(ServerConfig& config, const homerig::SettingSources& sources) {
+  if (auto error = homerig::load_settings(config, sources)) {
     std::fprintf(stderr, "homerig-server: %s\n", error->c_str());
     return false;
   }
@@ -42,13 +41,16 @@ bool load_settings(ServerConfig& config, const std::string& config_file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // serve is the default: a first argument that is an option other than --help means serve.
+  // serve is the default: a first argument that is an option other than --help or --version means
+  // serve.
   std::vector<std::string> args(argv, argv + argc);
-  if (args.size() == 1 || (args[1].starts_with("-") && args[1] != "--help" && args[1] != "-h")) {
+  if (args.size() == 1 || (args[1].starts_with("-") && args[1] != "--help" && args[1] != "-h" &&
+                           args[1] != "--version")) {
     args.insert(args.begin() + 1, "serve");
   }
 
   CLI::App app{"homerig-server: the game server of homerig"};
+  app.set_version_flag("--version", "homerig-server " HOMERIG_VERSION);
   app.require_subcommand(1);
 
   std::string config_file, listen, db, admin_listen;
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
   serve->add_option("--db", db, "database: sqlite:PATH or postgresql://...");
   serve->add_option("--admin-listen", admin_listen, "admin listener HOST:PORT (needs admin_token)");
   serve->add_option("--config", config_file, "config file of name = value lines");
+  bool init = false;
+  serve->add_flag("--init", init, "create the database when it does not exist (else: refuse)");
   serve->footer(settings_footer());
 
   std::string admin_config, admin_db;
@@ -73,27 +77,35 @@ int main(int argc, char** argv) {
   try {
     app.parse(static_cast<int>(raw.size()), raw.data());
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // --help and --version exit 0; every mistake on the command line is a usage error, 2.
+    return app.exit(e) == 0 ? 0 : 2;
   }
 
   ServerConfig config;
   if (serve->parsed()) {
-    if (!load_settings(config, config_file)) return 2;
-    if (!listen.empty()) config.listen = listen;
-    if (!db.empty()) config.db = db;
-    if (!admin_listen.empty()) config.admin_listen = admin_listen;
-    return homerig::run_serve(config);
+    homerig::SettingSources sources{config_file, {}};
+    for (const auto& [name, value] :
+         {std::pair{"listen", listen}, {"db", db}, {"admin_listen", admin_listen}}) {
+      if (!value.empty()) sources.command_line.emplace_back(name, value);
+    }
+    if (!settings_loaded(config, sources)) return 2;
+    return homerig::run_serve(config, sources,
+                              init ? homerig::IfMissing::Create : homerig::IfMissing::Refuse);
   }
 
-  if (!load_settings(config, admin_config)) return 2;
-  if (!admin_db.empty()) config.db = admin_db;
+  homerig::SettingSources sources{admin_config, {}};
+  if (!admin_db.empty()) sources.command_line.emplace_back("db", admin_db);
+  if (!settings_loaded(config, sources)) return 2;
   if (config.db.empty()) {
     std::fprintf(stderr, "homerig-server admin: no database given (--db sqlite:PATH)\n");
     return 2;
   }
   for (const auto& extra : admin->remaining()) words.push_back(extra);
+  // Only `init` makes a new database; any other verb on a path with none is a mistyped path.
+  const bool init_verb = words.size() == 1 && words[0] == "init";
   std::string error;
-  auto storage = homerig::open_storage(config.db, error);
+  auto storage = homerig::open_storage(
+      config.db, error, init_verb ? homerig::IfMissing::Create : homerig::IfMissing::Refuse);
   if (!storage) {
     std::fprintf(stderr, "homerig-server admin: %s\n", error.c_str());
     return 1;

@@ -1,10 +1,13 @@
 #include "open_storage.h"
 
+#include <filesystem>
+
 #include "storage/sqlite/sqlite_storage.h"
 
 namespace homerig {
 
-std::unique_ptr<Storage> open_storage(std::string_view url, std::string& error) {
+std::unique_ptr<Storage> open_storage(std::string_view url, std::string& error,
+                                      IfMissing if_missing) {
   constexpr std::string_view kSqlite = "sqlite:";
   if (url.starts_with(kSqlite)) {
     const std::string path(url.substr(kSqlite.size()));
@@ -12,7 +15,14 @@ std::unique_ptr<Storage> open_storage(std::string_view url, std::string& error) 
       error = "sqlite: needs a file path (sqlite:PATH)";
       return nullptr;
     }
-    return SqliteStorage::open(path, error);
+    const bool in_memory = path == ":memory:";
+    std::error_code ec;
+    if (!in_memory && if_missing == IfMissing::Refuse && !std::filesystem::exists(path, ec)) {
+      error = "no database at " + path + ": to start a new one there, give serve --init, or run `" +
+              "homerig-server admin --db " + std::string(url) + " init`";
+      return nullptr;
+    }
+    return SqliteStorage::open(path, error, in_memory || if_missing == IfMissing::Create);
   }
   if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
     error = "PostgreSQL storage is not built in this version of homerig-server; use sqlite:PATH";

@@ -10,9 +10,16 @@
 
 namespace homerig {
 
+// What to do when the database a --db value names does not exist yet.
+enum class IfMissing {
+  Create,  // make a new, empty one (tests; `serve --init`, `admin init`)
+  Refuse,  // stop with a message that says how to make one: a mistyped path starts no empty game
+};
+
 // Opens the database a --db value names ("sqlite:PATH", "sqlite::memory:" for a private database
 // in memory, or "postgresql://..."), running schema migrations. nullptr with `error` set when it
 // cannot.
-std::unique_ptr<Storage> open_storage(std::string_view url, std::string& error);
+std::unique_ptr<Storage> open_storage(std::string_view url, std::string& error,
+                                      IfMissing if_missing = IfMissing::Create);
 
 }  // namespace homerig

@@ -1,26 +1,61 @@
 #include "serve.h"
 
+#include <sys/resource.h>
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "admin/admin_service.h"
 #include "http/listener.h"
 #include "open_storage.h"
+#include "reload.h"
 #include "service/game_service.h"
 #include "service/metrics.h"
+#include "service_manager.h"
 
 namespace homerig {
 
 namespace net = boost::asio;
 
-int run_serve(const ServerConfig& config) {
+#ifndef HOMERIG_VERSION
+#define HOMERIG_VERSION "unknown"
+#endif
+
+namespace {
+
+// With no cap set, the connections may take the descriptors the process can still open, less a
+// reserve for what it opens later: the database's files, a backup, a reopened log.
+std::size_t connection_cap(std::size_t setting) {
+  if (setting > 0) return setting;
+  constexpr std::size_t kReserve = 32;
+  constexpr std::size_t kLeast = 8;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return std::size_t{1} << 20;
+  }
+  std::error_code ec;
+  std::size_t open = 0;
+  for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    ++open;
+  }
+  const auto limit_now = static_cast<std::size_t>(limit.rlim_cur);
+  return limit_now > open + kReserve + kLeast ? limit_now - open - kReserve : kLeast;
+}
+
+}  // namespace
+
+int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissing if_missing) {
   if (config.db.empty()) {
     std::fprintf(stderr, "homerig-server: no database given (--db sqlite:PATH)\n");
     return 2;
@@ -48,16 +83,33 @@ int run_serve(const ServerConfig& config) {
   }
 
   std::string error;
-  auto storage = open_storage(config.db, error);
+  const auto log = LogFile::open(config.log_file, error);
+  if (!log) {
+    std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
+    return 1;
+  }
+  auto storage = open_storage(config.db, error, if_missing);
   if (!storage) {
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
     return 1;
   }
+  // A database that cannot take a write (a full disk, say) would fail every request that changes
+  // something: better not to start.
+  if (const auto health = storage->check_health()) {
+    std::fprintf(stderr, "homerig-server: the database %s cannot be written: %s\n",
+                 config.db.c_str(), health.message().c_str());
+    return 1;
+  }
 
   Metrics metrics;
-  const LogSink sink = stderr_log_sink();
-  GameService game(*storage, game_limits(config), metrics, config.log_requests ? sink : LogSink{});
-  AdminService admin(*storage, metrics, config.admin_token, sink);
+  GameService game(*storage, game_limits(config), metrics, log->sink());
+  game.set_log_requests(config.log_requests);
+  // The settings table checked the list already.
+  game.set_trusted_proxies(
+      TrustedProxies::parse(config.trusted_proxies, error).value_or(TrustedProxies{}));
+  std::optional<AdminService> admin;
+  if (admin_address) admin.emplace(*storage, metrics, config.admin_token, log->sink());
+  SettingsReload settings(config, sources, *log, game, admin ? &*admin : nullptr);
 
   const int threads = config.threads > 0
                           ? config.threads
@@ -66,7 +118,8 @@ int run_serve(const ServerConfig& config) {
   SessionLimits limits;
   limits.max_body_bytes = config.max_body_bytes;
   limits.timeout = std::chrono::seconds(config.request_timeout_seconds);
-  SessionSet sessions;
+  limits.idle_timeout = std::chrono::seconds(config.idle_timeout_seconds);
+  SessionSet sessions(metrics);
   // One context per I/O thread; the first also runs the acceptors, signals and shutdown timer.
   std::vector<std::unique_ptr<net::io_context>> contexts;
   std::vector<net::io_context*> pool;
@@ -82,16 +135,19 @@ int run_serve(const ServerConfig& config) {
     for (auto* c : pool) c->stop();
   };
 
-  auto game_listener = std::make_shared<Listener>(
-      io, pool, sessions, limits, [&game](const HttpIn& in) { return game.handle(in); });
+  const std::size_t max_connections = connection_cap(config.max_connections);
+  auto game_listener =
+      std::make_shared<Listener>(io, pool, sessions, limits, max_connections, metrics,
+                                 [&game](const HttpIn& in) { return game.handle(in); });
   if (auto e = game_listener->open(game_address->host, game_address->port); !e.empty()) {
     std::fprintf(stderr, "homerig-server: %s\n", e.c_str());
     return 1;
   }
   std::shared_ptr<Listener> admin_listener;
-  if (admin_address) {
-    admin_listener = std::make_shared<Listener>(
-        io, pool, sessions, limits, [&admin](const HttpIn& in) { return admin.handle(in); });
+  if (admin) {
+    admin_listener =
+        std::make_shared<Listener>(io, pool, sessions, limits, max_connections, metrics,
+                                   [&admin](const HttpIn& in) { return admin->handle(in); });
     if (auto e = admin_listener->open(admin_address->host, admin_address->port); !e.empty()) {
       std::fprintf(stderr, "homerig-server: admin: %s\n", e.c_str());
       return 1;
@@ -101,9 +157,29 @@ int run_serve(const ServerConfig& config) {
   if (admin_listener)
     std::printf("admin listening on %s\n", admin_listener->local_address().c_str());
   std::fflush(stdout);
+  log->write(
+      LogLevel::Info,
+      "msg=\"started\" version=" HOMERIG_VERSION " listen=" + game_listener->local_address() +
+          (admin_listener ? " admin_listen=" + admin_listener->local_address() : "") + " threads=" +
+          std::to_string(threads) + " max_connections=" + std::to_string(max_connections));
 
   game_listener->start();
   if (admin_listener) admin_listener->start();
+  ServiceManager manager;
+  manager.ready("listening on " + game_listener->local_address());
+
+  // SIGHUP: the log opened again and the settings read again; the server goes on.
+  net::signal_set hangup(io, SIGHUP);
+  std::function<void()> await_hangup = [&] {
+    hangup.async_wait([&](const boost::system::error_code& ec, int) {
+      if (ec) return;
+      manager.reloading();
+      settings.reload();
+      manager.ready("listening on " + game_listener->local_address());
+      await_hangup();
+    });
+  };
+  await_hangup();
 
   // Shutdown: stop accepting, close idle connections, and give busy ones the grace time. The
   // timer is cancelled as soon as the last session is gone, which lets io.run() return.
@@ -111,7 +187,9 @@ int run_serve(const ServerConfig& config) {
   net::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](const boost::system::error_code& ec, int) {
     if (ec) return;
-    std::fprintf(stderr, "homerig-server: stopping\n");
+    log->write(LogLevel::Info, "msg=\"stopping\"");
+    manager.stopping();
+    hangup.cancel();
     game_listener->stop();
     if (admin_listener) admin_listener->stop();
     grace.expires_after(std::chrono::seconds(config.shutdown_grace_seconds));
@@ -132,7 +210,7 @@ int run_serve(const ServerConfig& config) {
   io.run();
   for (auto& w : workers) w.join();
   storage.reset();  // checkpoint and close before reporting the stop
-  std::fprintf(stderr, "homerig-server: stopped\n");
+  log->write(LogLevel::Info, "msg=\"stopped\"");
   return 0;
 }
 

@@ -45,7 +45,7 @@ if [ -n "${HOMERIG_PLAY_SERVER:-}" ]; then
   echo "playing against the server at $url"
 elif [ -x "$server" ]; then
   log=$data/server.log
-  "$server" serve --listen "${HOMERIG_PLAY_LISTEN:-127.0.0.1:0}" --db "sqlite:$data/server.sqlite" \
+  "$server" serve --listen "${HOMERIG_PLAY_LISTEN:-127.0.0.1:0}" --db "sqlite:$data/server.sqlite" --init \
     >"$log" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do

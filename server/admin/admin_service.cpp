@@ -1,22 +1,41 @@
 #include "admin/admin_service.h"
 
+#include <openssl/crypto.h>
+#include <openssl/sha.h>
+
 #include "admin/admin_verbs.h"
 #include "wire/form_codec.h"
 
 namespace homerig {
 
-AdminService::AdminService(Storage& storage, const Metrics& metrics, std::string token, LogSink log)
-    : storage_(storage), metrics_(metrics), expected_("Bearer " + token), log_(std::move(log)) {}
+namespace {
 
-// Compares every byte whatever the first mismatch, so the answer time tells nothing.
+using Digest = std::array<unsigned char, SHA256_DIGEST_LENGTH>;
+
+Digest digest_of(std::string_view text) {
+  Digest digest{};
+  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest.data());
+  return digest;
+}
+
+}  // namespace
+
+AdminService::AdminService(Storage& storage, const Metrics& metrics, std::string token, LogSink log)
+    : storage_(storage), health_(storage), metrics_(metrics), log_(std::move(log)) {
+  set_token(token);
+}
+
+void AdminService::set_token(const std::string& token) {
+  std::lock_guard lock(mutex_);
+  expected_ = digest_of("Bearer " + token);
+}
+
+// The digests of the two texts are compared in constant time, so neither the answer time nor the
+// length of what was sent tells anything about the token.
 bool AdminService::authorised(const HttpIn& request) const {
-  const std::string& given = request.authorization;
-  unsigned diff = given.size() == expected_.size() ? 0 : 1;
-  for (std::size_t i = 0; i < expected_.size(); ++i) {
-    diff |= static_cast<unsigned char>(expected_[i]) ^
-            static_cast<unsigned char>(i < given.size() ? given[i] : 0);
-  }
-  return diff == 0;
+  const Digest given = digest_of(request.authorization);
+  std::lock_guard lock(mutex_);
+  return CRYPTO_memcmp(given.data(), expected_.data(), given.size()) == 0;
 }
 
 HttpOut AdminService::handle(const HttpIn& request) {
@@ -25,10 +44,7 @@ HttpOut AdminService::handle(const HttpIn& request) {
   if (!authorised(request)) {
     out = {401, "admin token required\n"};
   } else if (path == "/healthz" && request.method == "GET") {
-    const auto error = storage_.transact(TxMode::Read, [](StorageTx& tx) {
-      tx.setting("health");
-      return true;
-    });
+    const auto error = health_.status();
     out = error ? HttpOut{503, "storage: " + error.message() + "\n"} : HttpOut{200, "ok\n"};
   } else if (path == "/metrics" && request.method == "GET") {
     out = {200, metrics_.prometheus_text(), "text/plain; version=0.0.4"};
@@ -41,15 +57,24 @@ HttpOut AdminService::handle(const HttpIn& request) {
       for (const auto& f : *form) {
         if (f.name == "arg") words.push_back(f.value);
       }
-      const auto result = run_admin_verb(storage_, words);
-      out = {result.ok ? 200 : 400, result.text};
+      // A backup would be written where this process runs, at a path named over the network, and
+      // would hold every request up for its duration.
+      if (!words.empty() && words[0] == "backup") {
+        out = {400,
+               "backup runs from the command line on the database's machine: "
+               "homerig-server admin --db URL backup FILE\n"};
+      } else {
+        const auto result = run_admin_verb(storage_, words);
+        out = {result.ok ? 200 : 400, result.text};
+      }
     }
   } else {
     out = {404, "unknown admin path\n"};
   }
   if (log_) {
-    log_("admin method=" + request.method.substr(0, 8) + " path=" + path.substr(0, 64) +
-         " status=" + std::to_string(out.status));
+    log_(out.status >= 500 ? LogLevel::Error : LogLevel::Info,
+         "listener=admin method=" + printable(request.method, 8) + " path=" + printable(path, 64) +
+             " status=" + std::to_string(out.status));
   }
   return out;
 }

@@ -169,6 +169,14 @@ AdminResult show_player(Storage& storage, const std::vector<std::string>& w) {
   return result;
 }
 
+AdminResult backup(Storage& storage, const std::vector<std::string>& w) {
+  if (w.size() != 2 || w[1].empty()) return fail("usage: backup FILE");
+  if (const auto error = storage.backup(w[1])) {
+    return fail("backup to " + w[1] + " failed: " + error.message());
+  }
+  return {true, "backup written to " + w[1] + "\n"};
+}
+
 void add_usage_line(std::string& usage, std::string words, std::string_view help) {
   words.resize(std::max(words.size() + 1, kHelpColumn), ' ');
   usage += words + std::string(help) + "\n";
@@ -191,6 +199,8 @@ std::string make_usage() {
   }
   add_usage_line(usage, "player CODE",
                  "print the player, its mirror, friends and waiting transfers");
+  add_usage_line(usage, "init", "create the database when it does not exist, and migrate it");
+  add_usage_line(usage, "backup FILE", "copy the live database to the new file FILE");
   return usage;
 }
 
@@ -206,6 +216,9 @@ AdminResult run_admin_verb(Storage& storage, const std::vector<std::string>& w) 
   const std::string& verb = w[0];
   if (verb == "friend") return friends(storage, w);
   if (verb == "player") return show_player(storage, w);
+  if (verb == "backup") return backup(storage, w);
+  // The command line creates the database before it runs the verb; an open one is ready.
+  if (verb == "init" && w.size() == 1) return {true, "the database is ready\n"};
   for (const auto& v : kPlayerVerbs) {
     if (v.verb == verb) return set_player_value(storage, w, v);
   }

@@ -4,7 +4,7 @@
 // CODE STATE, sanction CODE N, reentry CODE WORD, ads-off CODE 0|1) and one verb per server-wide
 // setting, made from the operator settings table (handlers/operator_settings.h): course N,
 // course-drift PERCENT HOURS, ads-network N, min-version TEXT, ban-real N,
-// leaderboard-period TEXT.
+// leaderboard-period TEXT; init (the database is open, so ready) and backup FILE.
 
 #include <string>
 #include <string_view>

@@ -14,7 +14,7 @@ std::optional<std::string_view> field(const Form& form, std::string_view name) {
 std::optional<std::int32_t> code_field(const Form& form, std::string_view name) {
   const auto text = field(form, name);
   if (!text) return std::nullopt;
-  const auto code = read_int(*text);
+  const auto code = read_int_text(*text);
   if (!code || *code <= 0) return std::nullopt;
   return code;
 }

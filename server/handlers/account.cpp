@@ -4,6 +4,7 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
+#include "handlers/names.h"
 #include "handlers/operator_settings.h"
 #include "wire/endpoints.h"
 #include "wire/state_report.h"
@@ -28,8 +29,8 @@ HandlerReply find_user(const Form& form, const RequestContext&, StorageTx& tx) {
 // registrations of one name, whatever "/find_user.php" answered to each before.
 HandlerReply get_email(const Form& form, const RequestContext& context, StorageTx& tx) {
   const auto username = field(form, "username");
-  if (!username || username->empty()) return refuse(400, "username missing");
-  if (username->size() > kMaxNameBytes) return refuse(400, "username too long");
+  if (!username) return refuse(400, "username missing");
+  if (const auto why = name_refusal(*username)) return refuse(400, std::string(*why));
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   // The name may be the player's already: repeated, or claimed by a leaderboard message that

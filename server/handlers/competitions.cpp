@@ -64,8 +64,8 @@ HandlerReply friends_comp(const Form& form, const RequestContext& context, Stora
   const auto kind_text = field(form, "Type");
   const auto duration_text = field(form, "Text");
   // -1 stands for a missing or unreadable field; both are refused below.
-  const std::int32_t kind = kind_text ? read_int(*kind_text).value_or(-1) : -1;
-  const std::int32_t duration = duration_text ? read_int(*duration_text).value_or(-1) : -1;
+  const std::int32_t kind = kind_text ? read_int_text(*kind_text).value_or(-1) : -1;
+  const std::int32_t duration = duration_text ? read_int_text(*duration_text).value_or(-1) : -1;
   if (kind != 0 && kind != 1) return refuse(400, "Type must be 0 or 1");
   if (duration < 0 || duration > 2) return refuse(400, "Text must be 0, 1 or 2");
   const auto others = participants(form);

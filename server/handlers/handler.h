@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "storage/storage.h"
 #include "wire/form.h"
@@ -25,10 +26,13 @@ struct RequestContext {
 struct HandlerReply {
   int status = 200;
   std::string body;
+  std::error_code storage_error;  // set with status 500 when the database failed
 };
 
-inline HandlerReply reply_text(std::string body) { return {200, std::move(body)}; }
-inline HandlerReply refuse(int status, std::string reason) { return {status, std::move(reason)}; }
+inline HandlerReply reply_text(std::string body) { return {200, std::move(body), {}}; }
+inline HandlerReply refuse(int status, std::string reason) {
+  return {status, std::move(reason), {}};
+}
 
 using Handler = std::function<HandlerReply(const Form&, const RequestContext&, StorageTx&)>;
 

@@ -3,6 +3,7 @@
 // function of the form, the request context and one transaction.
 
 #include "handlers/handler.h"
+#include "handlers/names.h"
 #include "wire/names.h"
 
 namespace homerig {

@@ -4,6 +4,7 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
+#include "handlers/names.h"
 #include "handlers/operator_settings.h"
 #include "handlers/values.h"
 #include "wire/keys.h"
@@ -24,7 +25,7 @@ std::string place_text(std::int64_t place) {
 // claim it; the registration then finds the name already its player's. Nullopt: not claimable.
 std::optional<std::int32_t> claim_for_unnamed_sender(std::string_view name,
                                                      const RequestContext& context, StorageTx& tx) {
-  if (name.empty() || name.size() > kMaxNameBytes || context.install.empty()) return std::nullopt;
+  if (name_refusal(name) || context.install.empty()) return std::nullopt;
   const auto sender = tx.code_of_install(context.install);
   if (!sender) return std::nullopt;
   const auto player = tx.player(*sender);

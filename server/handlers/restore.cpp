@@ -6,6 +6,7 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
+#include "handlers/names.h"
 #include "handlers/operator_settings.h"
 #include "wire/restore_codec.h"
 #include "wire/value_text.h"
@@ -59,10 +60,9 @@ HandlerReply open_course(const Form&, const RequestContext& context, StorageTx& 
 // The house upload and the company registration share a path; the fields tell them apart.
 HandlerReply house_balance(const Form& form, const RequestContext& context, StorageTx& tx) {
   if (const auto company = field(form, "company_name")) {
-    if (company->empty()) return refuse(400, "company_name empty");
-    if (company->size() > kMaxNameBytes) return refuse(400, "company_name too long");
+    if (const auto why = name_refusal(*company)) return refuse(400, "company_" + std::string(*why));
     const auto logo_text = field(form, "logo");
-    const auto logo = logo_text ? read_int(*logo_text) : std::optional<std::int32_t>(0);
+    const auto logo = logo_text ? read_int_text(*logo_text) : std::optional<std::int32_t>(0);
     if (!logo) return refuse(400, "malformed logo");
     auto access = owner_write(form, context, tx);
     if (!access.ok()) return access.refusal;

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "handlers/access.h"
 #include "handlers/handlers.h"
 #include "handlers/standings.h"
@@ -11,7 +13,7 @@ namespace homerig {
 // competition status, which the competition table asks of each friend.
 HandlerReply friends_list(const Form& form, const RequestContext& context, StorageTx& tx) {
   if (const auto num = field(form, "num")) {
-    const auto slot = read_int(*num);
+    const auto slot = read_int_text(*num);
     if (!slot) return refuse(400, "malformed num");
     const auto score = field(form, "score");
     if (score && *score != "1") return refuse(400, "malformed score");
@@ -45,10 +47,24 @@ HandlerReply delete_friend(const Form& form, const RequestContext& context, Stor
 // The message names only the receiver; the sender is whoever owns the request's install secret.
 // The sender's mirrored dollars are debited in the same transaction, so the same dollars cannot
 // be sent twice before the device's next upload.
+namespace {
+
+// Dollars the receiver's game can still take in: the 32-bit top less its mirrored dollars and
+// every transfer still waiting for it.
+std::int64_t receiver_room(StorageTx& tx, std::int32_t receiver) {
+  const auto stored = tx.mirror(receiver, keys::kBalanceDollars);
+  std::int64_t held = stored ? read_int(*stored).value_or(0) : 0;
+  for (const Transfer& t : tx.waiting_transfers(receiver, std::numeric_limits<std::int32_t>::max()))
+    held += t.amount;
+  return std::int64_t{std::numeric_limits<std::int32_t>::max()} - held;
+}
+
+}  // namespace
+
 HandlerReply send_money(const Form& form, const RequestContext& context, StorageTx& tx) {
   const auto receiver = code_field(form);
-  const auto amount_text = field(form, "dollars");
-  const auto amount = amount_text ? read_int(*amount_text) : std::nullopt;
+  // A missing field reads as the empty text, which is no integer.
+  const auto amount = read_int_text(field(form, "dollars").value_or(std::string_view{}));
   if (!receiver || !amount) return refuse(400, "code or dollars missing or malformed");
   if (*amount < 0) return refuse(400, "negative amount");
   if (context.install.empty()) return refuse(403, "install secret missing");
@@ -61,6 +77,11 @@ HandlerReply send_money(const Form& form, const RequestContext& context, Storage
   const auto stored = tx.mirror(*sender, keys::kBalanceDollars);
   const std::int32_t balance = stored ? read_int(*stored).value_or(0) : 0;
   if (*amount > balance) return refuse(409, "amount over balance");
+  // The receiver's game holds dollars in 32 bits: a transfer it could never take in is refused
+  // now, in this transaction, rather than left waiting for good.
+  if (*amount > 0 && *amount > receiver_room(tx, *receiver)) {
+    return refuse(409, "receiver cannot hold the amount");
+  }
   if (*amount > 0) {
     tx.set_mirror(*sender, keys::kBalanceDollars, int_text(balance - *amount));
     tx.add_transfer(*sender, *receiver, *amount, context.now);

@@ -37,7 +37,7 @@ HandlerReply transfers_waiting(const Form& form, const RequestContext& context, 
 // The reply is how many were still waiting.
 HandlerReply transfers_received(const Form& form, const RequestContext& context, StorageTx& tx) {
   const auto id_text = field(form, "id");
-  const auto id = id_text ? read_int(*id_text) : std::nullopt;
+  const auto id = id_text ? read_int_text(*id_text) : std::nullopt;
   if (!id || *id < 0) return refuse(400, "id missing or malformed");
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;

@@ -9,7 +9,7 @@ namespace homerig {
 
 std::optional<CheckedValue> check_value(ValueKind kind, std::string_view text) {
   if (kind == ValueKind::Int) {
-    const auto value = read_int(text);
+    const auto value = read_int_text(text);
     if (!value) return std::nullopt;
     return CheckedValue{int_text(*value), static_cast<double>(*value), 0};
   }

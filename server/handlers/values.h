@@ -18,7 +18,8 @@ struct CheckedValue {
   char decimal = 0;  // decimal separator seen in a float text, 0 when it had none
 };
 
-// nullopt when the text is not a value of that kind (a float may use ',' or '.' as separator).
+// nullopt when the text is not a value of that kind: an integer in its wire form only
+// (read_int_text), a float with ',' or '.' as separator.
 std::optional<CheckedValue> check_value(ValueKind kind, std::string_view text);
 
 // A mirrored text as the game reads it: floats with the player's decimal separator.

@@ -1,12 +1,21 @@
 #pragma once
 // One game request from its raw parts to its answer: limits, routing, form parsing, the handler's
 // transaction, metrics and the log line. No sockets here; the session hands requests in.
+//
+// Besides the game's endpoints it answers GET /readyz, the balancer's readiness probe: 200
+// "ready" while the database takes writes, else 503 with the reason. It needs no token, tells
+// nothing but that, and is not rate-limited (the answer is reused for a second).
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
+#include "service/client_address.h"
 #include "service/game_limits.h"
+#include "service/health_check.h"
 #include "service/http_exchange.h"
 #include "service/log_sink.h"
 #include "service/metrics.h"
@@ -18,21 +27,40 @@ namespace homerig {
 // Shared by every I/O thread; storage, metrics and the sink must outlive it.
 class GameService {
  public:
+  // Every request is logged to `log` (one line each, at info; a database failure at error, with
+  // its reason) until set_log_requests(false), which leaves only the errors.
   GameService(Storage& storage, const GameLimits& limits, Metrics& metrics, LogSink log);
 
   HttpOut handle(const HttpIn& request);
+
+  // Settings a running server may change (SIGHUP): requests that have begun keep the old ones.
+  void set_limits(const GameLimits& limits);
+  void set_log_requests(bool on) { log_requests_ = on; }
+  // Whose X-Forwarded-For header names the client (none until set).
+  void set_trusted_proxies(TrustedProxies proxies);
 
   // Unix seconds for handlers; tests replace it to move time.
   std::function<std::int64_t()> unix_now;
 
  private:
-  HttpOut answer(const HttpIn& request, const std::string& path, std::string& code_for_log);
+  // The settings one request runs with.
+  struct Settings {
+    GameLimits limits;
+    std::shared_ptr<const TrustedProxies> proxies;
+  };
+  HttpOut answer(const HttpIn& request, const Settings& settings, const std::string& client,
+                 const std::string& path, std::string& code_for_log,
+                 std::error_code& storage_error);
+  Settings settings() const;
 
   Storage& storage_;
-  const GameLimits limits_;
   Metrics& metrics_;
   LogSink log_;
+  std::atomic<bool> log_requests_{true};
   Router router_;
+  HealthCheck health_;
+  mutable std::mutex settings_mutex_;
+  Settings settings_;
   RateLimiter per_code_;
   RateLimiter per_address_;
   std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();

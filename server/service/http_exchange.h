@@ -13,6 +13,7 @@ struct HttpIn {
   std::string body;
   std::string peer;           // remote address
   std::string authorization;  // the Authorization header, read by the admin listener only
+  std::string forwarded_for;  // every X-Forwarded-For header, joined by commas in their order
 };
 
 struct HttpOut {

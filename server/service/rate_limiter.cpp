@@ -4,9 +4,15 @@
 
 namespace homerig {
 
-bool RateLimiter::allow(std::string_view key, double now) {
-  if (rate_ <= 0) return true;
+void RateLimiter::set_rate(double rate, double burst) {
   std::lock_guard lock(mutex_);
+  rate_ = rate;
+  burst_ = burst < 1 ? 1 : burst;
+}
+
+bool RateLimiter::allow(std::string_view key, double now) {
+  std::lock_guard lock(mutex_);
+  if (rate_ <= 0) return true;
   // A full bucket is the same as no bucket, so buckets that have refilled are dropped now and
   // then; memory follows the number of recently active keys.
   if (buckets_.size() > 4096 && now - last_prune_ > burst_ / rate_) prune(now);

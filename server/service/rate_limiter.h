@@ -12,7 +12,10 @@ namespace homerig {
 class RateLimiter {
  public:
   // rate 0 lets everything through.
-  RateLimiter(double rate, double burst) : rate_(rate), burst_(burst < 1 ? 1 : burst) {}
+  RateLimiter(double rate, double burst) { set_rate(rate, burst); }
+
+  // New rates from now on; buckets keep their tokens, up to the new burst.
+  void set_rate(double rate, double burst);
 
   // Takes one token for key at time now (seconds, any steady origin); false when none is left.
   bool allow(std::string_view key, double now);
@@ -26,8 +29,8 @@ class RateLimiter {
   };
   void prune(double now);
 
-  const double rate_;
-  const double burst_;
+  double rate_;
+  double burst_;
   mutable std::mutex mutex_;
   std::unordered_map<std::string, Bucket> buckets_;
   double last_prune_ = 0;

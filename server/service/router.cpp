@@ -111,7 +111,7 @@ HandlerReply dispatch(const Route& route, const Form& form, const RequestContext
     reply = route.handler(form, context, tx);
     return reply.status < 400;
   });
-  if (error) return refuse(500, "storage error: " + error.message());
+  if (error) return {500, "storage error: " + error.message(), error};
   return reply;
 }
 

@@ -5,6 +5,7 @@
 // and write through it, and say whether the work is to be kept. Everything one handler does is
 // one transaction, so a refused request leaves the database exactly as it was.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -154,7 +155,8 @@ class StorageTx {
   virtual void stop_competition(std::int64_t id) = 0;
 
   // Every row of every table, in an order fixed by the rows' contents, one line each: two dumps
-  // are equal exactly when the databases hold the same data. For tests that compare a database
+  // are equal exactly when the databases hold the same data (what the health probe writes is
+  // none). For tests that compare a database
   // before and after; it reads everything, so no request handler calls it.
   virtual std::string dump() = 0;
 };
@@ -170,6 +172,22 @@ class Storage {
   // Runs body in one transaction. body returns true to commit, false to roll back. Returns a
   // database error when the transaction could not run or commit (it is then rolled back).
   virtual std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) = 0;
+
+  // Whether the database takes writes now, for the health and readiness probes: an error while
+  // it does not. A backend commits a small write of its own, outside the data StorageTx reads
+  // (so that a full disk, a file made read-only or a lost server shows), and also reports a
+  // write transaction that failed in the last kWriteFailureMemory when no write transaction has
+  // succeeded since (a full disk may still take the probe's small write). As slow as a write
+  // transaction; call it no more than about once a second.
+  virtual std::error_code check_health() = 0;
+  static constexpr std::chrono::seconds kWriteFailureMemory{30};
+
+  // Writes a copy of the whole database, as it was at one moment, to a new file at
+  // `destination`, while other transactions (of this process or others) go on; the copy opens as
+  // a database of this backend. The file appears whole or not at all. An error when destination
+  // exists already or cannot be written, and std::errc::operation_not_supported for a backend that
+  // keeps no file of its own (PostgreSQL: pg_dump makes its backups).
+  virtual std::error_code backup(const std::string& destination) = 0;
 };
 
 }  // namespace homerig

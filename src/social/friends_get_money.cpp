@@ -70,18 +70,25 @@ Flow Friends_Get_Money::collect() {
   std::int32_t highest = recorded;
   std::int64_t added = 0;
   std::string lines;
-  for (const TransferNote& note : *notes) {
+  // Lowest number first, and only while the balance stays within the 32 bits the game counts in:
+  // the first transfer that does not fit stays waiting (unacknowledged), with every later one,
+  // until the player has spent enough. No dollar is dropped.
+  std::vector<TransferNote> ordered = *notes;
+  std::sort(ordered.begin(), ordered.end(),
+            [](const TransferNote& a, const TransferNote& b) { return a.id < b.id; });
+  const std::int64_t room =
+      std::int64_t{std::numeric_limits<std::int32_t>::max()} - st.ReadInt(keys::kBalanceDollars);
+  for (const TransferNote& note : ordered) {
     if (note.id <= recorded) continue;
-    highest = std::max(highest, note.id);
+    if (note.dollars > room - added) break;
+    highest = note.id;
     added += note.dollars;
     if (!lines.empty()) lines += '\n';
     lines += arrival_line(note);
   }
   if (highest > recorded) {
-    // A balance past the 32 bits the game counts in stops at their top.
-    const std::int64_t balance = std::min<std::int64_t>(st.ReadInt(keys::kBalanceDollars) + added,
-                                                        std::numeric_limits<std::int32_t>::max());
-    st.WriteInt(keys::kBalanceDollars, static_cast<std::int32_t>(balance));
+    st.WriteInt(keys::kBalanceDollars,
+                static_cast<std::int32_t>(st.ReadInt(keys::kBalanceDollars) + added));
     st.WriteInt(keys::kTransferReceived, highest);
     Text.set_text(lines);
     Panel.show();

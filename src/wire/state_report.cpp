@@ -18,7 +18,7 @@ std::optional<std::array<std::int32_t, N>> read_dashes(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     const auto dash = text.find('-', start);
-    const auto value = read_int(text.substr(start, dash - start));
+    const auto value = read_int_text(text.substr(start, dash - start));
     if (!value || count == N) return std::nullopt;
     values[count++] = *value;
     if (dash == std::string_view::npos) break;

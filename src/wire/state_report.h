@@ -36,7 +36,8 @@ std::string upgrades_text(const std::array<std::string, 4>& part_texts);
 // A value of the report's amount fields: the text followed by '*'.
 std::string starred(std::string_view text);
 
-// Each reading gives nullopt unless the whole text has exactly that form.
+// Each reading gives nullopt unless the whole text has exactly that form, every integer in the
+// form int_text writes.
 std::optional<PcFlags> read_pc_flags(std::string_view text);
 std::optional<PartLevels> read_upgrades(std::string_view text);
 std::optional<std::string_view> read_starred(std::string_view text);

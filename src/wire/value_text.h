@@ -31,6 +31,11 @@ double round4_half_even(double value);
 // accepted; anything else, an empty text or a value out of range gives nullopt.
 std::optional<std::int32_t> read_int(std::string_view text);
 
+// Integer in a request: exactly the text int_text writes (digits, a leading '-' when negative, no
+// leading zeros, "-0" not included, nothing around it) of a 32-bit value; anything else gives
+// nullopt. The server reads every integer of a request with it; replies use read_int.
+std::optional<std::int32_t> read_int_text(std::string_view text);
+
 // Float reply in the locale's number format: white space around, an optional sign, digits, the
 // decimal separator, an exponent. The integer digits may be grouped by the other one of '.' and
 // ',', and then only in groups of three after a first group of one to three ("1,234.5"; "1,5"

@@ -81,7 +81,7 @@ export HOMERIG_SERVER_RATE_PER_CODE HOMERIG_SERVER_RATE_PER_ADDRESS
 # Made here, not by the background job's redirections, which may come after the first read.
 : >"$work/server.out"
 : >"$work/server.err"
-"$server_exe" serve --listen 127.0.0.1:0 --db "$db" >>"$work/server.out" 2>>"$work/server.err" &
+"$server_exe" serve --listen 127.0.0.1:0 --db "$db" --init >>"$work/server.out" 2>>"$work/server.err" &
 server_pid=$!
 
 address=""
@@ -193,7 +193,8 @@ wait "$server_pid" || status=$?
 server_pid=""
 [ "$status" -eq 0 ] || die "the server exited with status $status after SIGTERM"
 # Every refusal the server logged must be one the script announced, and the other way round.
-sed -n 's/^method=[A-Z]* \(path=[^ ]* status=[4-9][0-9][0-9]\) .*/\1/p' "$work/server.err" |
+sed -n 's/^time=[^ ]* level=[a-z]* method=[A-Z]* \(path=[^ ]* status=[4-9][0-9][0-9]\) .*/\1/p' \
+  "$work/server.err" |
   sort -u >"$work/refusals.found"
 sort -u "$work/refusals.expected" -o "$work/refusals.expected"
 unexpected=$(comm -23 "$work/refusals.found" "$work/refusals.expected")

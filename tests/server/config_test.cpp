@@ -29,7 +29,9 @@ std::string member_text(const ServerConfig& config, const ConfigSetting& row) {
 
 // A value of the row other than its default: the bottom of its range, or one above.
 std::string other_value(const ConfigSetting& row) {
-  if (std::holds_alternative<std::string ServerConfig::*>(row.member)) return "other";
+  if (std::holds_alternative<std::string ServerConfig::*>(row.member)) {
+    return row.check == nullptr ? "other" : "127.0.0.1";  // the one checked text is an address list
+  }
   const double bottom =
       row.default_value == std::to_string(static_cast<long long>(row.min)) ? row.min + 1 : row.min;
   return std::to_string(static_cast<long long>(bottom));
@@ -41,6 +43,10 @@ TEST(ServerConfigTest, EverySettingSetsItsOwnMemberOnly) {
     ServerConfig config;
     const std::string value = other_value(row);
     ASSERT_EQ(apply_config_setting(config, row.name, value), std::nullopt) << row.name;
+    // A reload carries a value over by its text: the text gives the value back.
+    ServerConfig copy;
+    ASSERT_EQ(apply_config_setting(copy, row.name, setting_value(config, row)), std::nullopt);
+    EXPECT_EQ(member_text(copy, row), member_text(config, row)) << row.name;
     for (const ConfigSetting& other : config_settings()) {
       if (&other == &row) {
         EXPECT_NE(member_text(config, other), member_text(defaults, other)) << row.name;
@@ -69,7 +75,44 @@ TEST(ServerConfigTest, EnvironmentOverridesTheFileAndErrorsNameWhereTheValueCame
   std::ofstream(path) << "threads = 2\nlog_requests = yes\n";
   EXPECT_EQ(load_config_file(config, path.string()),
             path.string() + ":2: bad value 'yes' for log_requests");
+  std::ofstream(path) << "trusted_proxies = 10.0.0.0/8, 10.1.0.0/33\n";
+  EXPECT_EQ(load_config_file(config, path.string()),
+            path.string() +
+                ":1: bad value '10.0.0.0/8, 10.1.0.0/33' for trusted_proxies: '10.1.0.0/33' has a "
+                "bad prefix length");
   std::filesystem::remove(path);
+}
+
+TEST(ServerConfigTest, ListenAddressesSplitIntoHostAndPort) {
+  struct Case {
+    const char* text;
+    std::optional<std::pair<std::string, int>> expected;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:8080", std::pair{"127.0.0.1", 8080}},
+      {"localhost:0", std::pair{"localhost", 0}},
+      {"game.example.org:443", std::pair{"game.example.org", 443}},
+      {"[::1]:0", std::pair{"::1", 0}},
+      {"[::]:8080", std::pair{"::", 8080}},
+      {"[fe80::1%lo]:80", std::pair{"fe80::1%lo", 80}},
+      {"::1:8080", std::nullopt},  // ambiguous without brackets
+      {"[::1]", std::nullopt},
+      {"[]:80", std::nullopt},
+      {"[::1:80", std::nullopt},
+      {"localhost", std::nullopt},
+      {":8080", std::nullopt},
+      {"localhost:", std::nullopt},
+      {"localhost:65536", std::nullopt},
+      {"localhost:-1", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parse_host_port(c.text);
+    ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << c.text;
+    if (parsed) {
+      EXPECT_EQ(parsed->host, c.expected->first) << c.text;
+      EXPECT_EQ(parsed->port, c.expected->second) << c.text;
+    }
+  }
 }
 
 }  // namespace

@@ -18,6 +18,13 @@ class FailingStorage final : public Storage {
   FailingStorage(Storage& inner, int fail_from) : inner_(inner), fail_from_(fail_from) {}
 
   std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) override;
+  // Counted as one call each, like transact.
+  std::error_code check_health() override {
+    return fails_now() ? std::make_error_code(std::errc::io_error) : inner_.check_health();
+  }
+  std::error_code backup(const std::string& destination) override {
+    return fails_now() ? std::make_error_code(std::errc::io_error) : inner_.backup(destination);
+  }
 
   // Calls counted so far; below fail_from when none failed.
   int calls() const { return calls_; }

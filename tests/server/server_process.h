@@ -2,15 +2,21 @@
 // The real homerig-server on a loopback port with a temporary database, and raw HTTP to it.
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,8 +25,11 @@ namespace homerig {
 
 class ServerProcess {
  public:
-  // db replaces the temporary SQLite file when given; extra arguments go after the standard ones.
-  explicit ServerProcess(std::vector<std::string> extra = {}, std::string db = "") {
+  // db replaces the temporary SQLite file when given (the temporary one is made with --init);
+  // extra arguments go after the standard ones (a --listen of theirs replaces 127.0.0.1:0);
+  // in_child runs in the child just before it becomes the server (limits, environment, user).
+  explicit ServerProcess(std::vector<std::string> extra = {}, std::string db = "",
+                         std::function<void()> in_child = {}) {
     dir_ =
         std::filesystem::temp_directory_path() /
         ("homerig-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
@@ -34,12 +43,13 @@ class ServerProcess {
         ::dup2(::fileno(log), STDERR_FILENO);
       ::close(out[0]);
       ::close(out[1]);
-      std::vector<std::string> args = {HOMERIG_SERVER_EXECUTABLE,
-                                       "serve",
-                                       "--listen",
-                                       "127.0.0.1:0",
-                                       "--db",
+      if (in_child) in_child();
+      std::vector<std::string> args = {HOMERIG_SERVER_EXECUTABLE, "serve", "--db",
                                        db.empty() ? "sqlite:" + db_path() : db};
+      if (db.empty()) args.push_back("--init");
+      if (std::find(extra.begin(), extra.end(), "--listen") == extra.end()) {
+        args.insert(args.end(), {"--listen", "127.0.0.1:0"});
+      }
       args.insert(args.end(), extra.begin(), extra.end());
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
@@ -53,8 +63,11 @@ class ServerProcess {
     char c;
     while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
     stdout_fd_ = out[0];
-    const std::string prefix = "listening on 127.0.0.1:";
-    if (line.rfind(prefix, 0) == 0) port_ = std::stoi(line.substr(prefix.size()));
+    first_line_ = line;
+    const auto colon = line.rfind(':');
+    if (line.starts_with("listening on ") && colon != std::string::npos) {
+      port_ = std::stoi(line.substr(colon + 1));
+    }
   }
 
   ~ServerProcess() {
@@ -68,6 +81,15 @@ class ServerProcess {
   }
 
   int port() const { return port_; }
+  // What the server printed first ("listening on HOST:PORT" when it started).
+  const std::string& first_line() const { return first_line_; }
+  pid_t pid() const { return pid_; }
+  std::filesystem::path dir() const { return dir_; }
+  // What the server wrote to stderr so far.
+  std::string log() const {
+    std::ifstream in(dir_ / "stderr.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 
   // The port of the "admin listening on 127.0.0.1:PORT" line that follows the first.
   int second_line_port() {
@@ -131,6 +153,37 @@ class ServerProcess {
     return data;
   }
 
+  // Later receives on fd give up after this long instead of waiting for good.
+  static void set_receive_timeout(int fd, std::chrono::seconds limit) {
+    timeval tv{};
+    tv.tv_sec = static_cast<time_t>(limit.count());
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  }
+
+  // True when the server closes fd within the time (whatever it sends first), false when the
+  // connection is still open then.
+  static bool closed_by_server(int fd, std::chrono::seconds limit) {
+    set_receive_timeout(fd, limit);
+    char buffer[4096];
+    while (true) {
+      const auto n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n == 0) return true;
+      if (n < 0) return errno == ECONNRESET;
+    }
+  }
+
+  // One request on a fresh connection that the server is asked to close after answering; empty
+  // when no answer came within the time.
+  static std::string exchange_within(int port, const std::string& raw, std::chrono::seconds limit) {
+    const int fd = connect_to(port);
+    if (fd < 0) return {};
+    set_receive_timeout(fd, limit);
+    send_all(fd, raw);
+    const auto reply = read_all(fd);
+    ::close(fd);
+    return reply;
+  }
+
   // One request on a fresh connection that the server is asked to close after answering.
   std::string exchange(const std::string& raw) const { return exchange_on(port_, raw); }
   static std::string exchange_on(int port, const std::string& raw) {
@@ -157,6 +210,7 @@ class ServerProcess {
   }
 
   std::filesystem::path dir_;
+  std::string first_line_;
   pid_t pid_ = -1;
   int stdout_fd_ = -1;
   int port_ = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config.h"
+#include "failing_storage.h"
 #include "open_storage.h"
 #include "service/game_service.h"
 
@@ -19,9 +20,11 @@ class ServiceTest : public ::testing::Test {
     config_.rate_per_code = 0.001;  // no refill within a test
     config_.burst_per_code = 3;
     config_.rate_per_address = 0;
-    service_ =
-        std::make_unique<GameService>(*storage_, game_limits(config_), metrics_,
-                                      [this](std::string_view line) { log_.emplace_back(line); });
+    service_ = std::make_unique<GameService>(*storage_, game_limits(config_), metrics_,
+                                             [this](LogLevel level, std::string_view line) {
+                                               log_.emplace_back(line);
+                                               levels_.push_back(level);
+                                             });
   }
   HttpOut post(const std::string& target, const std::string& body,
                const std::string& install = "s") {
@@ -32,6 +35,7 @@ class ServiceTest : public ::testing::Test {
   ServerConfig config_;
   Metrics metrics_;
   std::vector<std::string> log_;
+  std::vector<LogLevel> levels_;
   std::unique_ptr<GameService> service_;
 };
 
@@ -69,6 +73,39 @@ TEST_F(ServiceTest, RatePerCodeRefusesWithoutChangingAnything) {
   EXPECT_NE(metrics_.prometheus_text().find("homerig_rate_limited_total 1"), std::string::npos);
 }
 
+// Another install naming a player's code is refused by the handler, and must not leave the
+// owner's own next request refused by the rate limit either.
+TEST_F(ServiceTest, OnlyACodesOwnInstallSpendsItsBudget) {
+  EXPECT_EQ(post("/CheckEm.php", "code=1234567", "owner").status, 200);
+  for (int i = 0; i < 200; ++i) {
+    const int status = post("/Get_Score.php", "code=1234567&score=1", "mallory").status;
+    EXPECT_TRUE(status == 403 || status == 429) << status;
+  }
+  EXPECT_EQ(post("/Get_Score.php", "code=1234567&score=5", "owner").status, 200);
+  EXPECT_EQ(post("/Score.php", "code=1234567", "owner").body, "5");
+  // The foreign requests ran out of a budget of their own.
+  EXPECT_EQ(post("/Get_Score.php", "code=1234567&score=1", "mallory").status, 429);
+}
+
+TEST_F(ServiceTest, RefusedForeignRequestsCountAgainstTheSendersAddress) {
+  config_.rate_per_address = 0.001;
+  config_.burst_per_address = 10;
+  service_ = std::make_unique<GameService>(*storage_, game_limits(config_), metrics_, LogSink{});
+  const auto from = [&](const std::string& peer, const std::string& body,
+                        const std::string& install) {
+    return service_->handle({"POST", "/Get_Score.php", install, body, peer, ""}).status;
+  };
+  EXPECT_EQ(
+      service_->handle({"POST", "/CheckEm.php", "owner", "code=1234567", "10.0.0.1", ""}).status,
+      200);
+  for (int i = 0; i < 10; ++i) {
+    const int status = from("10.0.0.9", "code=1234567&score=1", "mallory-" + std::to_string(i));
+    EXPECT_EQ(status, 403);  // a fresh install each time: only the address stops them
+  }
+  EXPECT_EQ(from("10.0.0.9", "code=7654321&score=1", "mallory"), 429);
+  EXPECT_EQ(from("10.0.0.1", "code=1234567&score=2", "owner"), 200);
+}
+
 TEST_F(ServiceTest, LogLinesCarryNoSecretAndNoFieldValue) {
   post("/CheckEm.php", "code=1234567", "topsecret-install");
   post("/Users/GetEmail.php", "username=Hidden&email=null&code=1234567", "topsecret-install");
@@ -79,6 +116,29 @@ TEST_F(ServiceTest, LogLinesCarryNoSecretAndNoFieldValue) {
     EXPECT_EQ(line.find("topsecret"), std::string::npos) << line;
     EXPECT_EQ(line.find("Hidden"), std::string::npos) << line;
   }
+}
+
+// A database that fails is in the log with its reason, at error, even with request lines off;
+// the reason is the database's, with nothing of the request in it.
+TEST_F(ServiceTest, StorageFailuresAreLoggedWithTheirReason) {
+  FailingStorage failing(*storage_, 1);
+  GameService service(failing, game_limits(config_), metrics_,
+                      [this](LogLevel level, std::string_view line) {
+                        log_.emplace_back(line);
+                        levels_.push_back(level);
+                      });
+  service.set_log_requests(false);
+  EXPECT_EQ(service.handle({"POST", "/CheckEm.php", "s", "code=1234567", "127.0.0.1", ""}).status,
+            500);
+  EXPECT_EQ(service.handle({"POST", "/Nope.php", "s", "code=1234567", "127.0.0.1", ""}).status,
+            404);  // not logged: request lines are off
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_EQ(levels_[0], LogLevel::Error);
+  EXPECT_NE(log_[0].find("path=/CheckEm.php status=500"), std::string::npos) << log_[0];
+  EXPECT_NE(log_[0].find("error=\"generic " + std::to_string(int(std::errc::io_error)) + ": "),
+            std::string::npos)
+      << log_[0];
+  EXPECT_NE(metrics_.prometheus_text().find("homerig_storage_errors_total 1"), std::string::npos);
 }
 
 TEST_F(ServiceTest, MetricsCountByRouteAndStatus) {

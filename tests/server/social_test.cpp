@@ -74,6 +74,24 @@ TEST_F(SocialTest, TransfersPendingFromSeveralSendersAddUp) {
   EXPECT_EQ(waiting_dollars(2222222, "b"), 30);
 }
 
+// The game holds dollars in 32 bits: a transfer the receiver could not hold, with its mirrored
+// dollars and what already waits for it, is refused at send time and debits nothing, so no dollar
+// goes to no one.
+TEST_F(SocialTest, ATransferTheReceiverCannotHoldIsRefusedAtOnce) {
+  ok("/Get_Money_Bit.php", "code=1111111&balance=10000&bitcoin=1", "a");
+  ok("/Get_Money_Bit.php", "code=2222222&balance=2147483600&bitcoin=1", "b");
+  ok("/Send_money.php", "code=2222222&dollars=40", "a");
+  EXPECT_EQ(post("/Send_money.php", "code=2222222&dollars=5960", "a").status, 409);
+  EXPECT_EQ(post("/Send_money.php", "code=2222222&dollars=8", "a").status, 409);  // 40 waits
+  ok("/Send_money.php", "code=2222222&dollars=7", "a");                           // exactly fits
+  EXPECT_EQ(mirror(1111111, "balancedollars"), "9953");
+  EXPECT_EQ(waiting_dollars(2222222, "b"), 47);
+  // Once the receiver has spent on the device, it has room again.
+  ok("/Get_Money_Bit.php", "code=2222222&balance=1000&bitcoin=1", "b");
+  ok("/Send_money.php", "code=2222222&dollars=5960", "a");
+  EXPECT_EQ(waiting_dollars(2222222, "b"), 6007);
+}
+
 TEST_F(SocialTest, RefusedTransfersChangeNothing) {
   struct Case {
     const char* body;

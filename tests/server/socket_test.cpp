@@ -88,6 +88,36 @@ TEST(SocketTest, TerminateFinishesTheRequestInFlight) {
   EXPECT_EQ(score, "4242");
 }
 
+// A host name and IPv6 literals listen too; the line names what was bound, IPv6 in brackets.
+TEST(SocketTest, ListensOnHostNamesAndIpv6Addresses) {
+  ServerProcess by_name({"--listen", "localhost:0"});
+  ASSERT_GT(by_name.port(), 0) << by_name.first_line() << by_name.log();
+  const bool v6 = by_name.first_line().starts_with("listening on [::1]:");
+  EXPECT_TRUE(v6 || by_name.first_line().starts_with("listening on 127.0.0.1:"))
+      << by_name.first_line();
+  if (!v6) {
+    EXPECT_EQ(body_of(by_name.exchange(ServerProcess::post("/CheckEm.php", "code=1234567"))), "1");
+  }
+
+  const int probe = ::socket(AF_INET6, SOCK_STREAM, 0);
+  sockaddr_in6 loopback{};
+  loopback.sin6_family = AF_INET6;
+  loopback.sin6_addr = in6addr_loopback;
+  const bool has_v6 =
+      probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0;
+  if (probe >= 0) ::close(probe);
+  if (!has_v6) GTEST_SKIP() << "this machine has no IPv6 loopback";
+  ServerProcess server({"--listen", "[::1]:0"});
+  ASSERT_GT(server.port(), 0) << server.first_line() << server.log();
+  EXPECT_TRUE(server.first_line().starts_with("listening on [::1]:")) << server.first_line();
+  const int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+  loopback.sin6_port = htons(static_cast<std::uint16_t>(server.port()));
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback), 0);
+  ServerProcess::send_all(fd, ServerProcess::post("/CheckEm.php", "code=1234567"));
+  EXPECT_EQ(body_of(ServerProcess::read_all(fd)), "1");
+  ::close(fd);
+}
+
 TEST(SocketTest, RefusesToStartWithoutAUsableDatabase) {
   ServerProcess postgres({}, "postgresql://localhost/homerig");
   EXPECT_EQ(postgres.port(), 0);

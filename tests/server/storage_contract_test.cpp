@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -323,6 +324,42 @@ TEST_P(StorageContract, ATransferRolledBackGivesUpItsNumber) {
     return false;
   }));
   write([](StorageTx& tx) { EXPECT_EQ(tx.add_transfer(1, 2, 100, 10), 1); });
+}
+
+TEST_P(StorageContract, AHealthyDatabaseSaysSoAndTheProbeChangesNoData) {
+  write([](StorageTx& tx) { tx.insert_player(player_of(1, "a")); });
+  const std::string before = dump_of(*storage_);
+  EXPECT_FALSE(storage_->check_health());
+  EXPECT_FALSE(storage_->check_health());
+  EXPECT_EQ(dump_of(*storage_), before);
+}
+
+// A backup is the whole database, opens as a database of the same backend, and never replaces a
+// file that is there already. Backends that keep no file of their own make no backups.
+TEST_P(StorageContract, BackupCopiesEverythingIntoANewFileOnly) {
+  if (storage_->backup((dir_.path() / "probe.db").string()) ==
+      std::make_error_code(std::errc::operation_not_supported)) {
+    GTEST_SKIP() << GetParam().name << " keeps no file to copy";
+  }
+  write([](StorageTx& tx) {
+    tx.insert_player(player_of(1, "a"));
+    EXPECT_TRUE(tx.claim_name(1, "Miner"));
+    tx.set_mirror(1, "balancedollars", "250");
+    tx.add_transfer(2, 1, 40, 10);
+    tx.set_setting("course", "1500");
+  });
+  const auto copy = dir_.path() / "copy.db";
+  ASSERT_FALSE(storage_->backup(copy.string()));
+  EXPECT_FALSE(std::filesystem::exists(copy.string() + ".partial"));
+  std::string error;
+  auto restored = open_storage("sqlite:" + copy.string(), error, IfMissing::Refuse);
+  ASSERT_NE(restored, nullptr) << error;
+  EXPECT_EQ(dump_of(*restored), dump_of(*storage_));
+
+  write([](StorageTx& tx) { tx.set_setting("course", "1"); });
+  EXPECT_EQ(storage_->backup(copy.string()), std::make_error_code(std::errc::file_exists));
+  EXPECT_NE(dump_of(*restored), dump_of(*storage_));  // the first copy is still the first
+  EXPECT_TRUE(storage_->backup((dir_.path() / "no such folder" / "copy.db").string()));
 }
 
 TEST_P(StorageContract, PlacesRankByProfitThenWhoReachedItFirstThenCode) {

@@ -110,12 +110,18 @@ TEST_F(Receipt, AReplyThatDoesNotReadWhollyAddsNothing) {
   EXPECT_EQ(acks(), Acks{});
 }
 
-TEST_F(Receipt, TheBalanceStopsAtTheTopOfItsThirtyTwoBits) {
+// The game counts dollars in 32 bits: transfers are taken lowest number first while they fit; the
+// first that does not stays waiting (unacknowledged), with every later one, and no dollar is lost.
+TEST_F(Receipt, OnlyTheTransfersThatFitAreTakenAndTheRestWait) {
   game.store().WriteInt("balancedollars", 2'147'483'000);
   open(70);
-  answer("/Transfers_Waiting.php", list({{1, 1111111, "Alice", 1000}}));
-  EXPECT_EQ(dollars(), 2'147'483'647);
-  EXPECT_EQ(recorded(), 1);
+  answer(
+      "/Transfers_Waiting.php",
+      list({{2, 1111111, "Alice", 1000}, {1, 1111111, "Alice", 600}, {3, 1111111, "Alice", 40}}));
+  EXPECT_EQ(dollars(), 2'147'483'600);
+  EXPECT_EQ(recorded(), 1) << "number 2 does not fit, so 3 waits behind it";
+  game.frames(1, 1.1f);
+  EXPECT_EQ(acks(), Acks{"1"});
 }
 
 TEST_F(Receipt, WithAPeriodItLooksAgainWhileTheScreenStaysOpen) {

@@ -161,6 +161,45 @@ TEST(ReadInt, WholeTextAsThirtyTwoBitDecimal) {
   }
 }
 
+// What the server reads in a request: only what int_text writes, so every integer has one text.
+TEST(ReadIntText, OnlyTheCanonicalText) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> expected;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"10", 10},
+      {"-7", -7},
+      {"2147483647", 2147483647},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"10000000000", std::nullopt},
+      {" 10", std::nullopt},
+      {"10 ", std::nullopt},
+      {"10\n", std::nullopt},
+      {"+10", std::nullopt},
+      {"010", std::nullopt},
+      {"00", std::nullopt},
+      {"-0", std::nullopt},
+      {"-010", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"--1", std::nullopt},
+      {"1-", std::nullopt},
+      {"1.0", std::nullopt},
+      {"1e3", std::nullopt},
+      {"\xEF\xBC\x95", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_int_text(c.text), c.expected) << "text \"" << c.text << "\"";
+  }
+  for (const std::int32_t v : {0, 1, -1, 99, -100, std::numeric_limits<std::int32_t>::max()}) {
+    EXPECT_EQ(read_int_text(int_text(v)), v);
+  }
+}
+
 struct FloatCase {
   const char* text;
   char decimal;

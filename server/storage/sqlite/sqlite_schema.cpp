@@ -83,6 +83,10 @@ CREATE TABLE friend_requests (
 );
 CREATE INDEX friend_requests_receiver ON friend_requests (receiver, created, id);
 )sql",
+    // The row the health probe writes, apart from every table the game's data is in.
+    R"sql(
+CREATE TABLE health (id INTEGER PRIMARY KEY CHECK (id = 1), checked INTEGER NOT NULL);
+)sql",
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The embedded store: one SQLite file in WAL mode, one connection shared by every thread.
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,23 +14,33 @@ class SqliteConnection;
 
 class SqliteStorage final : public Storage {
  public:
-  // Opens (creating when absent) the file at path and brings its schema to the current version.
-  // ":memory:" gives a private in-memory database for tests. nullptr with `error` set on failure.
-  static std::unique_ptr<SqliteStorage> open(const std::string& path, std::string& error);
+  // Opens the file at path (creating it when absent, if `create`) and brings its schema to the
+  // current version. A file this process may not write is refused. ":memory:" gives a private
+  // in-memory database for tests. nullptr with `error` set, naming the file, on failure.
+  static std::unique_ptr<SqliteStorage> open(const std::string& path, std::string& error,
+                                             bool create = true);
   ~SqliteStorage() override;
 
   // Transactions run one at a time: SQLite has a single writer anyway, and one connection keeps
   // its prepared statements warm.
   std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) override;
+  std::error_code check_health() override;
+  // SQLite's online backup, in one step, into `destination` + ".partial", renamed when whole.
+  std::error_code backup(const std::string& destination) override;
 
   int schema_version() const { return schema_version_; }
 
  private:
   SqliteStorage(std::unique_ptr<SqliteConnection> connection, int schema_version);
 
+  // Remembers how the last write transaction ended; holds mutex_.
+  void note_write(const std::error_code& error);
+
   std::mutex mutex_;
   std::unique_ptr<SqliteConnection> connection_;
   int schema_version_ = 0;
+  std::error_code write_failure_;  // the last write transaction's failure, none once one succeeds
+  std::chrono::steady_clock::time_point write_failure_at_;
 };
 
 }  // namespace homerig

@@ -376,7 +376,9 @@ void SqliteTx::stop_competition(std::int64_t id) {
 std::string SqliteTx::dump() {
   std::vector<std::string> tables;
   {
-    auto q = query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    // The health probe's row is no data of the database (Storage::check_health).
+    auto q = query(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'health' ORDER BY name");
     while (q->next()) tables.push_back(q->text(0));
   }
   std::string out;

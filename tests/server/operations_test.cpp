@@ -1,0 +1,190 @@
+// The real executable as an operator runs it: its log, SIGHUP, its version and its usage errors.
+#include <gtest/gtest.h>
+#include <sys/un.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "server_process.h"
+#include "storage_backends.h"
+
+namespace homerig {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+// Waits until the file holds `text` `times` times or more; false when it never does.
+bool wait_for(const std::filesystem::path& path, const std::string& text, int times = 1) {
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < until) {
+    const auto content = read_file(path);
+    int found = 0;
+    for (auto at = content.find(text); at != std::string::npos; at = content.find(text, at + 1)) {
+      ++found;
+    }
+    if (found >= times) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+int count_of(const std::string& text, const std::string& what) {
+  int found = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+  return found;
+}
+
+void expect_every_line_stamped(const std::string& log) {
+  const std::regex stamped(
+      R"(time=\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z level=(info|warning|error) \S.*)");
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+}
+
+std::string check_em(int port) {
+  return ServerProcess::exchange_within(port, ServerProcess::post("/CheckEm.php", "code=1234567"),
+                                        20s);
+}
+
+TEST(OperationsTest, SighupReopensTheLogAndTakesTheSettingsThatReload) {
+  TempDir dir;
+  const auto config = dir.path() / "server.conf";
+  const auto log = dir.path() / "server.log";
+  write_file(config, "log_file = " + log.string() + "\n");
+  ServerProcess server({"--config", config.string()});
+  ASSERT_GT(server.port(), 0) << server.log();
+  ASSERT_NE(check_em(server.port()), "");
+  ASSERT_TRUE(wait_for(log, "path=/CheckEm.php status=200"));
+
+  // logrotate moves the file away, then signals.
+  std::filesystem::rename(log, dir.path() / "server.log.1");
+  ::kill(server.pid(), SIGHUP);
+  ASSERT_TRUE(wait_for(log, "msg=\"reloaded\""));
+  ASSERT_NE(check_em(server.port()), "");
+  ASSERT_TRUE(wait_for(log, "path=/CheckEm.php status=200"));
+  EXPECT_EQ(count_of(read_file(dir.path() / "server.log.1"), "path=/CheckEm.php"), 1);
+
+  // A setting that reloads takes effect; one that needs a start is named and waits.
+  write_file(config, "log_file = " + log.string() + "\nlog_requests = 0\nthreads = 3\n");
+  ::kill(server.pid(), SIGHUP);
+  ASSERT_TRUE(wait_for(log, "msg=\"reloaded\"", 2));
+  ASSERT_TRUE(wait_for(log, "settings=\"threads\""));
+  EXPECT_NE(read_file(log).find("changed=\"log_requests\""), std::string::npos) << read_file(log);
+  ASSERT_NE(check_em(server.port()), "");  // logged before it is answered, if at all
+  EXPECT_EQ(count_of(read_file(log), "path=/CheckEm.php"), 1);
+
+  // A file with a mistake changes nothing, and the server goes on.
+  write_file(config, "log_file = " + log.string() + "\nlog_requests = yes\n");
+  ::kill(server.pid(), SIGHUP);
+  ASSERT_TRUE(wait_for(log, "no setting changed"));
+  EXPECT_NE(check_em(server.port()), "");
+  EXPECT_EQ(count_of(read_file(log), "path=/CheckEm.php"), 1);
+
+  server.terminate();
+  EXPECT_EQ(server.wait_exit(10s), 0);
+  expect_every_line_stamped(read_file(dir.path() / "server.log.1"));
+  expect_every_line_stamped(read_file(log));
+  EXPECT_NE(read_file(log).find("msg=\"stopped\""), std::string::npos);
+}
+
+TEST(OperationsTest, EveryLineOnStderrIsStamped) {
+  ServerProcess server;
+  ASSERT_GT(server.port(), 0);
+  ASSERT_NE(check_em(server.port()), "");
+  ASSERT_NE(ServerProcess::exchange_within(server.port(), "HELLO\r\n\r\n", 20s), "");
+  server.terminate();
+  EXPECT_EQ(server.wait_exit(10s), 0);
+  const auto log = server.log();
+  EXPECT_NE(log.find("level=info method=POST path=/CheckEm.php status=200"), std::string::npos)
+      << log;
+  expect_every_line_stamped(log);
+}
+
+// Every X-Forwarded-For header of a request counts, in order, the last one nearest.
+TEST(OperationsTest, BehindATrustedBalancerTheLogNamesTheClient) {
+  ServerProcess server({}, "", [] { ::setenv("HOMERIG_SERVER_TRUSTED_PROXIES", "127.0.0.1", 1); });
+  ASSERT_GT(server.port(), 0) << server.log();
+  std::string request = ServerProcess::post("/CheckEm.php", "code=1234567");
+  request.insert(request.find("\r\n") + 2,
+                 "X-Forwarded-For: 6.6.6.6\r\nx-forwarded-for: 198.51.100.7\r\n");
+  ASSERT_NE(ServerProcess::exchange_within(server.port(), request, 20s), "");
+  server.terminate();
+  EXPECT_EQ(server.wait_exit(10s), 0);
+  EXPECT_NE(server.log().find("path=/CheckEm.php status=200 ms="), std::string::npos);
+  EXPECT_NE(server.log().find("peer=198.51.100.7\n"), std::string::npos) << server.log();
+}
+
+// The states a unit of Type=notify-reload waits for, on the socket systemd would listen on.
+TEST(OperationsTest, TellsTheServiceManagerReadyReloadingAndStopping) {
+  TempDir dir;
+  const auto path = (dir.path() / "notify").string();
+  const int manager = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(manager, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ServerProcess::set_receive_timeout(manager, 20s);
+  const auto next = [&] {
+    char buffer[512];
+    const auto n = ::recv(manager, buffer, sizeof buffer, 0);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string("(nothing)");
+  };
+  ServerProcess server({}, "", [&path] { ::setenv("NOTIFY_SOCKET", path.c_str(), 1); });
+  ASSERT_GT(server.port(), 0);
+  const std::string ready = next();
+  EXPECT_TRUE(
+      ready.starts_with("READY=1\nSTATUS=listening on 127.0.0.1:" + std::to_string(server.port()) +
+                        "\nMAINPID=" + std::to_string(server.pid())))
+      << ready;
+  ::kill(server.pid(), SIGHUP);
+  EXPECT_TRUE(next().starts_with("RELOADING=1\nMONOTONIC_USEC="));
+  EXPECT_TRUE(next().starts_with("READY=1\n"));
+  server.terminate();
+  EXPECT_EQ(next(), "STOPPING=1");
+  EXPECT_EQ(server.wait_exit(10s), 0);
+  ::close(manager);
+}
+
+// The exit status and the output of a command line of the server.
+std::pair<int, std::string> run(const std::string& arguments) {
+  const std::string command = std::string(HOMERIG_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  char buffer[512];
+  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int status = pipe == nullptr ? -1 : ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(OperationsTest, VersionAndUsageErrors) {
+  EXPECT_EQ(run("--version"),
+            std::make_pair(0, std::string("homerig-server " HOMERIG_VERSION "\n")));
+  EXPECT_EQ(run("--help").first, 0);
+  struct Case {
+    const char* arguments;
+    const char* why;
+  };
+  for (const Case& c : {Case{"--no-such-option", "an unknown option"},
+                        Case{"serve --listen", "an option without its value"},
+                        Case{"serve extra", "a word serve does not take"},
+                        Case{"admin --db sqlite::memory:", "admin without a verb"},
+                        Case{"nonsense", "an unknown subcommand"}}) {
+    EXPECT_EQ(run(c.arguments).first, 2) << c.why << ": " << c.arguments;
+  }
+}
+
+}  // namespace
+}  // namespace homerig
