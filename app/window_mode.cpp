@@ -10,6 +10,7 @@
 #include "host/game_registry.h"
 #include "host/game_session.h"
 #include "host/profile.h"
+#include "platform/box2d/box2d_physics.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/headless/headless_services.h"
 #include "platform/sdl/game_window.h"
@@ -102,6 +103,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
   StderrLog log;
   SdlAudio audio(std::string(HOMERIG_ASSETS_DIR) + "/sounds");
   XdgBrowser browser(settings.get_int("platform_is_iphone") == 1);
+  Box2dPhysics physics;
   std::unique_ptr<CurlHttpClient> http;
   try {
     http = std::make_unique<CurlHttpClient>();
@@ -118,6 +120,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
   services.context.animator = &window.animator();
   services.context.audio = &audio;
   services.context.browser = &browser;
+  services.context.physics = &physics;
   services.http = http.get();
 
   const std::string data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;

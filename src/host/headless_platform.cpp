@@ -12,6 +12,7 @@ HostServices HeadlessPlatform::services(HttpClient* through) {
   s.context.animator = &animator;
   s.context.audio = &audio;
   s.context.browser = &browser;
+  s.context.physics = &physics;
   s.http = through ? through : &http;
   return s;
 }

@@ -16,6 +16,7 @@ void require_services(const Context& c) {
   HOMERIG_ASSERT(c.audio, "the context has no audio");
   HOMERIG_ASSERT(c.browser, "the context has no browser");
   HOMERIG_ASSERT(c.timers, "the context has no waits");
+  HOMERIG_ASSERT(c.physics, "the context has no physics");
 }
 
 }  // namespace homerig

@@ -17,6 +17,7 @@ class Animator;
 class Audio;
 class Browser;
 class Timers;
+class Physics;
 
 // Screen changes a component may ask for. The change happens at the end of the current frame or
 // step, after every component of the frame has run; the last request of a frame wins.
@@ -41,6 +42,7 @@ struct Context {
   Audio* audio = nullptr;
   Browser* browser = nullptr;
   Timers* timers = nullptr;
+  Physics* physics = nullptr;
 };
 
 // Stops the program when a service other than `screens` (which the runtime sets) is missing: a
