@@ -1,5 +1,6 @@
 #include "host/game_registry.h"
 
+#include "company/business.h"
 #include "economy/away.h"
 #include "economy/balance_displays.h"
 #include "economy/buy_upgrade.h"
@@ -15,6 +16,9 @@
 #include "finance/bank_animation.h"
 #include "finance/daily_reward.h"
 #include "finance/work.h"
+#include "minigames/battle.h"
+#include "minigames/flying.h"
+#include "minigames/tap_sequence.h"
 #include "net/bans.h"
 #include "net/downloads.h"
 #include "net/downloads_tiers.h"
@@ -95,6 +99,19 @@ void register_game_components(Registry& r) {
 
   // social
   r.add<Friends_Send_Money>("Friends_Send_Money");
+
+  // company
+  r.add<Business>("Business");
+
+  // minigames: the flying game, the virus battle, the tap-sequence game
+  r.add<Bird>("Bird");
+  r.add<Game_>("Game_");
+  r.add<Pipes>("Pipes");
+  r.add<Attack>("Attack");
+  r.add<Battle_Health>("Battle_Health");
+  r.add<Mini_Game>("Mini_Game");
+  r.add<Mini_game_lose>("Mini_game_lose");
+  r.add<Checker>("Checker");
 
   // ui
   r.add<ChangeScene>("ChangeScene");
