@@ -80,6 +80,16 @@ CREATE TABLE competition_members (
 ) WITHOUT ROWID;
 CREATE INDEX competition_members_code ON competition_members (code);
 )sql",
+    // Company books. Companies founded before they existed count as founded with their owner.
+    R"sql(
+CREATE TABLE companies (
+  code INTEGER PRIMARY KEY REFERENCES players (code),
+  founded INTEGER NOT NULL,
+  capital INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX companies_rank ON companies (capital DESC, founded, code);
+INSERT INTO companies (code, founded) SELECT code, created FROM players WHERE company IS NOT NULL;
+)sql",
 };
 
 }  // namespace
@@ -245,6 +255,39 @@ class SqliteTx final : public StorageTx {
     return query("UPDATE players SET company = ?2, logo = ?3 WHERE code = ?1", code,
                  NullIfEmpty{company}, logo)
                ->run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
+  }
+
+  bool found_company(std::int32_t code, std::string_view name, std::int32_t logo,
+                     std::int64_t founded) override {
+    if (!claim_company(code, name, logo)) return false;
+    query(
+        "INSERT INTO companies (code, founded, capital) VALUES (?1, ?2, 0) "
+        "ON CONFLICT (code) DO UPDATE SET founded = excluded.founded, capital = 0",
+        code, founded)
+        ->run();
+    return true;
+  }
+  std::optional<CompanyBook> company_book(std::int32_t code) override {
+    auto q = query(
+        "SELECT c.founded, c.capital FROM companies AS c JOIN players AS p ON p.code = c.code "
+        "WHERE c.code = ?1 AND p.company IS NOT NULL",
+        code);
+    if (!q->next()) return std::nullopt;
+    return CompanyBook{q->integer(0), static_cast<std::int32_t>(q->integer(1))};
+  }
+  void set_company_capital(std::int32_t code, std::int32_t capital) override {
+    query("UPDATE companies SET capital = ?2 WHERE code = ?1", code, capital)->run();
+  }
+  std::optional<RankedCompany> company_at_place(std::int64_t place) override {
+    if (place < 1) return std::nullopt;
+    auto q = query(
+        "SELECT c.code, p.company, c.capital, c.founded FROM companies AS c "
+        "JOIN players AS p ON p.code = c.code WHERE p.company IS NOT NULL "
+        "ORDER BY c.capital DESC, c.founded, c.code LIMIT 1 OFFSET ?1",
+        place - 1);
+    if (!q->next()) return std::nullopt;
+    return RankedCompany{static_cast<std::int32_t>(q->integer(0)), q->text(1),
+                         static_cast<std::int32_t>(q->integer(2)), q->integer(3)};
   }
 
   std::optional<std::string> mirror(std::int32_t code, std::string_view key) override {

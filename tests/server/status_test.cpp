@@ -137,10 +137,20 @@ TEST_F(StatusTest, EveryEndpointOfTheGameIsRouted) {
                            "/Leaderboard/Next_place.php",
                            "/Leaderboard/date.php",
                            "/Get_Ads.php",
-                           "/OpenAd.php"}) {
+                           "/OpenAd.php",
+                           "/Company_status.php",
+                           "/Company_profit.php",
+                           "/Company_people.php",
+                           "/Company_capital.php",
+                           "/Company_place.php",
+                           "/Worker_profit.php",
+                           "/Worker_salary.php",
+                           "/Worker_online.php",
+                           "/Worker_pc.php",
+                           "/Battle.php"}) {
     EXPECT_NE(router_.find(path), nullptr) << path;
   }
-  EXPECT_EQ(router_.routes().size(), 68u);
+  EXPECT_EQ(router_.routes().size(), 78u);
 }
 
 }  // namespace
