@@ -77,8 +77,7 @@ class Business : public Component {
   // Profit_get, People_get and the four worker flows: an integer reply written to `key` and, when
   // `label` is bound, shown on it.
   Flow Int_get(std::string_view path, std::string_view key, const TextRef* label, bool with_worker);
-
-  std::string scratch_;
+  ServerRequest int_request(std::string_view path, bool with_worker);
 };
 
 }  // namespace homerig

@@ -103,10 +103,15 @@ Flow Business::Place_get(int place) {
   places[place - 1].set_text(reply.text);
 }
 
+// Not inside the coroutine: GCC 12 destroys a temporary of a ?: operand in a co_await twice.
+ServerRequest Business::int_request(std::string_view path, bool with_worker) {
+  if (with_worker) return company_request(path, read_code(), "worker", worker);
+  return company_request(path, read_code());
+}
+
 Flow Business::Int_get(std::string_view path, std::string_view key, const TextRef* label,
                        bool with_worker) {
-  Reply reply = co_await post(with_worker ? company_request(path, read_code(), "worker", worker)
-                                          : company_request(path, read_code()));
+  Reply reply = co_await post(int_request(path, with_worker));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;
