@@ -43,6 +43,17 @@ SCREENS = _rows(
     (33, "banned",                 "bans.banned_screen"),
     (34, "re-entry",               "bans.reenter_screen"),
     (35, "no connection",          "notices.offline_screen"),
+    (40, "company",                "company.router_screen"),
+    (41, "company registration",   "company.registration_screen"),
+    (42, "company home",           "company.home_screen"),
+    (43, "company ranking",        "company.ranking_screen"),
+    (44, "company workers",        "company.workers_screen"),
+    (45, "company worker",         "company.worker_screen"),
+    (49, "mini-games",             "games.hub_screen"),
+    (50, "flying game",            "games.flying_screen"),
+    (51, "virus battle",           "games.battle_screen"),
+    (52, "memory grid",            "games.memory_screen"),
+    (53, "memory results",         "games.results_screen"),
     (75, "outdated version",       "notices.outdated_screen"),
 )
 
