@@ -75,6 +75,8 @@ ObjectStyle read_style(const json& style) {
     if (a == "right") s.align = Align::Right;
   }
   if (auto it = style.find("wrap"); it != style.end() && it->is_boolean()) s.wrap = it->get<bool>();
+  if (auto it = style.find("key"); it != style.end() && it->is_string())
+    s.key = it->get<std::string>();
   return s;
 }
 

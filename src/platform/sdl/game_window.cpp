@@ -1,7 +1,9 @@
 #include "platform/sdl/game_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/imgui_backends.h"
@@ -115,6 +117,12 @@ bool GameWindow::poll(Runtime* runtime) {
         e.window.windowID == SDL_GetWindowID(window_))
       open = false;
     if (!runtime || !runtime->screen()) continue;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && !ImGui::GetIO().WantTextInput) {
+      std::string name = SDL_GetKeyName(e.key.keysym.sym);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (ScreenObject* o = key_target(runtime->screen()->roots(), name))
+        (void)runtime->tap(o->id());
+    }
     if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
         e.button.button == SDL_BUTTON_LEFT) {
       const Letterbox box = window_box();

@@ -41,7 +41,25 @@ bool search(const std::vector<std::unique_ptr<ScreenObject>>& objects, float x, 
   return false;
 }
 
+// The last drawn visible object of the subtree with that key.
+ScreenObject* with_key(const std::vector<std::unique_ptr<ScreenObject>>& objects,
+                       std::string_view key) {
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    ScreenObject& o = **it;
+    if (!o.shown()) continue;
+    if (ScreenObject* inner = with_key(o.children(), key)) return inner;
+    if (o.style().key == key) return &o;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+ScreenObject* key_target(const std::vector<std::unique_ptr<ScreenObject>>& roots,
+                         std::string_view key) {
+  if (key.empty()) return nullptr;
+  return with_key(roots, key);
+}
 
 ScreenObject* tap_target(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x,
                          float y) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen_object.h"
@@ -19,6 +20,11 @@ namespace homerig {
 
 // `x`, `y` in canvas units.
 ScreenObject* tap_target(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x, float y);
+
+// The object a key press taps: the topmost visible one whose style names that key (lower case),
+// or nullptr.
+ScreenObject* key_target(const std::vector<std::unique_ptr<ScreenObject>>& roots,
+                         std::string_view key);
 
 // The canvas-to-window mapping of a letterboxed canvas: the largest scale that fits, centred.
 struct Letterbox {
