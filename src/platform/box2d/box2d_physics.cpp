@@ -48,6 +48,9 @@ class Box2dWorld final : public PhysicsWorld, private b2ContactListener {
  public:
   Box2dWorld() : world_(to_b2(kGravity)) {
     world_.SetAllowSleeping(false);
+    // Sub-steps of 1/120 s move the game's bodies a fraction of their size: no tunnelling to
+    // guard against, and no time-of-impact pass to pay for.
+    world_.SetContinuousPhysics(false);
     world_.SetContactListener(this);
   }
   ~Box2dWorld() override { world_.SetContactListener(nullptr); }
