@@ -87,9 +87,38 @@ class LiveBodies final : private PhysicsListener {
   ScreenObject* spawn(const ScreenObject* pattern, Vec2 position);
 
  private:
-  struct Body;
-  struct Template;
-  struct Copy;
+  struct Body {
+    BodyId id = 0;  // the world's body; a part shares its root's
+    Vec2 offset;    // a part's place in its body's frame
+    bool part = false;
+    bool sensor = false;
+    bool pattern = false;  // of a template
+    Rect anchor_rect;      // the drawing where the body stands at anchor_position
+    Vec2 anchor_position;
+  };
+
+  struct Template {
+    ScreenObject* object = nullptr;
+    const ObjectDef* def = nullptr;
+    std::size_t first_slot = 0, end_slot = 0;
+    BodyId body = 0;
+    // For each shape of the template body, the object it belongs to, as its slot - first_slot.
+    std::vector<std::size_t> shape_owners;
+    // The parts, by slot - first_slot, as a copy's parts are entered (id still to fill in).
+    std::vector<std::pair<std::size_t, Body>> parts;
+    std::vector<std::size_t> components;  // places of the components each copy gets
+    int spawned = 0;
+  };
+
+  struct Copy {
+    Template* of = nullptr;
+    std::vector<ScreenObject*> objects;  // by slot - first_slot of the template; [0] is the body
+    std::vector<ShapeTag> tags;
+    BodyId body = 0;
+    std::vector<std::unique_ptr<Component>> components;  // in the order of of->components
+    bool gone = false;
+  };
+
   struct Listening {
     const void* owner;
     std::function<void(const BodyContact&)> call;
