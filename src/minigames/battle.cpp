@@ -1,6 +1,7 @@
 #include "minigames/battle.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "economy/dollar_math.h"
@@ -21,6 +22,9 @@ constexpr std::int32_t kLost = 1;
 constexpr std::int32_t kWon = 2;
 
 constexpr std::string_view kRosterSuffixes[3] = {"", "_damage", "_health"};
+static_assert(std::size(kRosterFields) == std::size(keys::kRosterStems),
+              "every roster field stem has its key stem, in the same order");
+static_assert(std::size(kRosterFields) * 3 == std::tuple_size_v<decltype(Attack::roster)>);
 
 std::string roster_name(std::string_view stem, int part) {
   return std::string(stem) + std::string(kRosterSuffixes[part]);
