@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/script_ads.h"
+#include "app/script_bodies.h"
 #include "app/script_context.h"
 #include "app/script_expects.h"
 
@@ -170,6 +171,10 @@ constexpr ScriptCommand kCommands[] = {
      "the oldest request to PATH without an outcome gets this reply (and HTTP status)"},
     {"fail", "PATH TEXT", 1, kText, fail_request,
      "the oldest request to PATH without an outcome fails with this error"},
+    {"contact", "A B", 2, kWord, contact_bodies,
+     "the live bodies A and B begin to touch, as the engine reports it (a step of its own)"},
+    {"random", "V ...", 1, kWord, script_random,
+     "the next draws of the random source give V ... in order, then the seeded source again"},
     {"store set", "KEY int|float|text VALUE", 3, kText, store_set,
      "write a key of the store"},
     {"expect store", "KEY int|float|text VALUE", 3, kText, expect_store,
@@ -208,6 +213,10 @@ constexpr ScriptCommand kCommands[] = {
      "second ad network: the placement's oldest load answers, or its oldest show on screen ends"},
     {"expect ad", "first|second init|load|show ...|none", 3, kWord, expect_ad,
      "the record of the game's calls of the ad networks (docs/scripts.md lists the forms)"},
+    {"expect body", "ID x|y|vx|vy|angle VALUE|LOW HIGH", 3, kWord, expect_body,
+     "a live body's position, velocity or angle (degrees) is VALUE, or from LOW to HIGH (0.01 slack)"},
+    {"expect copies", "ID N", 2, kWord, expect_copies,
+     "template ID has exactly N live copies"},
     {"screenshot", "FILE", 1, kText, take_screenshot,
      "with --window, write a PNG of the window; headless, do nothing"},
     {"restart", "", 0, kWord, restart_game,

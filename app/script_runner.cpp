@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/screen_narrator.h"
+#include "app/script_bodies.h"
 #include "app/script_commands.h"
 #include "app/script_context.h"
 #include "app/script_text.h"
@@ -37,6 +38,7 @@ void Runner::command(CommandLine& c) {
   const std::string error = script_command_error(row, c.words);
   if (!error.empty()) fail_script(error);
   row->run(context_, c);
+  check_random_draws(context_);
 }
 
 void Runner::load_built_in_screens() {

@@ -12,6 +12,7 @@
 #include "host/game_registry.h"
 #include "host/game_session.h"
 #include "host/profile.h"
+#include "platform/box2d/box2d_physics.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/headless/headless_services.h"
 #include "platform/sdl/game_window.h"
@@ -133,6 +134,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
   });
+  Box2dPhysics physics;
   std::unique_ptr<CurlHttpClient> http;
   try {
     http = std::make_unique<CurlHttpClient>();
@@ -150,6 +152,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
   services.context.audio = &audio;
   services.context.browser = &browser;
   services.context.ads = &ads;
+  services.context.physics = &physics;
   services.http = http.get();
 
   const std::string data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;

@@ -58,6 +58,21 @@ class WatchedTx final : public StorageTx {
     write();
     return in_.claim_company(code, company, logo);
   }
+  bool found_company(std::int32_t code, std::string_view name, std::int32_t logo,
+                     std::int64_t founded) override {
+    write();
+    return in_.found_company(code, name, logo, founded);
+  }
+  std::optional<CompanyBook> company_book(std::int32_t code) override {
+    return in_.company_book(code);
+  }
+  void set_company_capital(std::int32_t code, std::int32_t capital) override {
+    write();
+    in_.set_company_capital(code, capital);
+  }
+  std::optional<RankedCompany> company_at_place(std::int64_t place) override {
+    return in_.company_at_place(place);
+  }
   std::optional<std::string> mirror(std::int32_t code, std::string_view key) override {
     return in_.mirror(code, key);
   }

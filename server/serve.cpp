@@ -153,6 +153,11 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
       return 1;
     }
   }
+  // The signals are taken from here on, before anyone is told the server listens: a SIGHUP or
+  // SIGTERM sent at once must not meet the default action (which ends the process) and waits in
+  // its set until the handlers below are attached.
+  net::signal_set hangup(io, SIGHUP);
+  net::signal_set signals(io, SIGINT, SIGTERM);
   std::printf("listening on %s\n", game_listener->local_address().c_str());
   if (admin_listener)
     std::printf("admin listening on %s\n", admin_listener->local_address().c_str());
@@ -169,7 +174,6 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   manager.ready("listening on " + game_listener->local_address());
 
   // SIGHUP: the log opened again and the settings read again; the server goes on.
-  net::signal_set hangup(io, SIGHUP);
   std::function<void()> await_hangup = [&] {
     hangup.async_wait([&](const boost::system::error_code& ec, int) {
       if (ec) return;
@@ -184,7 +188,6 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   // Shutdown: stop accepting, close idle connections, and give busy ones the grace time. The
   // timer is cancelled as soon as the last session is gone, which lets io.run() return.
   net::steady_timer grace(io);
-  net::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](const boost::system::error_code& ec, int) {
     if (ec) return;
     log->write(LogLevel::Info, "msg=\"stopping\"");

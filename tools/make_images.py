@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the game's pictures (five PC models, five houses, four cars, a coin, and the six avatars
-and six backgrounds of the friends screens) and its icon (the window's, and the desktop entry's)
-as PNG files.
+"""Draws the game's pictures (five PC models, five houses, four cars, a coin, the six avatars and
+six backgrounds of the friends screens, five company logos, the flying game's figure and pipes,
+the tap-sequence game's cells, the battle's two sides) and its icon (the window's, and the desktop
+entry's) as PNG files.
 
 Usage: tools/make_images.py [OUT_DIR]   (default: assets/images next to this tool)
 
@@ -26,8 +27,9 @@ def hexcolor(text, alpha=255):
 class Picture:
     """A square picture built from filled shapes, painted in order (later shapes on top)."""
 
-    def __init__(self, size=SIZE):
-        self.size = size
+    def __init__(self, size=SIZE, height=None):
+        self.size = size  # the width
+        self.height = height or size
         self.shapes = []
 
     def rect(self, x, y, w, h, color, radius=0):
@@ -68,12 +70,12 @@ class Picture:
         self.shapes.append(((min(xs), min(ys), max(xs), max(ys)), inside, color))
 
     def render(self):
-        n = self.size
-        acc = [[0.0, 0.0, 0.0, 0.0] for _ in range(n * n)]  # premultiplied, per pixel
+        n, m = self.size, self.height
+        acc = [[0.0, 0.0, 0.0, 0.0] for _ in range(n * m)]  # premultiplied, per pixel
         step = 1.0 / SS
         for (x0, y0, x1, y1), inside, (r, g, b, a) in self.shapes:
             fa = a / 255.0
-            for py in range(max(0, int(y0)), min(n, int(math.ceil(y1)) + 1)):
+            for py in range(max(0, int(y0)), min(m, int(math.ceil(y1)) + 1)):
                 for px in range(max(0, int(x0)), min(n, int(math.ceil(x1)) + 1)):
                     hits = 0
                     for sy in range(SS):
@@ -89,7 +91,7 @@ class Picture:
                     p[2] = b * cover + p[2] * (1 - cover)
                     p[3] = cover + p[3] * (1 - cover)
         rows = bytearray()
-        for y in range(n):
+        for y in range(m):
             rows.append(0)
             for x in range(n):
                 r, g, b, a = acc[y * n + x]
@@ -104,7 +106,7 @@ class Picture:
         def chunk(kind, data):
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-        header = struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0)
+        header = struct.pack(">IIBBBBB", self.size, self.height, 8, 6, 0, 0, 0)
         png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
                chunk(b"IDAT", zlib.compress(self.render(), 9)) + chunk(b"IEND", b""))
         with open(path, "wb") as f:
@@ -342,6 +344,125 @@ def background(k):
     return p
 
 
+# --- company logos ---------------------------------------------------------------------------
+
+def logo(kind):
+    p = Picture()
+    back, ink = [("#1e6fd9", "#ffffff"), ("#2e7d32", "#ffe082"), ("#6a1b9a", "#f8bbd0"),
+                 ("#e65100", "#fff3e0"), ("#263238", "#ffd54f")][kind - 1]
+    p.rect(16, 16, 224, 224, hexcolor(back), radius=48)
+    p.ring(128, 128, 100, 92, hexcolor(ink, 90))
+    if kind == 1:  # a gear
+        for i in range(8):
+            a = i * math.pi / 4
+            cx, cy = 128 + 62 * math.cos(a), 128 + 62 * math.sin(a)
+            p.circle(cx, cy, 18, hexcolor(ink))
+        p.circle(128, 128, 62, hexcolor(ink))
+        p.circle(128, 128, 26, hexcolor(back))
+    elif kind == 2:  # a diamond
+        p.polygon([(128, 46), (206, 112), (128, 212), (50, 112)], hexcolor(ink))
+        p.polygon([(128, 46), (160, 112), (128, 212), (96, 112)], hexcolor("#ffffff", 120))
+        p.rect(50, 108, 156, 8, hexcolor(back, 120))
+    elif kind == 3:  # a chip
+        p.rect(72, 72, 112, 112, hexcolor(ink), radius=10)
+        p.rect(96, 96, 64, 64, hexcolor(back), radius=6)
+        for i in range(5):
+            for x, y, w, h in ((82 + i * 20, 48, 8, 24), (82 + i * 20, 184, 8, 24),
+                               (48, 82 + i * 20, 24, 8), (184, 82 + i * 20, 24, 8)):
+                p.rect(x, y, w, h, hexcolor(ink))
+    elif kind == 4:  # a rocket
+        p.polygon([(128, 40), (158, 96), (158, 178), (98, 178), (98, 96)], hexcolor(ink))
+        p.circle(128, 112, 16, hexcolor(back))
+        p.polygon([(98, 140), (70, 196), (98, 178)], hexcolor("#ffab40"))
+        p.polygon([(158, 140), (186, 196), (158, 178)], hexcolor("#ffab40"))
+        p.polygon([(110, 178), (128, 220), (146, 178)], hexcolor("#ffd740"))
+    else:  # a crown
+        p.polygon([(54, 182), (54, 88), (92, 132), (128, 70), (164, 132), (202, 88), (202, 182)],
+                  hexcolor(ink))
+        for x in (54, 128, 202):
+            p.circle(x, 84 if x != 128 else 66, 12, hexcolor(ink))
+        p.rect(54, 160, 148, 22, hexcolor("#ffb300"))
+        p.circle(128, 136, 12, hexcolor("#e53935"))
+    return p
+
+
+# --- the flying game: the figure and the two ends of a pipe pair ----------------------------
+
+def figure():
+    p = Picture()
+    p.circle(128, 136, 92, hexcolor("#ffca28"))
+    p.circle(116, 150, 80, hexcolor("#ffd54f"))
+    p.polygon([(40, 138), (100, 118), (96, 176), (46, 170)], hexcolor("#ffa000"))  # wing
+    p.circle(164, 104, 30, hexcolor("#ffffff"))
+    p.circle(174, 104, 13, hexcolor("#212121"))
+    p.circle(178, 98, 4, hexcolor("#ffffff"))
+    p.polygon([(196, 128), (250, 142), (196, 162)], hexcolor("#ff7043"))  # beak
+    p.rect(160, 176, 50, 10, hexcolor("#e57373", 160), radius=5)
+    return p
+
+
+def pipe(rim_at_top):
+    p = Picture(64, 256)
+    body, light, dark = hexcolor("#43a047"), hexcolor("#81c784"), hexcolor("#2e7d32")
+    top = 24 if rim_at_top else 0
+    p.rect(6, top, 52, 232, body)
+    p.rect(12, top, 10, 232, light)
+    p.rect(46, top, 8, 232, dark)
+    rim_y = 0 if rim_at_top else 232
+    p.rect(0, rim_y, 64, 24, dark, radius=4)
+    p.rect(4, rim_y + 4, 56, 16, body, radius=3)
+    p.rect(8, rim_y + 6, 12, 12, light)
+    return p
+
+
+# --- the tap-sequence game: a cell and its five lit colours ---------------------------------
+
+CELL_COLOURS = {"g": "#43a047", "b": "#1e88e5", "o": "#fb8c00", "p": "#ec407a", "pu": "#8e24aa"}
+
+
+def cell(colour=None):
+    p = Picture(128)
+    if colour is None:
+        p.rect(6, 6, 116, 116, hexcolor("#24324f"), radius=18)
+        p.rect(14, 14, 100, 100, hexcolor("#1c2740"), radius=14)
+        return p
+    lit = hexcolor(CELL_COLOURS[colour])
+    p.rect(0, 0, 128, 128, hexcolor(CELL_COLOURS[colour], 90), radius=22)
+    p.rect(6, 6, 116, 116, lit, radius=18)
+    p.rect(18, 16, 92, 26, hexcolor("#ffffff", 70), radius=12)
+    return p
+
+
+# --- the virus battle: the player's virus and the enemy's shield ----------------------------
+
+def virus():
+    p = Picture()
+    green = hexcolor("#76ff03")
+    for i in range(10):
+        a = i * math.pi / 5
+        p.rect(128 + 88 * math.cos(a) - 9, 128 + 88 * math.sin(a) - 9, 18, 18, green, radius=9)
+        p.polygon([(128 + 40 * math.cos(a - 0.12), 128 + 40 * math.sin(a - 0.12)),
+                   (128 + 86 * math.cos(a), 128 + 86 * math.sin(a)),
+                   (128 + 40 * math.cos(a + 0.12), 128 + 40 * math.sin(a + 0.12))], green)
+    p.circle(128, 128, 64, hexcolor("#33691e"))
+    p.circle(128, 128, 56, green)
+    for cx, cy in ((106, 112), (150, 112)):
+        p.circle(cx, cy, 12, hexcolor("#1b1b1b"))
+    p.rect(100, 146, 56, 10, hexcolor("#1b1b1b"), radius=5)
+    return p
+
+
+def antivirus():
+    p = Picture()
+    p.polygon([(128, 24), (220, 60), (206, 160), (128, 232), (50, 160), (36, 60)],
+              hexcolor("#1565c0"))
+    p.polygon([(128, 44), (200, 72), (188, 154), (128, 210), (68, 154), (56, 72)],
+              hexcolor("#42a5f5"))
+    p.polygon([(86, 126), (112, 152), (170, 94), (182, 108), (112, 178), (74, 140)],
+              hexcolor("#ffffff"))
+    return p
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "images")
@@ -353,6 +474,14 @@ def main():
     pictures["icon"] = icon()
     pictures.update({f"avatar{i}": avatar(i) for i in range(6)})
     pictures.update({f"background{i}": background(i) for i in range(6)})
+    pictures.update({f"logo{i}": logo(i) for i in range(1, 6)})
+    pictures["figure"] = figure()
+    pictures["pipe_top"] = pipe(rim_at_top=False)
+    pictures["pipe_bottom"] = pipe(rim_at_top=True)
+    pictures["cell"] = cell()
+    pictures.update({f"cell_{c}": cell(c) for c in CELL_COLOURS})
+    pictures["virus"] = virus()
+    pictures["antivirus"] = antivirus()
     for name, picture in pictures.items():
         picture.save(os.path.join(out, name + ".png"))
         print(name)

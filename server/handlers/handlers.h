@@ -57,6 +57,21 @@ HOMERIG_HANDLER(next_place);
 HOMERIG_HANDLER(leaderboard_date);
 HOMERIG_HANDLER(company_taken);
 
+// company.cpp; register_company answers the registration form of "/Get_House_balance.php"
+HOMERIG_HANDLER(register_company);
+HOMERIG_HANDLER(company_status);
+HOMERIG_HANDLER(company_people);
+HOMERIG_HANDLER(company_profit);
+HOMERIG_HANDLER(company_capital);
+HOMERIG_HANDLER(company_place);
+HOMERIG_HANDLER(worker_profit);
+HOMERIG_HANDLER(worker_salary);
+HOMERIG_HANDLER(worker_online);
+HOMERIG_HANDLER(worker_pc);
+
+// battle.cpp
+HOMERIG_HANDLER(battle);
+
 // status.cpp
 HOMERIG_HANDLER(ban);
 HOMERIG_HANDLER(solution);

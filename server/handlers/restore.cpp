@@ -59,19 +59,7 @@ HandlerReply open_course(const Form&, const RequestContext& context, StorageTx& 
 
 // The house upload and the company registration share a path; the fields tell them apart.
 HandlerReply house_balance(const Form& form, const RequestContext& context, StorageTx& tx) {
-  if (const auto company = field(form, "company_name")) {
-    if (const auto why = name_refusal(*company)) return refuse(400, "company_" + std::string(*why));
-    const auto logo_text = field(form, "logo");
-    const auto logo = logo_text ? read_int_text(*logo_text) : std::optional<std::int32_t>(0);
-    if (!logo) return refuse(400, "malformed logo");
-    auto access = owner_write(form, context, tx);
-    if (!access.ok()) return access.refusal;
-    if (access.player->company == *company) return reply_text("1");
-    if (!tx.claim_company(access.player->code, *company, *logo)) {
-      return refuse(409, "company name taken");
-    }
-    return reply_text("1");
-  }
+  if (field(form, "company_name")) return register_company(form, context, tx);
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   if (auto refusal =

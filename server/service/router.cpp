@@ -56,6 +56,17 @@ const OwnHandler kOwnHandlers[] = {
     {paths::kNextPlace, R, next_place},
     {paths::kLeaderboardDate, R, leaderboard_date},
     {paths::kCompanyTaken, R, company_taken},
+    // The company and the virus battle
+    {paths::kCompanyStatus, R, company_status},
+    {paths::kCompanyProfit, R, company_profit},
+    {paths::kCompanyPeople, R, company_people},
+    {paths::kCompanyCapital, W, company_capital},
+    {paths::kCompanyPlace, R, company_place},
+    {paths::kWorkerProfit, R, worker_profit},
+    {paths::kWorkerSalary, R, worker_salary},
+    {paths::kWorkerOnline, R, worker_online},
+    {paths::kWorkerPc, R, worker_pc},
+    {paths::kBattle, R, battle},
     // Bans and ads
     {paths::kBan, R, ban},
     {paths::kSolution, R, solution},

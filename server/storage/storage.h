@@ -59,6 +59,20 @@ struct FriendRequest {
   std::int64_t created = 0;  // unix seconds
 };
 
+// A company's books, kept per owner code; its name is the owner's Player::company.
+struct CompanyBook {
+  std::int64_t founded = 0;  // unix seconds of the registration
+  std::int32_t capital = 0;  // the capital its owner last reported; 0 until then
+};
+
+// One row of the company ranking.
+struct RankedCompany {
+  std::int32_t code = 0;
+  std::string name;
+  std::int32_t capital = 0;
+  std::int64_t founded = 0;
+};
+
 struct CompetitionMember {
   std::int32_t code = 0;
   double start_value = 0.0;  // the member's score measure when the competition began
@@ -92,6 +106,26 @@ class StorageTx {
   // False when another player holds the name (the uniqueness lives in the database).
   virtual bool claim_name(std::int32_t code, std::string_view name) = 0;
   virtual bool claim_company(std::int32_t code, std::string_view company, std::int32_t logo) = 0;
+
+  // Companies: a player has at most one, and no two hold one name.
+  //
+  // Founds the company of `code` (an existing player without one): claims `name` as its
+  // Player::company with `logo`, and opens its books, founded at `founded` with capital 0. Both
+  // happen or neither: false, with nothing changed, when another player's company holds the name.
+  // The uniqueness is the database's own (a UNIQUE column), so of two transactions founding one
+  // name at once exactly one succeeds, whatever the interleaving: the other returns false (it must
+  // not be an error of the transaction, and must not leave the books opened).
+  virtual bool found_company(std::int32_t code, std::string_view name, std::int32_t logo,
+                             std::int64_t founded) = 0;
+  // The books of the company of `code`; nullopt when the player has none.
+  virtual std::optional<CompanyBook> company_book(std::int32_t code) = 0;
+  // Replaces the reported capital; nothing when `code` has no company.
+  virtual void set_company_capital(std::int32_t code, std::int32_t capital) = 0;
+  // The company at a place of the ranking, 1 the first: by reported capital, highest first; equal
+  // capitals by founding time, earlier first; equal times by code, lower first. A total order, so
+  // every place names one company and each company one place. nullopt for a place below 1 or past
+  // the last company.
+  virtual std::optional<RankedCompany> company_at_place(std::int64_t place) = 0;
 
   // The mirror of the player's own values, by the game's store key; texts as the game sent them.
   virtual std::optional<std::string> mirror(std::int32_t code, std::string_view key) = 0;

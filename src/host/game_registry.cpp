@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "ads/interstitial_ads.h"
 #include "ads/rewarded_ads.h"
+#include "company/business.h"
 #include "economy/away.h"
 #include "economy/balance_displays.h"
 #include "economy/buy_upgrade.h"
@@ -22,6 +23,9 @@
 #include "finance/daily_reward.h"
 #include "finance/mining_stopped.h"
 #include "finance/work.h"
+#include "minigames/battle.h"
+#include "minigames/flying.h"
+#include "minigames/tap_sequence.h"
 #include "net/bans.h"
 #include "net/downloads.h"
 #include "net/downloads_tiers.h"
@@ -148,6 +152,19 @@ void register_game_components(Registry& r) {
   r.add<InterstitialAds>("InterstitialAds");
   r.add<RewardedAds>("RewardedAds");
   r.add<Ad>("Ad");
+
+  // company
+  r.add<Business>("Business");
+
+  // minigames: the flying game, the virus battle, the tap-sequence game
+  r.add<Bird>("Bird");
+  r.add<Game_>("Game_");
+  r.add<Pipes>("Pipes");
+  r.add<Attack>("Attack");
+  r.add<Battle_Health>("Battle_Health");
+  r.add<Mini_Game>("Mini_Game");
+  r.add<Mini_game_lose>("Mini_game_lose");
+  r.add<Checker>("Checker");
 
   // ui: screen changes and the start-up
   r.add<ChangeScene>("ChangeScene");

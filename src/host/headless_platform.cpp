@@ -13,6 +13,7 @@ HostServices HeadlessPlatform::services(HttpClient* through) {
   s.context.audio = &audio;
   s.context.browser = &browser;
   s.context.ads = &ads;
+  s.context.physics = &physics;
   s.http = through ? through : &http;
   return s;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Every service of the headless platform in one place, for script mode, tests, fuzz targets and
-// benchmarks: a clock the caller moves, a fixed locale, a seeded random source, a scripted server
-// and services that record what the game asked of them.
+// benchmarks: a clock the caller moves, a fixed locale, a seeded random source, a scripted server,
+// services that record what the game asked of them, and the real physics engine (deterministic,
+// so scripts check positions).
 
 #include "host/host_services.h"
+#include "platform/box2d/box2d_physics.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/scripted_http.h"
 #include "platform/settings.h"
@@ -31,6 +33,7 @@ struct HeadlessPlatform {
   ScriptedHttp http;
   // Both ad networks, answering what the test or script says; a restart of the game resets them.
   ScriptedAds ads;
+  Box2dPhysics physics;
 };
 
 }  // namespace homerig

@@ -17,6 +17,7 @@ void require_services(const Context& c) {
   HOMERIG_ASSERT(c.browser, "the context has no browser");
   HOMERIG_ASSERT(c.timers, "the context has no waits");
   HOMERIG_ASSERT(c.ads, "the context has no ad networks");
+  HOMERIG_ASSERT(c.physics, "the context has no physics");
 }
 
 }  // namespace homerig

@@ -18,6 +18,7 @@ class Audio;
 class Browser;
 class Timers;
 class AdNetworks;
+class Physics;
 
 // Screen changes a component may ask for. The change happens at the end of the current frame or
 // step, after every component of the frame has run; the last request of a frame wins.
@@ -43,6 +44,7 @@ struct Context {
   Browser* browser = nullptr;
   Timers* timers = nullptr;
   AdNetworks* ads = nullptr;
+  Physics* physics = nullptr;
 };
 
 // Stops the program when a service other than `screens` (which the runtime sets) is missing: a

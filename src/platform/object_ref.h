@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/body_ref.h"
 #include "platform/screen_object.h"
 #include "platform/services.h"
 #include "wire/assert.h"
@@ -85,15 +86,20 @@ struct BarRef : ObjectRef {
 using RefList = std::vector<ObjectRef>;
 
 // The live objects of an open screen by slot, to set reference fields from their definitions.
-// Holds pointers to `objects` and `animator`, which must outlive it.
+// Holds pointers to `objects`, `animator` and `bodies`, which must outlive it.
 class SlotObjects {
  public:
-  SlotObjects(const std::vector<ScreenObject*>& objects, Animator* animator)
-      : objects_(&objects), animator_(animator) {}
+  SlotObjects(const std::vector<ScreenObject*>& objects, Animator* animator,
+              LiveBodies* bodies = nullptr)
+      : objects_(&objects), animator_(animator), bodies_(bodies) {}
 
   ObjectRef ref(ObjectSlot slot) const {
     HOMERIG_ASSERT(slot.index < objects_->size(), "a slot past the open screen's objects");
     return ObjectRef((*objects_)[slot.index], animator_);
+  }
+  BodyRef body(ObjectSlot slot) const {
+    HOMERIG_ASSERT(slot.index < objects_->size(), "a slot past the open screen's objects");
+    return BodyRef((*objects_)[slot.index], bodies_);
   }
   RefList refs(const std::vector<ObjectSlot>& slots) const {
     RefList out;
@@ -105,6 +111,7 @@ class SlotObjects {
  private:
   const std::vector<ScreenObject*>* objects_;
   Animator* animator_;
+  LiveBodies* bodies_;
 };
 
 }  // namespace homerig

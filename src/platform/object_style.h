@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace homerig {
 
@@ -25,6 +26,9 @@ struct ObjectStyle {
   std::optional<float> radius;  // corner rounding
   std::optional<Align> align;
   std::optional<bool> wrap;  // break long text into lines at the rect's width
+  // A keyboard key (SDL's name, lower case: "space") whose press taps the object while it is
+  // visible; empty for none.
+  std::string key;
 };
 
 }  // namespace homerig

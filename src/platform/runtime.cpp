@@ -48,6 +48,17 @@ void bind_objects(const std::vector<std::unique_ptr<ScreenObject>>& objects,
   }
 }
 
+// The template a component's body references name, which makes it a component of the template's
+// copies; nullptr for a component of the screen.
+const ScreenObject* template_named(const ComponentDef& c, const ComponentType& type,
+                                   const LiveBodies& bodies) {
+  for (const FieldDef& f : c.fields)
+    if (type.fields[f.spec].kind == FieldKind::Body)
+      if (const ScreenObject* t = bodies.template_holding(field_value<ObjectSlot>(f.value)))
+        return t;
+  return nullptr;
+}
+
 }  // namespace
 
 LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& registry,
@@ -60,16 +71,17 @@ LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& reg
   list_in_slots(roots_, by_slot_);
   HOMERIG_ASSERT(by_slot_.size() == def_->object_slots.size(),
                  "screen \"" + def_->name + "\" has objects the loader gave no slot");
-  const SlotObjects objects(by_slot_, context.animator);
-  std::vector<const ComponentType*> types;
-  types.reserve(def_->components.size());
+  bodies_ = std::make_unique<LiveBodies>(*def_, roots_, by_slot_, context);
+  const SlotObjects objects(by_slot_, context.animator, bodies_.get());
+  std::vector<LiveBodies::TemplateComponent> patterns;
+  types_.reserve(def_->components.size());
   order_.reserve(def_->components.size());
   for (const ComponentDef& c : def_->components) {
     // The loader checked every type against a registry: this one must be the same.
     const ComponentType* type = registry.find(c.type);
     HOMERIG_ASSERT(type, "component type \"" + c.type + "\" of " + def_->file +
                              " is not in the runtime's registry");
-    types.push_back(type);
+    types_.push_back(type);
     Component* live = nullptr;
     if (type->long_lived) {
       for (auto& existing : long_lived)
@@ -85,6 +97,13 @@ LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& reg
         type->fields[f.spec].assign(*made, f.value, objects);
       }
       live = made.get();
+      if (const ScreenObject* pattern = template_named(c, *type, *bodies_)) {
+        // Kept as the pattern of its template's copies; it never runs itself.
+        patterns.push_back({pattern, by_place_.size()});
+        by_place_.push_back(live);
+        owned_.push_back(std::move(made));
+        continue;
+      }
       fresh_.push_back(live);
       if (type->long_lived) {
         woke_here_.emplace_back(live, type);
@@ -94,8 +113,10 @@ LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& reg
       }
     }
     order_.push_back(live);
+    by_place_.push_back(live);
   }
-  bind_objects(roots_, def_->objects, order_, types);
+  bind_objects(roots_, def_->objects, by_place_, types_);
+  bodies_->set_components(by_place_, types_, patterns);
 }
 
 LiveScreen::~LiveScreen() {
@@ -107,16 +128,19 @@ LiveScreen::~LiveScreen() {
   // Flows and components go first: they may hold references into the objects.
   order_.clear();
   owned_.clear();
+  bodies_.reset();
 }
 
 ScreenObject* LiveScreen::find(std::string_view id) const {
   auto it = def_->object_slots.find(id);
-  return it == def_->object_slots.end() ? nullptr : by_slot_[it->second];
+  if (it == def_->object_slots.end()) return bodies_->find_copy(id);
+  ScreenObject* o = by_slot_[it->second];
+  return o->in_template() ? nullptr : o;
 }
 
 Component* LiveScreen::component(std::string_view id) const {
   auto it = def_->component_places.find(id);
-  return it == def_->component_places.end() ? nullptr : order_[it->second];
+  return it == def_->component_places.end() ? nullptr : by_place_[it->second];
 }
 
 Runtime::Runtime(const Context& context, const Registry& registry, const ScreenCatalog& catalog,
@@ -142,6 +166,7 @@ void Runtime::frame(float dt) {
   if (screen_) {
     // Index loop: a component may not add components, but the vector is read fresh each step.
     for (std::size_t i = 0; i < screen_->order().size(); ++i) screen_->order()[i]->frame(dt);
+    screen_->bodies().frame(dt);
     for (Component* c : screen_->order()) c->prune_flows();
   }
   // Long-lived components keep running between the screens that hold them.
@@ -186,6 +211,18 @@ std::optional<std::string> Runtime::edit(std::string_view object_id, std::string
   o->set_text(o->max_bytes() > 0 ? utf8_prefix(text, o->max_bytes()) : text);
   auto binding = o->edit_binding;
   if (binding) binding();
+  end_step();
+  return std::nullopt;
+}
+
+std::optional<std::string> Runtime::contact(std::string_view a, std::string_view b) {
+  if (!screen_) return std::string("no screen is open");
+  if (auto e = screen_->bodies().contact(find(a), find(b))) {
+    // The message names an object the screen lacks by the id asked for.
+    if (!find(a)) return "no live body \"" + std::string(a) + "\" on the open screen";
+    if (!find(b)) return "no live body \"" + std::string(b) + "\" on the open screen";
+    return e;
+  }
   end_step();
   return std::nullopt;
 }

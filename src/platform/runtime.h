@@ -11,6 +11,7 @@
 
 #include "platform/component.h"
 #include "platform/context.h"
+#include "platform/live_bodies.h"
 #include "platform/schema.h"
 #include "platform/screen_loader.h"
 
@@ -34,19 +35,26 @@ class LiveScreen {
 
   int index() const { return def_->index; }
   const ScreenDef& def() const { return *def_; }
+  // A live object: of the file (not of a template) or of a copy of a template.
   ScreenObject* find(std::string_view id) const;
   const std::vector<std::unique_ptr<ScreenObject>>& roots() const { return roots_; }
+  // By its id in the file; a template's component is the pattern its copies are made from.
   Component* component(std::string_view id) const;
+  // The components that run, in screen order: a template's components run in its copies only.
   const std::vector<Component*>& order() const { return order_; }
   const std::vector<Component*>& fresh() const { return fresh_; }
+  LiveBodies& bodies() const { return *bodies_; }
 
  private:
   std::shared_ptr<const ScreenDef> def_;
   std::vector<std::unique_ptr<ScreenObject>> roots_;
   std::vector<ScreenObject*> by_slot_;  // every object, children included, by its slot
   std::vector<std::unique_ptr<Component>> owned_;
-  std::vector<Component*> order_;  // screen order, long-lived components included
-  std::vector<Component*> fresh_;  // made by this screen, in screen order
+  std::vector<Component*> order_;            // screen order, long-lived components included
+  std::vector<Component*> fresh_;            // made by this screen, in screen order
+  std::vector<Component*> by_place_;         // every component by its place in the file
+  std::vector<const ComponentType*> types_;  // by place
+  std::unique_ptr<LiveBodies> bodies_;
   // Long-lived components made here, with their types: detached when the screen closes.
   std::vector<std::pair<Component*, const ComponentType*>> woke_here_;
 };
@@ -71,6 +79,8 @@ class Runtime final : public ScreenControl {
   std::optional<std::string> open(int index);
   std::optional<std::string> tap(std::string_view object_id);
   std::optional<std::string> edit(std::string_view object_id, std::string_view text);
+  // Two live bodies of the open screen begin to touch, as the engine would report it.
+  std::optional<std::string> contact(std::string_view a, std::string_view b);
 
   LiveScreen* screen() const { return screen_.get(); }
   // How many screens have opened so far: it changes whenever a screen replaces the open one, the

@@ -24,6 +24,8 @@ std::string_view field_kind_name(FieldKind kind) {
       return "list of ints";
     case FieldKind::TextList:
       return "list of texts";
+    case FieldKind::Body:
+      return "body reference";
   }
   return "?";
 }
@@ -35,6 +37,7 @@ bool is_reference(FieldKind kind) {
     case FieldKind::Input:
     case FieldKind::Bar:
     case FieldKind::ObjectList:
+    case FieldKind::Body:
       return true;
     case FieldKind::Int:
     case FieldKind::Float:

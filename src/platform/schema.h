@@ -27,7 +27,8 @@ enum class FieldKind {
   Bar,
   ObjectList,
   IntList,
-  TextList
+  TextList,
+  Body
 };
 
 std::string_view field_kind_name(FieldKind kind);
@@ -103,6 +104,14 @@ class Schema {
     return ref(std::move(name), FieldKind::Input, m);
   }
   Schema& field(std::string name, BarRef T::*m) { return ref(std::move(name), FieldKind::Bar, m); }
+  Schema& field(std::string name, BodyRef T::*m) {
+    check_new_field(name);
+    type_.fields.push_back({std::move(name), FieldKind::Body,
+                            [m](Component& c, const FieldValue& v, const SlotObjects& objects) {
+                              static_cast<T&>(c).*m = objects.body(field_value<ObjectSlot>(v));
+                            }});
+    return *this;
+  }
   Schema& field(std::string name, std::vector<ObjectRef> T::*m) {
     return list_field(std::move(name), [m](T& c) -> std::vector<ObjectRef>& { return c.*m; });
   }
@@ -126,6 +135,25 @@ class Schema {
                               for (ObjectRef& r : get(static_cast<T&>(c))) r = ObjectRef();
                             }});
     return *this;
+  }
+
+  // An int or object-reference field reached through an accessor (for arrays of fields).
+  template <class Get>
+  Schema& int_at(std::string name, Get get) {
+    check_new_field(name);
+    type_.fields.push_back({std::move(name), FieldKind::Int,
+                            [get](Component& c, const FieldValue& v, const SlotObjects&) {
+                              get(static_cast<T&>(c)) = field_value<std::int32_t>(v);
+                            }});
+    return *this;
+  }
+  template <class Get>
+  Schema& object_at(std::string name, Get get) {
+    return ref_at<ObjectRef>(std::move(name), FieldKind::Object, get);
+  }
+  template <class Get>
+  Schema& text_at(std::string name, Get get) {
+    return ref_at<TextRef>(std::move(name), FieldKind::TextObject, get);
   }
 
   Schema& op(std::string name, void (T::*fn)()) {
@@ -152,6 +180,16 @@ class Schema {
         {std::move(name), kind, [m](Component& c, const FieldValue& v, const SlotObjects&) {
            static_cast<T&>(c).*m = field_value<V>(v);
          }});
+    return *this;
+  }
+  template <class R, class Get>
+  Schema& ref_at(std::string name, FieldKind kind, Get get) {
+    check_new_field(name);
+    type_.fields.push_back({std::move(name), kind,
+                            [get](Component& c, const FieldValue& v, const SlotObjects& objects) {
+                              const ObjectRef r = objects.ref(field_value<ObjectSlot>(v));
+                              get(static_cast<T&>(c)) = R(r.get(), r.animator());
+                            }});
     return *this;
   }
   template <class R>

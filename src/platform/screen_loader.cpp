@@ -75,6 +75,8 @@ ObjectStyle read_style(const json& style) {
     if (a == "right") s.align = Align::Right;
   }
   if (auto it = style.find("wrap"); it != style.end() && it->is_boolean()) s.wrap = it->get<bool>();
+  if (auto it = style.find("key"); it != style.end() && it->is_string())
+    s.key = it->get<std::string>();
   return s;
 }
 
@@ -101,7 +103,13 @@ class Checker {
   std::string where(const std::string& rest) const {
     return file_ + ": screen \"" + screen_name_ + "\": " + rest;
   }
-  std::optional<std::string> object(const json& j, ObjectDef& out, const std::string& path);
+  // `in_body`: the object lies inside a body, so a body it is makes a part of that body.
+  std::optional<std::string> object(const json& j, ObjectDef& out, const std::string& path,
+                                    bool in_body);
+  std::optional<std::string> body_keys(const json& j, ObjectDef& out, const std::string& me,
+                                       bool part) const;
+  // The template whose objects hold `slot`, as its index in template_slots_; -1 for none.
+  int template_of(std::size_t slot) const;
   std::optional<std::string> component(const json& j, ComponentDef& out);
   std::optional<std::string> fields(std::size_t place, const json& j);
   std::string read_field(const FieldSpec& field, const json& v, FieldValue& out) const;
@@ -115,6 +123,8 @@ class Checker {
   std::vector<ObjectKind> kinds_;            // by slot
   std::vector<const ComponentType*> types_;  // by place
   std::vector<const json*> field_docs_;      // by place; null when the file sets no fields
+  // The slots of each template's objects: [first, end), the template body first.
+  std::vector<std::pair<std::size_t, std::size_t>> template_slots_;
   struct PendingBinding {
     std::string text, object_id;
     const char* key;
@@ -123,10 +133,83 @@ class Checker {
   std::vector<PendingBinding> bindings_;
 };
 
-std::optional<std::string> Checker::object(const json& j, ObjectDef& out, const std::string& path) {
-  static const std::set<std::string> kKeys = {"id",      "kind",     "text", "image",
-                                              "rect",    "visible",  "fill", "on_tap",
-                                              "on_edit", "children", "style"};
+// The physics keys of a body (docs/screens.md, "Bodies").
+const std::set<std::string> kBodyKeys = {"body", "position",      "size",   "velocity",
+                                         "mass", "gravity_scale", "sensor", "template"};
+// Keys a part of a body may not have: it moves as its body does.
+const std::set<std::string> kWholeBodyKeys = {"body", "velocity", "gravity_scale", "template"};
+
+std::optional<std::string> Checker::body_keys(const json& j, ObjectDef& out, const std::string& me,
+                                              bool part) const {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!kBodyKeys.count(it.key())) continue;
+    const std::string field = me + ": field \"" + it.key() + "\"";
+    if (out.kind != ObjectKind::Body) return where(field + " needs a body");
+    if (part && kWholeBodyKeys.count(it.key()))
+      return where(field + ": a body inside a body moves with it");
+  }
+  BodySpec& b = out.body;
+  auto pair = [&](const char* key, Vec2& dst, bool at_least_zero) -> std::optional<std::string> {
+    if (!j.contains(key)) return std::nullopt;
+    const json& v = j[key];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+      return where(me + ": field \"" + key + "\" must be [x, y]");
+    dst = {v[0].get<float>(), v[1].get<float>()};
+    if (at_least_zero && (dst.x < 0 || dst.y < 0))
+      return where(me + ": field \"" + key + "\" must not be negative");
+    return std::nullopt;
+  };
+  auto number = [&](const char* key, float& dst) -> std::optional<std::string> {
+    if (!j.contains(key)) return std::nullopt;
+    if (!j[key].is_number()) return where(me + ": field \"" + key + "\" must be a number");
+    dst = j[key].get<float>();
+    return std::nullopt;
+  };
+  auto flag = [&](const char* key, bool& dst) -> std::optional<std::string> {
+    if (!j.contains(key)) return std::nullopt;
+    if (!j[key].is_boolean()) return where(me + ": field \"" + key + "\" must be true or false");
+    dst = j[key].get<bool>();
+    return std::nullopt;
+  };
+  if (j.contains("body")) {
+    const json& v = j["body"];
+    const std::string type = v.is_string() ? v.get<std::string>() : "";
+    if (type == "static")
+      b.type = BodyType::Static;
+    else if (type == "kinematic")
+      b.type = BodyType::Kinematic;
+    else if (type == "dynamic")
+      b.type = BodyType::Dynamic;
+    else
+      return where(me + ": field \"body\" must be \"static\", \"kinematic\" or \"dynamic\"");
+  }
+  if (auto e = pair("position", b.position, false)) return e;
+  if (auto e = pair("size", b.size, true)) return e;
+  if (auto e = pair("velocity", b.velocity, false)) return e;
+  if (auto e = number("mass", b.mass)) return e;
+  if (j.contains("mass") && !(b.mass > 0))
+    return where(me + ": field \"mass\" must be more than 0");
+  if (auto e = number("gravity_scale", b.gravity_scale)) return e;
+  if (auto e = flag("sensor", b.sensor)) return e;
+  if (auto e = flag("template", b.is_template)) return e;
+  return std::nullopt;
+}
+
+int Checker::template_of(std::size_t slot) const {
+  for (std::size_t t = 0; t < template_slots_.size(); ++t)
+    if (slot >= template_slots_[t].first && slot < template_slots_[t].second)
+      return static_cast<int>(t);
+  return -1;
+}
+
+std::optional<std::string> Checker::object(const json& j, ObjectDef& out, const std::string& path,
+                                           bool in_body) {
+  static const std::set<std::string> kKeys = [] {
+    std::set<std::string> keys = {"id",   "kind",   "text",    "image",    "rect", "visible",
+                                  "fill", "on_tap", "on_edit", "children", "style"};
+    keys.insert(kBodyKeys.begin(), kBodyKeys.end());
+    return keys;
+  }();
   if (!j.is_object()) return where("object " + path + " must be a JSON object");
   if (!j.contains("id") || !j["id"].is_string() || j["id"].get<std::string>().empty())
     return where("object " + path + ": field \"id\" must be a non-empty text");
@@ -171,6 +254,7 @@ std::optional<std::string> Checker::object(const json& j, ObjectDef& out, const 
     if (!j["style"].is_object()) return where(me + ": field \"style\" must be a JSON object");
     out.style = read_style(j["style"]);
   }
+  if (auto e = body_keys(j, out, me, in_body && out.kind == ObjectKind::Body)) return e;
   if (!out.on_tap.empty()) bindings_.push_back({out.on_tap, out.id, "on_tap", slot});
   if (!out.on_edit.empty()) {
     if (out.kind != ObjectKind::Input) return where(me + ": field \"on_edit\" needs an input");
@@ -178,13 +262,17 @@ std::optional<std::string> Checker::object(const json& j, ObjectDef& out, const 
   }
   if (j.contains("children")) {
     if (!j["children"].is_array()) return where(me + ": field \"children\" must be a list");
-    if (out.kind != ObjectKind::Panel) return where(me + ": field \"children\" needs a panel");
+    if (out.kind != ObjectKind::Panel && out.kind != ObjectKind::Body)
+      return where(me + ": field \"children\" needs a panel or a body");
     for (const json& c : j["children"]) {
       ObjectDef child;
-      if (auto e = object(c, child, "in \"" + out.id + "\"")) return e;
+      if (auto e =
+              object(c, child, "in \"" + out.id + "\"", in_body || out.kind == ObjectKind::Body))
+        return e;
       out.children.push_back(std::move(child));
     }
   }
+  if (out.body.is_template) template_slots_.emplace_back(slot, kinds_.size());
   return std::nullopt;
 }
 
@@ -277,6 +365,9 @@ std::string Checker::read_field(const FieldSpec& field, const json& v, FieldValu
     case FieldKind::Bar:
       one_ref(false, ObjectKind::Bar);
       break;
+    case FieldKind::Body:
+      one_ref(false, ObjectKind::Body);
+      break;
     case FieldKind::ObjectList: {
       if (!v.is_array()) {
         problem = "must be a list of object ids";
@@ -327,6 +418,17 @@ std::optional<std::string> Checker::fields(std::size_t place, const json& j) {
       return where(me + " (" + std::string(field_kind_name(field->kind)) + ") " + problem);
     c.fields.push_back(std::move(def));
   }
+  // A component whose body references name a template runs once per copy of it: one template.
+  int pattern = -1;
+  for (const FieldDef& f : c.fields) {
+    if (type.fields[f.spec].kind != FieldKind::Body) continue;
+    const int t = template_of(field_value<ObjectSlot>(f.value).index);
+    if (t < 0) continue;
+    if (pattern >= 0 && pattern != t)
+      return where("component \"" + c.id + "\" (" + c.type +
+                   "): its body references name two templates");
+    pattern = t;
+  }
   return std::nullopt;
 }
 
@@ -366,7 +468,7 @@ std::optional<std::string> Checker::screen(const json& j) {
     if (!j["objects"].is_array()) return where("field \"objects\" must be a list");
     for (const json& o : j["objects"]) {
       ObjectDef def;
-      if (auto e = object(o, def, "#" + std::to_string(out_.objects.size() + 1))) return e;
+      if (auto e = object(o, def, "#" + std::to_string(out_.objects.size() + 1), false)) return e;
       out_.objects.push_back(std::move(def));
     }
   }

@@ -33,8 +33,8 @@ bool parse_kind(std::string_view text, ObjectKind& out) {
   return false;
 }
 
-ScreenObject::ScreenObject(const ObjectDef& def, ScreenObject* parent)
-    : id_(def.id),
+ScreenObject::ScreenObject(const ObjectDef& def, ScreenObject* parent, std::string_view copy_suffix)
+    : id_(def.id + std::string(copy_suffix)),
       kind_(def.kind),
       parent_(parent),
       shown_(def.visible),
@@ -42,10 +42,12 @@ ScreenObject::ScreenObject(const ObjectDef& def, ScreenObject* parent)
       image_(def.image),
       fill_(def.fill),
       rect_(def.rect),
+      in_template_(copy_suffix.empty() &&
+                   (def.body.is_template || (parent != nullptr && parent->in_template_))),
       style_(&def.style) {
   children_.reserve(def.children.size());
   for (const ObjectDef& child : def.children)
-    children_.push_back(std::make_unique<ScreenObject>(child, this));
+    children_.push_back(std::make_unique<ScreenObject>(child, this, copy_suffix));
 }
 
 std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
@@ -58,7 +60,7 @@ std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
 
 bool ScreenObject::visible_in_tree() const {
   for (const ScreenObject* o = this; o != nullptr; o = o->parent_)
-    if (!o->shown_) return false;
+    if (!o->shown()) return false;
   return true;
 }
 

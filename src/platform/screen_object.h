@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/object_style.h"
+#include "platform/physics.h"
 
 namespace homerig {
 
@@ -37,6 +38,20 @@ struct OpTarget {
   std::size_t op = 0;
 };
 
+// The physics of an object of kind body, as its file gives it (docs/screens.md, "Bodies"). A body
+// inside another body is a part of it: `position` is then relative to that body, and the part
+// moves with it.
+struct BodySpec {
+  BodyType type = BodyType::Static;
+  Vec2 position;
+  Vec2 size{1.0f, 1.0f};  // a side of 0: no box of its own
+  Vec2 velocity;
+  float mass = 1.0f;
+  float gravity_scale = 1.0f;
+  bool sensor = false;
+  bool is_template = false;  // only copied: not drawn, not simulated, not found by id
+};
+
 // One object of a screen file. Its place among the screen's objects (its slot) counts depth first,
 // as the file lists them: an object, then its children, then the object after it.
 struct ObjectDef {
@@ -52,6 +67,7 @@ struct ObjectDef {
   std::optional<OpTarget> tap_op;   // what on_tap names; empty when on_tap is
   std::optional<OpTarget> edit_op;  // what on_edit names; empty when on_edit is
   ObjectStyle style;                // for the drawing platform; the logic never reads it
+  BodySpec body;                    // kind body only
   std::vector<ObjectDef> children;
 };
 
@@ -64,8 +80,9 @@ std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
 // nothing may keep a pointer to it past that.
 class ScreenObject {
  public:
-  // `def` must outlive the object (the style is read from it).
-  explicit ScreenObject(const ObjectDef& def, ScreenObject* parent);
+  // `def` must outlive the object (the style is read from it). A copy of a template takes the
+  // template's definition with `copy_suffix` ("#3") after every id of the tree.
+  ScreenObject(const ObjectDef& def, ScreenObject* parent, std::string_view copy_suffix = {});
 
   const std::string& id() const { return id_; }
   ObjectKind kind() const { return kind_; }
@@ -73,8 +90,9 @@ class ScreenObject {
   const std::vector<std::unique_ptr<ScreenObject>>& children() const { return children_; }
   std::vector<std::unique_ptr<ScreenObject>>& children() { return children_; }
 
-  // The object's own shown flag; a child of a hidden panel may still be shown.
-  bool shown() const { return shown_; }
+  // The object's own shown flag; a child of a hidden panel may still be shown. The objects of a
+  // template are never shown: only its copies are.
+  bool shown() const { return shown_ && !in_template_; }
   void set_shown(bool shown) { shown_ = shown; }
   // Shown, and every enclosing panel shown too: what a player can see and tap.
   bool visible_in_tree() const;
@@ -97,6 +115,11 @@ class ScreenObject {
   void set_fill(float fill) { fill_ = fill; }
   const Rect& rect() const { return rect_; }
   void set_rect(const Rect& rect) { rect_ = rect; }
+  // A body's turn in degrees, counter-clockwise, for the drawing (0 for every other object).
+  float angle() const { return angle_; }
+  void set_angle(float degrees) { angle_ = degrees; }
+  // A template body or an object inside one.
+  bool in_template() const { return in_template_; }
   const ObjectStyle& style() const { return *style_; }
 
   // Bindings resolved when the screen was built: the operation run by a tap or an edit.
@@ -117,6 +140,8 @@ class ScreenObject {
   std::string image_;
   float fill_;
   Rect rect_;
+  float angle_ = 0.0f;
+  bool in_template_;
   const ObjectStyle* style_;
   unsigned revision_ = 0;
   bool enabled_ = true;

@@ -170,6 +170,17 @@ constexpr Endpoint kEndpoints[] = {
     {kNextPlace},
     {kLeaderboardDate},
     {kCompanyTaken},
+    // The company and the virus battle
+    {kCompanyStatus},
+    {kCompanyProfit},
+    {kCompanyPeople},
+    {kCompanyCapital},
+    {kCompanyPlace},
+    {kWorkerProfit},
+    {kWorkerSalary},
+    {kWorkerOnline},
+    {kWorkerPc},
+    {kBattle},
     // Bans and ads
     {kBan},
     {kSolution},

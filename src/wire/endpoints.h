@@ -114,6 +114,17 @@ inline constexpr std::string_view kPlace = "/Leaderboard/Places/Place.php";
 inline constexpr std::string_view kNextPlace = "/Leaderboard/Next_place.php";
 inline constexpr std::string_view kLeaderboardDate = "/Leaderboard/date.php";
 inline constexpr std::string_view kCompanyTaken = "/Leaderboard/Leaderboard.php";
+// The company and the virus battle
+inline constexpr std::string_view kCompanyStatus = "/Company_status.php";
+inline constexpr std::string_view kCompanyProfit = "/Company_profit.php";
+inline constexpr std::string_view kCompanyPeople = "/Company_people.php";
+inline constexpr std::string_view kCompanyCapital = "/Company_capital.php";
+inline constexpr std::string_view kCompanyPlace = "/Company_place.php";
+inline constexpr std::string_view kWorkerProfit = "/Worker_profit.php";
+inline constexpr std::string_view kWorkerSalary = "/Worker_salary.php";
+inline constexpr std::string_view kWorkerOnline = "/Worker_online.php";
+inline constexpr std::string_view kWorkerPc = "/Worker_pc.php";
+inline constexpr std::string_view kBattle = "/Battle.php";
 // Bans and ads
 inline constexpr std::string_view kBan = "/Users/Ban.php";
 inline constexpr std::string_view kSolution = "/Users/Solution.php";

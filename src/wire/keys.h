@@ -74,12 +74,38 @@ inline constexpr std::string_view kProfitBusiness = "profit_business";
 inline constexpr std::string_view kPeople = "people";
 inline constexpr std::string_view kPeopleInf = "people_inf";
 inline constexpr std::string_view kStatus = "status";
+// The texts of the ranking's ten places, first to tenth, as the game spells them.
+inline constexpr std::string_view kCompanyPlaces[10] = {
+    "first", "second", "third", "forth", "fifth", "sixth", "seventh", "eighth", "nineth", "tenth"};
+inline constexpr std::string_view kWorkerProfit = "worker_profit";
+inline constexpr std::string_view kWorkerSalary = "worker_salary";
+inline constexpr std::string_view kWorkerOnline = "worker_online";
+inline constexpr std::string_view kWorkerPc = "worker_pc";
 
 // Mini-games
 inline constexpr std::string_view kScore = "score";
 inline constexpr std::string_view kBestScore = "best_score";
 inline constexpr std::string_view kScoreMoney = "score_money";
 inline constexpr std::string_view kCondition = "condition";
+// The tap-sequence game's shared state (its sequence is the family sequence_cell below).
+inline constexpr std::string_view kSequenceLevel = "level";  // lower-case l, unlike kLevel
+inline constexpr std::string_view kLevelCheck = "level_check";
+inline constexpr std::string_view kCheckPlayGame = "check_play_game";
+inline constexpr std::string_view kCheckGame = "check_game";
+inline constexpr std::string_view kColour = "col";
+// The virus battle's four values, and the roster: each stem names a count, and with "_damage"
+// and "_health" after it the fighter's damage and health; eleven viruses, then eleven
+// antivirus programs.
+inline constexpr std::string_view kDamagePlayer = "damage_player";
+inline constexpr std::string_view kHealthPlayer = "health_player";
+inline constexpr std::string_view kDamageEnemy = "damage_enemy";
+inline constexpr std::string_view kHealthEnemy = "health_enemy";
+inline constexpr std::string_view kCostFiles = "cost_files";
+inline constexpr std::string_view kRosterStems[22] = {
+    "brain",      "jerusalem", "moriss",   "michelangelo", "win95",        "melissa",
+    "nimda",      "doom",      "storm",    "mebroot",      "conficker",    "cylance_en",
+    "malware_en", "trend_en",  "panda_en", "bull_en",      "kaspersky_en", "avira_en",
+    "mcafee_en",  "total_en",  "bit_en",   "norton_en"};
 
 // Friends
 inline constexpr std::string_view kPersonScene = "person_scene";

@@ -166,6 +166,54 @@ TEST(ScriptCommands, FailingLinesSayWhy) {
   }
 }
 
+// On the built-in flying game (50) and memory grid (52).
+TEST(ScriptCommands, BodyAndRandomLinesSayWhy) {
+  struct Case {
+    const char* script;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"contact a", "1: contact a: needs 2 argument(s)"},
+      {"expect copies a", "1: expect copies a: needs 3 argument(s)"},
+      {"expect body a x", "1: expect body a x: needs 4 argument(s)"},
+      {"random x", "1: random x: V must be a number, not \"x\""},
+      {"open 50\ncontact figure pipes",
+       "2: contact figure pipes: no live body \"pipes\" on the open screen"},
+      {"open 50\ncontact score figure", "2: contact score figure: \"score\" is not a live body"},
+      {"open 50\nexpect body score x 0", "2: expect body score x 0: \"score\" is not a live body"},
+      {"open 50\nexpect body pipes x 0",
+       "2: expect body pipes x 0: no object \"pipes\" on the open screen (screen 50)"},
+      {"open 50\nexpect body figure z 0",
+       "2: expect body figure z 0: the quantity must be x, y, vx, vy or angle, not \"z\""},
+      {"open 50\nexpect body figure x -1.48", "2: expect body figure x -1.48: found -1.5"},
+      {"open 50\nexpect body figure y 0.02 1", "2: expect body figure y 0.02 1: found 0"},
+      {"open 50\nexpect body figure y 0 1 2",
+       "2: expect body figure y 0 1 2: needs VALUE or LOW HIGH after y"},
+      {"open 50\nexpect copies figure 1",
+       "2: expect copies figure 1: no template \"figure\" on the open screen"},
+      {"open 50\nexpect copies pipes 2", "2: expect copies pipes 2: found 1 live copies"},
+      // A scripted value outside the draw's range fails the command whose step drew it.
+      {"random 7\nopen 50", "2: open 50: random value 7 is not from -4.83 to -2.83"},
+      {"open 52\nrandom 2.5\ntap play",
+       "3: tap play: random value 2.5 is not a whole number from 1 to 5"},
+      {"open 52\nrandom 6\ntap play",
+       "3: tap play: random value 6 is not a whole number from 1 to 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Played p = play(c.script);
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, std::string(c.printed) + "\n");
+  }
+  const Played p = play(
+      "random -3 -4.83\nopen 50\nexpect copies pipes 1\nexpect body pipes#1 y -3\n"
+      "expect body pipe_gap#1 y 0.83\ncontact figure pipe_gap#1\nexpect text score Score: 1\n"
+      "frames 120 0.0166667\nexpect copies pipes 2\nexpect body pipes#2 y -4.83\n"
+      "expect body figure y -3.9 -3\n");
+  EXPECT_EQ(p.err, "");
+  EXPECT_EQ(p.status, 0);
+}
+
 TEST(ScriptCommands, TrailingCommentsAndTextsPass) {
   const Played p = play(
       "clock 2024-01-01 10:00:00 # noon is later\n"

@@ -124,10 +124,13 @@ std::optional<std::string> BuiltInScreens::load_error_;
 std::vector<std::pair<std::string, std::string>> screen_index_fields(const Registry& registry) {
   static const std::set<std::string> kNames = {"scene",  "Scene",  "Level",  "level", "Nothing",
                                                "scene1", "scene2", "scene3", "scene4"};
+  // Fields of those names that count something else: the tap-sequence game's level.
+  static const std::set<std::pair<std::string, std::string>> kNotScreens = {{"Mini_Game", "level"}};
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& [name, type] : registry.types())
     for (const FieldSpec& f : type.fields)
-      if (f.kind == FieldKind::Int && kNames.count(f.name)) out.emplace_back(name, f.name);
+      if (f.kind == FieldKind::Int && kNames.count(f.name) && !kNotScreens.count({name, f.name}))
+        out.emplace_back(name, f.name);
   return out;
 }
 

@@ -95,6 +95,19 @@ class FailingTx final : public StorageTx {
   bool remove_friends(std::int32_t a, std::int32_t b) override {
     return call([&] { return in_.remove_friends(a, b); });
   }
+  bool found_company(std::int32_t code, std::string_view name, std::int32_t logo,
+                     std::int64_t founded) override {
+    return call([&] { return in_.found_company(code, name, logo, founded); });
+  }
+  std::optional<CompanyBook> company_book(std::int32_t code) override {
+    return call([&] { return in_.company_book(code); });
+  }
+  void set_company_capital(std::int32_t code, std::int32_t capital) override {
+    call([&] { in_.set_company_capital(code, capital); });
+  }
+  std::optional<RankedCompany> company_at_place(std::int64_t place) override {
+    return call([&] { return in_.company_at_place(place); });
+  }
   std::int32_t friend_count(std::int32_t code) override {
     return call([&] { return in_.friend_count(code); });
   }

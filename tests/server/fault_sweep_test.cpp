@@ -82,6 +82,16 @@ std::vector<SweptRequest> own_requests() {
       {std::string(p::kNextPlace), "code=2222222", "", false},
       {std::string(p::kLeaderboardDate), "", "", false},
       {std::string(p::kCompanyTaken), "name=Rigs", "", false},
+      {std::string(p::kCompanyStatus), "code=2222222", "b", false},
+      {std::string(p::kCompanyProfit), "code=2222222", "b", false},
+      {std::string(p::kCompanyPeople), "code=2222222", "b", false},
+      {std::string(p::kCompanyCapital), "code=2222222&capital=500", "b", true},
+      {std::string(p::kCompanyPlace), "code=2222222&place=1", "b", false},
+      {std::string(p::kWorkerProfit), "code=2222222&worker=1", "b", false},
+      {std::string(p::kWorkerSalary), "code=2222222&worker=1", "b", false},
+      {std::string(p::kWorkerOnline), "code=2222222&worker=1", "b", false},
+      {std::string(p::kWorkerPc), "code=2222222&worker=1", "b", false},
+      {std::string(p::kBattle), "code=1111111", "a", false},
       {std::string(p::kBan), "code=1111111", "a", false},
       {std::string(p::kSolution), "code=1111111", "a", false},
       {std::string(p::kBanReal), "check=5", "", false},
@@ -124,8 +134,8 @@ std::vector<SweptRequest> every_request() {
 class FaultSweep : public ::testing::TestWithParam<StorageBackend> {
  protected:
   // A database with something for every request to work on: four players (the last without a
-  // name), friendships, dollars, a waiting transfer, a friend request, a running competition and
-  // two places.
+  // name), friendships, dollars, a waiting transfer, a friend request, a running competition, a
+  // company and two places.
   std::unique_ptr<Storage> seeded(const TempDir& dir) {
     std::string error;
     auto storage = GetParam().open(dir.path(), error);
@@ -156,6 +166,7 @@ class FaultSweep : public ::testing::TestWithParam<StorageBackend> {
     post(paths::kFriendsComp, "code=3333333&Type=0&Text=2&P_1=4444444", "c");
     post(paths::kLeaderboardUpdate, "name=Alice&money=5", "a");
     post(paths::kLeaderboardUpdate, "name=Bob&money=3", "b");
+    post(paths::kGetHouseBalance, "code=2222222&logo=1&company_name=Bobco", "b");
     return storage;
   }
 

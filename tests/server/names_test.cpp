@@ -39,8 +39,9 @@ TEST_F(NamesTest, EveryPathThatStoresANameRefusesABadOne) {
     EXPECT_EQ(post("/Users/GetEmail.php", "username=" + n + "&email=null&code=1111111", "a").status,
               400)
         << n;
+    // An empty company name is refused as a conflict, as for a taken one; it stores nothing either.
     EXPECT_EQ(post("/Get_House_balance.php", "code=1111111&logo=1&company_name=" + n, "a").status,
-              400)
+              n.empty() ? 409 : 400)
         << n;
     // The leaderboard report claims a free name for a player without one; a bad name is nobody's.
     EXPECT_EQ(

@@ -170,6 +170,48 @@ TEST_P(StorageContract, ClaimsRefuseANameOrCompanyAnotherPlayerHolds) {
             "kept");
 }
 
+// A company is founded whole or not at all; of two players only one holds a name; the ranking is
+// by reported capital, then founding time, then code.
+TEST_P(StorageContract, CompaniesAreFoundedOnceAndRankedByCapitalThenAge) {
+  write([](StorageTx& tx) {
+    for (const std::int32_t code : {1, 2, 3, 4})
+      tx.insert_player(player_of(code, "i" + std::to_string(code)));
+  });
+  write([](StorageTx& tx) {
+    EXPECT_TRUE(tx.found_company(1, "Rigs", 2, 100));
+    EXPECT_FALSE(tx.found_company(2, "Rigs", 3, 100));  // taken: an answer, not a failure
+    EXPECT_TRUE(tx.found_company(2, "Hash", 3, 300));
+    EXPECT_TRUE(tx.found_company(3, "Mine", 1, 200));
+  });
+  EXPECT_FALSE(read<bool>([](StorageTx& tx) { return tx.company_book(4).has_value(); }));
+  const auto book =
+      read<std::optional<CompanyBook>>([](StorageTx& tx) { return tx.company_book(2); });
+  ASSERT_TRUE(book.has_value());
+  EXPECT_EQ(book->founded, 300);
+  EXPECT_EQ(book->capital, 0);
+  EXPECT_EQ(read<std::optional<Player>>([](StorageTx& tx) { return tx.player(2); })->logo, 3);
+
+  write([](StorageTx& tx) {
+    tx.set_company_capital(1, 50);
+    tx.set_company_capital(2, 900);
+    tx.set_company_capital(3, 50);  // as much as 1, founded later
+    tx.set_company_capital(4, 7);   // no company: nothing
+  });
+  using Row = std::pair<std::int32_t, std::int32_t>;
+  std::vector<Row> rows;
+  for (std::int64_t place = 1; place <= 4; ++place) {
+    const auto row = read<std::optional<RankedCompany>>(
+        [&](StorageTx& tx) { return tx.company_at_place(place); });
+    if (row) rows.emplace_back(row->code, row->capital);
+  }
+  EXPECT_EQ(rows, (std::vector<Row>{{2, 900}, {1, 50}, {3, 50}}));
+  EXPECT_FALSE(read<bool>([](StorageTx& tx) { return tx.company_at_place(0).has_value(); }));
+  EXPECT_EQ(read<std::optional<RankedCompany>>([](StorageTx& tx) {
+              return tx.company_at_place(1);
+            })->name,
+            "Hash");
+}
+
 TEST_P(StorageContract, MirrorKeepsTextsByPlayerAndKey) {
   write([](StorageTx& tx) {
     tx.set_mirror(1, "b", "2");
@@ -469,6 +511,8 @@ const WriteCase kWrites[] = {
      }},
     {"stop_competition",
      [](StorageTx& tx) { tx.stop_competition(tx.running_competition(1, 150)->id); }},
+    {"found_company", [](StorageTx& tx) { EXPECT_TRUE(tx.found_company(2, "Hash", 1, 50)); }},
+    {"set_company_capital", [](StorageTx& tx) { tx.set_company_capital(2, 300); }},
 };
 
 class StorageWrites : public StorageContract {

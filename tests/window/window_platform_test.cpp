@@ -102,6 +102,27 @@ TEST_F(TapScreen, ATapIsAPressAndAReleaseOnTheSameTarget) {
   EXPECT_EQ(router.release(roots_, 250, 300), std::nullopt);  // pressed on nothing
 }
 
+TEST(KeyTarget, TheTopmostVisibleObjectNamingTheKey) {
+  ObjectStyle space;
+  space.key = "space";
+  std::vector<ObjectDef> defs{def("flap", ObjectKind::Button, {0, 0, 540, 960}, space),
+                              def("dialog", ObjectKind::Panel, {0, 0, 540, 960})};
+  defs[1].children.push_back(def("ok", ObjectKind::Button, {0, 0, 10, 10}, space));
+  std::vector<std::unique_ptr<ScreenObject>> roots;
+  for (const ObjectDef& d : defs) roots.push_back(std::make_unique<ScreenObject>(d, nullptr));
+  auto target = [&](const char* key) {
+    ScreenObject* o = object_with_key(roots, key);
+    return o ? o->id() : std::string();
+  };
+  EXPECT_EQ(target("space"), "ok");
+  roots[1]->set_shown(false);
+  EXPECT_EQ(target("space"), "flap");
+  EXPECT_EQ(target("return"), "");
+  EXPECT_EQ(target(""), "");
+  roots[0]->set_shown(false);
+  EXPECT_EQ(target("space"), "");
+}
+
 TEST(Letterbox, FitsTheCanvasAndCentresIt) {
   const Letterbox wide = Letterbox::fit(540, 960, 1080, 960);  // bars left and right
   EXPECT_FLOAT_EQ(wide.scale, 1.0f);

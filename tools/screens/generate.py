@@ -41,7 +41,8 @@ def overlaps(a, b):
 
 def check_layout(screen):
     """Every rect inside the canvas and its panel; no two objects that start out visible side by
-    side in one panel overlapping (full-canvas overlays excepted)."""
+    side in one panel overlapping (full-canvas overlays excepted, and templates, which are never
+    drawn: only their copies are, wherever their bodies go)."""
     problems = []
 
     def walk(objects, bounds, where):
@@ -51,7 +52,7 @@ def check_layout(screen):
             if r[0] < 0 or r[1] < 0 or r[0] + r[2] > bounds[0] or r[1] + r[3] > bounds[1]:
                 problems.append(f"{where}: {o['id']} {r} leaves its {bounds[0]}x{bounds[1]} area")
             full = r == [0, 0, W, H]
-            if o.get("visible", True) and not full:
+            if o.get("visible", True) and not full and not o.get("template", False):
                 for other in shown:
                     if overlaps(r, other["rect"]):
                         problems.append(f"{where}: {o['id']} overlaps {other['id']}")

@@ -15,7 +15,8 @@ MENU = [
     ("PCs 1–10", "pc shop 1-10"), ("PCs 11–20", "pc shop 11-20"), ("Houses", "houses"),
     ("Cars", "cars"), ("Property", "property"), ("Bank", "bank"), ("Work", "work"),
     ("Daily", "daily reward"), ("Exchange", "exchange"), ("Promo", "promo codes"),
-    ("Free $", "rewards"), ("Settings", "settings"), ("Friends", "friends"),
+    ("Free $", "rewards"), ("Settings", "settings"), ("Friends", "friends"), ("Company", "company"),
+    ("Games", "mini-games"),
 ]
 
 

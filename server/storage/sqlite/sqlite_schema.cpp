@@ -87,6 +87,16 @@ CREATE INDEX friend_requests_receiver ON friend_requests (receiver, created, id)
     R"sql(
 CREATE TABLE health (id INTEGER PRIMARY KEY CHECK (id = 1), checked INTEGER NOT NULL);
 )sql",
+    // Company books. Companies founded before they existed count as founded with their owner.
+    R"sql(
+CREATE TABLE companies (
+  code INTEGER PRIMARY KEY REFERENCES players (code),
+  founded INTEGER NOT NULL,
+  capital INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX companies_rank ON companies (capital DESC, founded, code);
+INSERT INTO companies (code, founded) SELECT code, created FROM players WHERE company IS NOT NULL;
+)sql",
 };
 
 }  // namespace

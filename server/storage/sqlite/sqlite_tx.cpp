@@ -143,6 +143,39 @@ bool SqliteTx::claim_company(std::int32_t code, std::string_view company, std::i
              ->run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
 }
 
+bool SqliteTx::found_company(std::int32_t code, std::string_view name, std::int32_t logo,
+                             std::int64_t founded) {
+  if (!claim_company(code, name, logo)) return false;
+  query(
+      "INSERT INTO companies (code, founded, capital) VALUES (?1, ?2, 0) "
+      "ON CONFLICT (code) DO UPDATE SET founded = excluded.founded, capital = 0",
+      code, founded)
+      ->run();
+  return true;
+}
+std::optional<CompanyBook> SqliteTx::company_book(std::int32_t code) {
+  auto q = query(
+      "SELECT c.founded, c.capital FROM companies AS c JOIN players AS p ON p.code = c.code "
+      "WHERE c.code = ?1 AND p.company IS NOT NULL",
+      code);
+  if (!q->next()) return std::nullopt;
+  return CompanyBook{q->integer(0), static_cast<std::int32_t>(q->integer(1))};
+}
+void SqliteTx::set_company_capital(std::int32_t code, std::int32_t capital) {
+  query("UPDATE companies SET capital = ?2 WHERE code = ?1", code, capital)->run();
+}
+std::optional<RankedCompany> SqliteTx::company_at_place(std::int64_t place) {
+  if (place < 1) return std::nullopt;
+  auto q = query(
+      "SELECT c.code, p.company, c.capital, c.founded FROM companies AS c "
+      "JOIN players AS p ON p.code = c.code WHERE p.company IS NOT NULL "
+      "ORDER BY c.capital DESC, c.founded, c.code LIMIT 1 OFFSET ?1",
+      place - 1);
+  if (!q->next()) return std::nullopt;
+  return RankedCompany{static_cast<std::int32_t>(q->integer(0)), q->text(1),
+                       static_cast<std::int32_t>(q->integer(2)), q->integer(3)};
+}
+
 std::optional<std::string> SqliteTx::mirror(std::int32_t code, std::string_view key) {
   auto q = query("SELECT value FROM mirror WHERE code = ?1 AND key = ?2", code, key);
   if (!q->next()) return std::nullopt;

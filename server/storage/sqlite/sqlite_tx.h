@@ -26,6 +26,11 @@ class SqliteTx final : public StorageTx {
   void update_player(const Player& player) override;
   bool claim_name(std::int32_t code, std::string_view name) override;
   bool claim_company(std::int32_t code, std::string_view company, std::int32_t logo) override;
+  bool found_company(std::int32_t code, std::string_view name, std::int32_t logo,
+                     std::int64_t founded) override;
+  std::optional<CompanyBook> company_book(std::int32_t code) override;
+  void set_company_capital(std::int32_t code, std::int32_t capital) override;
+  std::optional<RankedCompany> company_at_place(std::int64_t place) override;
 
   std::optional<std::string> mirror(std::int32_t code, std::string_view key) override;
   void set_mirror(std::int32_t code, std::string_view key, std::string_view value) override;

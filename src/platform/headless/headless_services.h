@@ -3,6 +3,8 @@
 // services that record what the game asked of them instead of drawing or playing it.
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -56,8 +58,18 @@ class SeededRandom final : public Random {
   int range_int(int low, int high) override;
   float range_float(float low, float high) override;
 
+  // The next draws give these values, in order, before the seeded engine draws again. A value
+  // outside the range a draw asks for (or with a fraction, for an integer draw) is a failure,
+  // kept for take_failure(); the draw then gives the range's low end.
+  void script(const std::vector<double>& values);
+  std::size_t scripted_left() const { return scripted_.size(); }
+  // The first failure since the last call, if any.
+  std::optional<std::string> take_failure();
+
  private:
   std::mt19937 engine_;
+  std::deque<double> scripted_;
+  std::optional<std::string> failure_;
 };
 
 class MemoryLog final : public DebugLog {

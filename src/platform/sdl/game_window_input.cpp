@@ -2,7 +2,9 @@
 // the window's own keys.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/imgui_backends.h"
@@ -146,6 +148,12 @@ void GameWindow::handle_key(const SDL_Keysym& key, Runtime* runtime) {
     target = key_target(runtime->screen()->roots(), ScreenKey::Back, typing);
   if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)
     target = key_target(runtime->screen()->roots(), ScreenKey::Confirm, typing);
+  // A control whose style names the key (the flying game's Space), unless the key is typing.
+  if (!target && typing.empty()) {
+    std::string name = SDL_GetKeyName(key.sym);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ScreenObject* o = object_with_key(runtime->screen()->roots(), name)) target = o->id();
+  }
   if (target) (void)runtime->tap(*target);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/sdl/screen_drawer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -33,6 +35,18 @@ std::size_t revealed_bytes(std::string_view text, float share) {
   return text.size();
 }
 
+// The corners of a w x h rect centred on (cx, cy), turned by `degrees` counter-clockwise as the
+// player sees it (the canvas' y grows downwards), clockwise from the top left.
+std::array<ImVec2, 4> turned(float cx, float cy, float w, float h, float degrees) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  const float c = std::cos(a), s = std::sin(a);
+  std::array<ImVec2, 4> corners;
+  const float dx[] = {-w / 2, w / 2, w / 2, -w / 2}, dy[] = {-h / 2, -h / 2, h / 2, h / 2};
+  for (int i = 0; i < 4; ++i)
+    corners[i] = ImVec2(cx + dx[i] * c + dy[i] * s, cy - dx[i] * s + dy[i] * c);
+  return corners;
+}
+
 }  // namespace
 
 void ScreenDrawer::draw(const LiveScreen& screen, const std::string& pressed) {
@@ -62,9 +76,20 @@ void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
     PackedColor background = style.background;
     if (o.kind() == ObjectKind::Button && o.enabled() && pressed_ && *pressed_ == o.id())
       background = darker(background);
-    if (background != 0 && o.kind() != ObjectKind::Input)
+    if (background != 0 && o.kind() != ObjectKind::Input && o.kind() != ObjectKind::Body)
       list->AddRectFilled(min, max, with_alpha(background, alpha), style.radius);
     switch (o.kind()) {
+      case ObjectKind::Body: {
+        // Its picture, else its colour, turned as the body is.
+        const auto q = turned(x + w * 0.5f, y + h * 0.5f, w, h, o.angle());
+        if (SDL_Texture* t = o.image().empty() ? nullptr : images_.get(o.image()))
+          list->AddImageQuad(reinterpret_cast<ImTextureID>(t), q[0], q[1], q[2], q[3], ImVec2(0, 0),
+                             ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1),
+                             with_alpha(0xFFFFFFFFu, alpha));
+        else if (background != 0)
+          list->AddQuadFilled(q[0], q[1], q[2], q[3], with_alpha(background, alpha));
+        break;
+      }
       case ObjectKind::Image:
         if (SDL_Texture* t = images_.get(o.image()))
           list->AddImage(reinterpret_cast<ImTextureID>(t), min, max, ImVec2(0, 0), ImVec2(1, 1),
@@ -83,7 +108,6 @@ void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
       case ObjectKind::Panel:
       case ObjectKind::Text:
       case ObjectKind::Button:
-      case ObjectKind::Body:
         break;
     }
     if (style.border != 0)

@@ -21,8 +21,8 @@ bool walk(const std::vector<std::unique_ptr<ScreenObject>>& objects, Visit& visi
 }  // namespace
 
 bool ScreenSignature::Entry::same(const ScreenObject& o) const {
-  return object == &o && revision == o.revision() && shown == o.shown() && fill == o.fill() &&
-         same_rect(rect, o.rect()) && image == o.image();
+  return object == &o && revision == o.revision() && shown == o.shown() && enabled == o.enabled() &&
+         fill == o.fill() && angle == o.angle() && same_rect(rect, o.rect()) && image == o.image();
 }
 
 bool ScreenSignature::differs(std::uint64_t opened,
@@ -50,7 +50,9 @@ void ScreenSignature::take(std::uint64_t opened,
     e.object = &o;
     e.revision = o.revision();
     e.shown = o.shown();
+    e.enabled = o.enabled();
     e.fill = o.fill();
+    e.angle = o.angle();
     e.rect = o.rect();
     if (e.image != o.image()) e.image = o.image();
     return true;

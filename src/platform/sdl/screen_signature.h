@@ -27,7 +27,9 @@ class ScreenSignature {
     const ScreenObject* object = nullptr;
     unsigned revision = 0;
     bool shown = false;
+    bool enabled = true;
     float fill = 0.0f;
+    float angle = 0.0f;  // bodies turn
     Rect rect;
     std::string image;
     bool same(const ScreenObject& o) const;

@@ -37,11 +37,29 @@ ScreenObject* search(const std::vector<std::unique_ptr<ScreenObject>>& objects, 
   return nullptr;
 }
 
+// The last drawn visible object of the subtree with that key.
+ScreenObject* with_key(const std::vector<std::unique_ptr<ScreenObject>>& objects,
+                       std::string_view key) {
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    ScreenObject& o = **it;
+    if (!o.shown()) continue;
+    if (ScreenObject* inner = with_key(o.children(), key)) return inner;
+    if (o.style().key == key) return &o;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 ScreenObject* topmost_at(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x,
                          float y) {
   return search(roots, x, y);
+}
+
+ScreenObject* object_with_key(const std::vector<std::unique_ptr<ScreenObject>>& roots,
+                              std::string_view key) {
+  if (key.empty()) return nullptr;
+  return with_key(roots, key);
 }
 
 ScreenObject* tap_target(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x,

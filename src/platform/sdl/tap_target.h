@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen_object.h"
@@ -22,6 +23,11 @@ ScreenObject* tap_target(const std::vector<std::unique_ptr<ScreenObject>>& roots
 // The object that settles a click at `x`, `y`: the target, or what shields the screen beneath
 // (an image, an input, a panel with a background); nullptr when the click reaches nothing.
 ScreenObject* topmost_at(const std::vector<std::unique_ptr<ScreenObject>>& roots, float x, float y);
+
+// The object a key press taps: the topmost visible one whose style names that key (lower case),
+// or nullptr.
+ScreenObject* object_with_key(const std::vector<std::unique_ptr<ScreenObject>>& roots,
+                              std::string_view key);
 
 // The canvas-to-window mapping of a letterboxed canvas: the largest scale that fits, centred.
 struct Letterbox {

@@ -1,0 +1,203 @@
+// The virus battle: its four values from the server, checked whole; one outcome per fight (the
+// enemy fallen is a win, reported to nobody; only the player fallen is a loss with its two
+// reports); a panel only for a fight settled on the screen; the health bars.
+
+#include "minigames/battle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/money_support.h"
+
+namespace homerig {
+namespace {
+
+using money_test::sent_to;
+
+constexpr const char* kScreen = R"({"index": 1, "name": "battle", "objects": [
+  {"id": "lose", "kind": "panel", "visible": false},
+  {"id": "win", "kind": "panel", "visible": false},
+  {"id": "player_bar", "kind": "bar"}, {"id": "enemy_bar", "kind": "bar"},
+  {"id": "player_text", "kind": "text"}, {"id": "enemy_text", "kind": "text"}],
+ "components": [
+  {"id": "attack", "type": "Attack", "fields": {"Lose": "lose", "Win": "win"}},
+  {"id": "health", "type": "Battle_Health", "fields": {"PlayerBar": "player_bar",
+     "EnemyBar": "enemy_bar", "PlayerText": "player_text", "EnemyText": "enemy_text"}}]})";
+
+// Frames of half a second: exact in binary, so the clock lands on 10 and on 0.
+constexpr float kStep = 0.5f;
+
+class BattleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game.store().WriteInt("code", 7654321); }
+  void open() {
+    ASSERT_FALSE(game.load(kScreen));
+    ASSERT_FALSE(game.open(1));
+  }
+  void seconds(float s) { game.frames(static_cast<int>(s / kStep), kStep); }
+  Attack& attack() { return *static_cast<Attack*>(game.runtime().screen()->component("attack")); }
+  bool shown(const char* id) { return game.object(id)->shown(); }
+  std::size_t reports() { return sent_to(game, "/Health_Player.php").size(); }
+  HeadlessGame game;
+};
+
+TEST_F(BattleTest, TheValuesComeFromTheServerWhenTheScreenOpens) {
+  open();
+  const auto sent = sent_to(game, "/Battle.php");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], (Form{{"code", "7654321"}}));
+  game.http.reply("/Battle.php", "60_100_40_50");
+  game.frames(1, 0.0f);
+  for (const auto& [key, value] : {std::pair{"damage_player", 60}, std::pair{"health_player", 100},
+                                   std::pair{"damage_enemy", 40}, std::pair{"health_enemy", 50}})
+    EXPECT_EQ(game.store().ReadInt(key), value) << key;
+  EXPECT_EQ(attack().Damage_Player, 60);
+  EXPECT_EQ(attack().Health_Player, 100);
+  EXPECT_EQ(attack().Damage_Enemy, 40);
+  EXPECT_EQ(attack().Health_Enemy, 50);
+}
+
+class BattleReplies : public BattleTest, public ::testing::WithParamInterface<const char*> {};
+
+// Anything but exactly four integers writes nothing, not even the leading ones.
+TEST_P(BattleReplies, AreCheckedWhole) {
+  game.store().WriteInt("damage_player", 3);
+  game.store().WriteInt("health_enemy", 4);
+  open();
+  game.http.reply("/Battle.php", GetParam());
+  game.frames(1, 0.0f);
+  EXPECT_EQ(game.store().ReadInt("damage_player"), 3);
+  EXPECT_EQ(game.store().ReadInt("health_enemy"), 4);
+  EXPECT_EQ(game.store().ReadInt("health_player"), 0);
+  EXPECT_EQ(attack().Damage_Player, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Malformed, BattleReplies,
+                         ::testing::Values("60_100_40", "60_100_40_50_1", "60_100_x_50",
+                                           "60__40_50", "", "60_100_40_50.5",
+                                           "60_100_40_99999999999"));
+
+TEST_F(BattleTest, AFailedFetchOnlyLogs) {
+  game.store().WriteInt("health_player", 8);
+  open();
+  game.http.fail("/Battle.php", "timeout");
+  game.frames(1, 0.0f);
+  EXPECT_TRUE(game.log.has("Произошла ошибка: timeout"));
+  EXPECT_EQ(game.store().ReadInt("health_player"), 8);
+}
+
+struct Fight {
+  const char* name;
+  const char* reply;  // nullptr: no reply, the values stored before (none)
+  std::int32_t condition_before;
+  std::int32_t condition_after;
+  const char* panel;  // "lose", "win" or nullptr
+  std::size_t reports;
+};
+
+class Fights : public BattleTest, public ::testing::WithParamInterface<Fight> {};
+
+TEST_P(Fights, SettleOnceAtTwentySecondsAndShowTheirPanelAtThirty) {
+  const Fight& f = GetParam();
+  game.store().WriteInt("condition", f.condition_before);
+  open();
+  if (f.reply) game.http.reply("/Battle.php", f.reply);
+  seconds(19.5f);
+  EXPECT_EQ(attack().check, 0);
+  EXPECT_EQ(game.store().ReadInt("condition"), f.condition_before);
+  seconds(0.5f);
+  EXPECT_EQ(attack().check, 1);
+  EXPECT_EQ(game.store().ReadInt("condition"), f.condition_after);
+  EXPECT_EQ(reports(), f.reports);
+  seconds(9.5f);
+  EXPECT_FALSE(shown("lose"));
+  EXPECT_FALSE(shown("win"));
+  seconds(0.5f);
+  EXPECT_EQ(shown("lose"), f.panel && std::string(f.panel) == "lose");
+  EXPECT_EQ(shown("win"), f.panel && std::string(f.panel) == "win");
+  // Settled once: nothing more is reported, however long the screen stays.
+  seconds(1000.0f);
+  EXPECT_EQ(reports(), f.reports);
+  for (const Form& sent : sent_to(game, "/Health_Player.php"))
+    EXPECT_EQ(sent, (Form{{"code", "7654321"}, {"health", "0"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, Fights,
+                         ::testing::Values(
+                             // Enemy left with -10, the player with 60.
+                             Fight{"EnemyFalls", "60_100_40_50", 0, 2, "win", 0},
+                             // The player at 0 loses; the two identical reports.
+                             Fight{"PlayerFalls", "10_30_30_100", 2, 1, "lose", 2},
+                             // Both fall: a win, and nothing reported.
+                             Fight{"BothFall", "50_30_40_50", 1, 2, "win", 0},
+                             Fight{"NothingStored", nullptr, 0, 2, "win", 0},
+                             // Nobody falls: no panel, not even the last battle's.
+                             Fight{"NobodyFallsAfterAWin", "10_100_10_100", 2, 2, nullptr, 0},
+                             Fight{"NobodyFallsAfterALoss", "10_100_10_100", 1, 1, nullptr, 0}),
+                         [](const ::testing::TestParamInfo<Fight>& p) {
+                           return std::string(p.param.name);
+                         });
+
+// A frame that carries the clock from above 10 straight below 0 (a pause): the panel check comes
+// before the fight is settled and shows nothing; the fight is settled 890 s later and shown at 900.
+TEST_F(BattleTest, APanelCheckBeforeTheFightIsSettledShowsNone) {
+  game.store().WriteInt("condition", 2);
+  open();
+  game.http.reply("/Battle.php", "10_30_30_100");
+  game.frames(1, 0.0f);
+  game.frames(1, 31.0f);
+  EXPECT_FALSE(shown("win"));
+  EXPECT_FALSE(shown("lose"));
+  EXPECT_EQ(attack().check, 0);
+  seconds(889.5f);
+  EXPECT_EQ(attack().check, 0);
+  seconds(0.5f);
+  EXPECT_EQ(attack().check, 1);
+  EXPECT_EQ(game.store().ReadInt("condition"), 1);
+  EXPECT_EQ(reports(), 2u);
+  seconds(10.0f);
+  EXPECT_TRUE(shown("lose"));
+  EXPECT_FALSE(shown("win"));
+}
+
+TEST_F(BattleTest, FailedLossReportsAreLogged) {
+  open();
+  game.http.reply("/Battle.php", "10_30_30_100");
+  game.http.fail("/Health_Player.php", "no network");
+  game.http.fail("/Health_Player.php", "no network");
+  seconds(20.5f);
+  EXPECT_EQ(reports(), 2u);
+  EXPECT_TRUE(game.log.has("Произошла ошибка: no network"));
+}
+
+TEST_F(BattleTest, TheRosterAndTheFilesCostAreLoaded) {
+  game.store().WriteInt("moriss", 2);
+  game.store().WriteInt("doom_damage", 9);
+  game.store().WriteInt("norton_en_health", 33);
+  game.store().WriteInt("cost_files", 5);
+  open();
+  const Attack& a = attack();
+  EXPECT_EQ(a.Cost_Files, 5);
+  EXPECT_EQ(a.roster[2 * 3], 2);        // Moriss_worm
+  EXPECT_EQ(a.roster[7 * 3 + 1], 9);    // My_Doom_damage
+  EXPECT_EQ(a.roster[21 * 3 + 2], 33);  // Norton_en_health
+}
+
+TEST_F(BattleTest, BothSidesHealthDrainsUntilTheFightIsSettled) {
+  open();
+  game.http.reply("/Battle.php", "60_100_40_50");
+  seconds(10.0f);
+  // Halfway: the player has lost half of 40, the enemy half of 60.
+  EXPECT_EQ(game.text("player_text"), "80");
+  EXPECT_EQ(game.text("enemy_text"), "20");
+  EXPECT_FLOAT_EQ(game.object("player_bar")->fill(), 0.8f);
+  EXPECT_FLOAT_EQ(game.object("enemy_bar")->fill(), 0.4f);
+  seconds(15.0f);
+  EXPECT_EQ(game.text("player_text"), "60");
+  EXPECT_EQ(game.text("enemy_text"), "0");
+  EXPECT_FLOAT_EQ(game.object("enemy_bar")->fill(), 0.0f);
+}
+
+}  // namespace
+}  // namespace homerig

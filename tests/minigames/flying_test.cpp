@@ -1,0 +1,167 @@
+// The flying game: flaps, the tilt, scoring on trigger contacts (the engine's and a script's),
+// collisions that only log, pipes spawned every two seconds at a random height, scrolling and
+// gone after six.
+
+#include "minigames/flying.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/headless_game.h"
+
+namespace homerig {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The figure at (-1.5, 0); the pipe pair template with a gap sensor and an upper pipe; a floor.
+// GRAVITY is the figure's gravity scale.
+std::string screen(const char* gravity) {
+  return std::string(R"({"index": 1, "name": "flying", "objects": [
+    {"id": "score", "kind": "text", "text": "Score: 0"},
+    {"id": "money", "kind": "text"},
+    {"id": "flap", "kind": "button", "on_tap": "bird_c.Up"},
+    {"id": "bird", "kind": "body", "body": "dynamic", "position": [-1.5, 0], "size": [0.5, 0.5],
+     "gravity_scale": )") +
+         gravity + R"(},
+    {"id": "floor", "kind": "body", "position": [0, -5], "size": [20, 1]},
+    {"id": "pipes", "kind": "body", "body": "kinematic", "template": true,
+     "position": [2, -3.83], "size": [0, 0], "children": [
+       {"id": "gap", "kind": "body", "sensor": true, "position": [0, 3.83], "size": [0.2, 2.2]},
+       {"id": "top", "kind": "body", "position": [0, 6.83], "size": [0.8, 3.8]}]}],
+   "components": [
+    {"id": "bird_c", "type": "Bird", "fields": {"force": 5, "rigidbody": "bird"}},
+    {"id": "game", "type": "Game_", "fields": {"Object": "bird", "pipes": "pipes",
+       "scoreText": "score", "moneyText": "money"}},
+    {"id": "mover", "type": "Pipes", "fields": {"Object": "pipes", "speed": 1.6}}]})";
+}
+
+class FlyingTest : public ::testing::Test {
+ protected:
+  void open(const char* gravity = "1") {
+    ASSERT_FALSE(game.load(screen(gravity)));
+    ASSERT_FALSE(game.open(1));
+  }
+  BodyState body(const char* id) {
+    auto s = game.runtime().screen()->bodies().state(game.object(id));
+    EXPECT_TRUE(s) << id;
+    return s.value_or(BodyState{});
+  }
+  int copies() { return *game.runtime().screen()->bodies().copies_of("pipes"); }
+  int score() { return static_cast<Game_*>(game.runtime().screen()->component("game"))->score; }
+  HeadlessGame game;
+};
+
+TEST_F(FlyingTest, AFlapSetsTheVerticalVelocityToTheForceWhateverItWas) {
+  open("0");
+  game.runtime().screen()->bodies().apply_impulse(game.object("bird"), {0.0f, -8.0f});
+  game.frames(1, kFrame);
+  EXPECT_FLOAT_EQ(body("bird").velocity.y, -8.0f);
+  ASSERT_FALSE(game.tap("flap"));
+  game.frames(1, kFrame);
+  EXPECT_FLOAT_EQ(body("bird").velocity.y, 5.0f);
+  // The tilt: twice the vertical velocity, in degrees.
+  EXPECT_NEAR(body("bird").angle, 10.0f, 1e-3);
+}
+
+TEST_F(FlyingTest, TwoTapsInOneFrameFlapOnce) {
+  open();
+  ASSERT_FALSE(game.tap("flap"));
+  ASSERT_FALSE(game.tap("flap"));
+  game.frames(1, kFrame);
+  // One impulse of 5 - 0, then a sub-stepped frame of gravity.
+  EXPECT_NEAR(body("bird").velocity.y, 5.0f - 9.81f * kFrame, 1e-4);
+  game.frames(1, kFrame);
+  EXPECT_NEAR(body("bird").velocity.y, 5.0f - 2 * 9.81f * kFrame, 1e-4);
+}
+
+TEST_F(FlyingTest, TheFigureTiltsByItsVelocityEveryFrame) {
+  open();
+  game.frames(30, kFrame);
+  const BodyState s = body("bird");
+  EXPECT_LT(s.velocity.y, -4.0f);
+  // Turned to the velocity the figure had before the frame's step of gravity.
+  EXPECT_NEAR(s.angle, 2.0f * (s.velocity.y + 9.81f * kFrame), 1e-3);
+}
+
+TEST_F(FlyingTest, AFirstPipeAtTheOpeningThenOneEveryTwoSecondsEachGoneAfterSix) {
+  game.rng.script({-3.0, -4.83, -2.83, -4.0});
+  open();
+  EXPECT_EQ(copies(), 1);
+  // Six units ahead of the figure, at the height drawn.
+  EXPECT_FLOAT_EQ(body("pipes#1").position.x, 4.5f);
+  EXPECT_FLOAT_EQ(body("pipes#1").position.y, -3.0f);
+  EXPECT_FLOAT_EQ(body("gap#1").position.y, 0.83f);
+  game.frames(119, kFrame);
+  EXPECT_EQ(copies(), 1);
+  game.frames(1, kFrame);
+  EXPECT_EQ(copies(), 2);
+  EXPECT_FLOAT_EQ(body("pipes#2").position.y, -4.83f);
+  game.frames(240, kFrame);  // 6 s: the first is gone as the fourth comes
+  EXPECT_EQ(copies(), 3);
+  EXPECT_EQ(game.object("pipes#1"), nullptr);
+  EXPECT_NE(game.object("pipes#4"), nullptr);
+}
+
+TEST_F(FlyingTest, PipesScrollAtTheirSpeedButNeverMoreThanAUnitAFrame) {
+  game.rng.script({-3.0});
+  open();
+  game.frames(60, kFrame);
+  EXPECT_NEAR(body("pipes#1").position.x, 4.5f - 1.6f, 1e-3);
+  EXPECT_FLOAT_EQ(body("pipes#1").position.y, -3.0f);
+  game.frames(1, 1.0f);  // 1.6 units asked for, one unit taken
+  EXPECT_NEAR(body("pipes#1").position.x, 4.5f - 1.6f - 1.0f, 1e-3);
+}
+
+TEST_F(FlyingTest, EveryTriggerContactScoresAndPaysThreeSecondsOfIncome) {
+  game.store().WriteFloat("profitsec", 0.5f);
+  game.store().WriteFloat("balance", 10.0f);
+  open();
+  ASSERT_FALSE(game.runtime().contact("bird", "gap#1"));
+  EXPECT_EQ(game.text("score"), "Score: 1");
+  EXPECT_EQ(game.text("money"), "11.5");
+  EXPECT_EQ(game.store().ReadFloat("balance"), 11.5f);
+  ASSERT_FALSE(game.runtime().contact("gap#1", "bird"));
+  EXPECT_EQ(game.text("score"), "Score: 2");
+  EXPECT_EQ(game.store().ReadFloat("balance"), 13.0f);
+}
+
+TEST_F(FlyingTest, WithoutIncomeAContactScoresButPaysNothing) {
+  game.store().WriteFloat("balance", 10.0f);
+  open();
+  ASSERT_FALSE(game.runtime().contact("bird", "gap#1"));
+  EXPECT_EQ(score(), 1);
+  EXPECT_EQ(game.store().ReadFloat("balance"), 10.0f);
+  EXPECT_EQ(game.text("money"), "10");
+}
+
+TEST_F(FlyingTest, ACollisionOnlyLogs) {
+  game.store().WriteFloat("profitsec", 0.5f);
+  open();
+  ASSERT_FALSE(game.runtime().contact("bird", "top#1"));
+  EXPECT_TRUE(game.log.has("aaaa"));
+  EXPECT_EQ(score(), 0);
+  EXPECT_EQ(game.store().ReadFloat("balance"), 0.0f);
+}
+
+TEST_F(FlyingTest, TheEngineScoresASensorPassedOnce) {
+  // The gap comes down on the figure's height, at the figure: it flies through.
+  game.rng.script({-3.83});
+  game.store().WriteFloat("profitsec", 1.0f);
+  open("0");
+  game.frames(300, kFrame);  // 5 s: the first pair has passed the figure, the next not yet
+  EXPECT_EQ(score(), 1);
+  EXPECT_EQ(game.store().ReadFloat("balance"), 3.0f);
+  EXPECT_FALSE(game.log.has("aaaa"));
+}
+
+TEST_F(FlyingTest, TheEngineReportsTheFloorAsACollision) {
+  open();
+  game.frames(120, kFrame);
+  EXPECT_TRUE(game.log.has("aaaa"));
+  EXPECT_EQ(score(), 0);
+}
+
+}  // namespace
+}  // namespace homerig
