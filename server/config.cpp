@@ -25,7 +25,10 @@ std::optional<std::string> check_trusted_proxies(std::string_view text) {
 constexpr ConfigSetting kSettings[] = {
     {"listen", "127.0.0.1:8080", 0, 0,
      "address of the game listener, HOST:PORT (port 0: any free port)", &C::listen},
-    {"db", "", 0, 0, "database: sqlite:PATH (postgresql://... in builds with PostgreSQL)", &C::db},
+    {"db", "", 0, 0, "database: sqlite:PATH or postgresql://... (builds with PostgreSQL)", &C::db},
+    {"db_pool_size", "8", 1, 1000,
+     "PostgreSQL connections this server opens at most; a transaction past them waits for one",
+     &C::db_pool_size},
     {"admin_listen", "", 0, 0,
      "address of the admin listener (/healthz, /metrics, /admin); empty: none", &C::admin_listen},
     {"admin_token", "", 0, 0, "bearer token the admin listener requires; no default",

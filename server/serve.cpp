@@ -88,7 +88,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
     return 1;
   }
-  auto storage = open_storage(config.db, error, if_missing);
+  auto storage = open_storage(config.db, error, if_missing, StorageOptions{config.db_pool_size});
   if (!storage) {
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
     return 1;

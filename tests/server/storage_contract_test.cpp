@@ -381,7 +381,9 @@ TEST_P(StorageContract, AHealthyDatabaseSaysSoAndTheProbeChangesNoData) {
 TEST_P(StorageContract, BackupCopiesEverythingIntoANewFileOnly) {
   if (storage_->backup((dir_.path() / "probe.db").string()) ==
       std::make_error_code(std::errc::operation_not_supported)) {
-    GTEST_SKIP() << GetParam().name << " keeps no file to copy";
+    // PostgreSQL: pg_dump makes the copies. Saying so, and writing nothing, is the whole contract.
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "probe.db"));
+    return;
   }
   write([](StorageTx& tx) {
     tx.insert_player(player_of(1, "a"));

@@ -47,7 +47,31 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
   }
   const auto version = migrate_schema(*connection, path, error);
   if (!version) return nullptr;
-  return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(connection), *version));
+  std::unique_ptr<SqliteStorage> storage(new SqliteStorage(std::move(connection), *version));
+  if (!storage->load_ranks(error)) {
+    error = path + ": " + error;
+    return nullptr;
+  }
+  return storage;
+}
+
+bool SqliteStorage::load_ranks(std::string& error) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(connection_->db(),
+                              "SELECT code, profit, profit_reached FROM players "
+                              "WHERE name IS NOT NULL",
+                              -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto code = static_cast<std::int32_t>(sqlite3_column_int64(stmt, 0));
+    ranks_.apply(code, true, sqlite3_column_double(stmt, 1), sqlite3_column_int64(stmt, 2), 0);
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    error = connection_error(connection_->db(), "reading the leaderboard");
+    return false;
+  }
+  return true;
 }
 
 void SqliteStorage::note_write(const std::error_code& error) {
@@ -64,8 +88,9 @@ std::error_code SqliteStorage::transact(TxMode mode, const std::function<bool(St
     if (write) note_write(error);
     return error;
   }
-  SqliteTx tx(*connection_);
+  SqliteTx tx(*connection_, ranks_);
   const bool keep = body(tx);
+  const std::vector<RankOverride> ranks = keep ? tx.pending_ranks() : std::vector<RankOverride>();
   if (tx.failure() != SQLITE_OK || !keep) {
     connection_->exec("ROLLBACK");
     if (tx.failure() == SQLITE_OK) return {};  // refused by the body: no failure of the database
@@ -79,6 +104,10 @@ std::error_code SqliteStorage::transact(TxMode mode, const std::function<bool(St
     const std::error_code error(rc, sqlite_category());
     if (write) note_write(error);
     return error;
+  }
+  // Still under the mutex: the index takes the commits in their order.
+  for (const RankOverride& r : ranks) {
+    ranks_.apply(r.code, r.named, r.key.profit, r.key.reached, 0);
   }
   if (write) note_write({});
   return {};
