@@ -27,8 +27,13 @@ constexpr ConfigSetting kSettings[] = {
      "address of the game listener, HOST:PORT (port 0: any free port)", &C::listen},
     {"db", "", 0, 0, "database: sqlite:PATH or postgresql://... (builds with PostgreSQL)", &C::db},
     {"db_pool_size", "8", 1, 1000,
-     "PostgreSQL connections this server opens at most; a transaction past them waits for one",
+     "database connections: PostgreSQL, at most (a transaction past them waits for one); "
+     "SQLite, the readers beside the one writer",
      &C::db_pool_size},
+    {"group_commit_max", "64", 1, 10000,
+     "SQLite: write transactions that arrive while one commits are committed together, up to "
+     "this many; 1: each alone",
+     &C::group_commit_max},
     {"admin_listen", "", 0, 0,
      "address of the admin listener (/healthz, /metrics, /admin); empty: none", &C::admin_listen},
     {"admin_token", "", 0, 0, "bearer token the admin listener requires; no default",

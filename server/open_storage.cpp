@@ -25,14 +25,14 @@ std::unique_ptr<Storage> open_storage(std::string_view url, std::string& error,
               "homerig-server admin --db " + std::string(url) + " init`";
       return nullptr;
     }
-    return SqliteStorage::open(path, error, in_memory || if_missing == IfMissing::Create);
+    return SqliteStorage::open(path, error, in_memory || if_missing == IfMissing::Create,
+                               SqliteOptions{options.pool_size, options.batch_most});
   }
   if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
 #ifdef HOMERIG_POSTGRES
     // A PostgreSQL database is made by its operator (createdb), never by --init.
     return PgStorage::open(std::string(url), PgOptions{options.pool_size}, error);
 #else
-    (void)options;
     error = "PostgreSQL storage is not built in this version of homerig-server; use sqlite:PATH";
     return nullptr;
 #endif

@@ -18,7 +18,8 @@ enum class IfMissing {
 
 // How a backend is to be set up; the settings table (config.cpp) gives the values.
 struct StorageOptions {
-  int pool_size = 8;  // PostgreSQL: connections at most
+  int pool_size = 8;    // PostgreSQL: connections at most; SQLite: reader connections
+  int batch_most = 64;  // SQLite: write transactions committed together at most
 };
 
 // Opens the database a --db value names ("sqlite:PATH", "sqlite::memory:" for a private database

@@ -88,7 +88,8 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
     return 1;
   }
-  auto storage = open_storage(config.db, error, if_missing, StorageOptions{config.db_pool_size});
+  auto storage = open_storage(config.db, error, if_missing,
+                              StorageOptions{config.db_pool_size, config.group_commit_max});
   if (!storage) {
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
     return 1;

@@ -12,11 +12,14 @@ namespace homerig {
 
 class SqliteTx final : public StorageTx {
  public:
-  // connection and ranks must outlive the transaction, and the connection be used by nothing else
-  // meanwhile. ranks is the committed leaderboard; this transaction's own changes are read from
-  // the database until they are committed and handed to it (pending_ranks()).
-  SqliteTx(SqliteConnection& connection, const RankIndex& ranks)
-      : connection_(connection), ranks_(ranks) {}
+  // connection, ranks and rank_changes must outlive the transaction, and the connection be used
+  // by nothing else meanwhile. ranks is the committed leaderboard; the players whose place this
+  // transaction (and the transactions before it in the same batch) changed are noted in
+  // rank_changes, and their places read from the database until they are committed and handed
+  // to the index (pending_ranks()).
+  SqliteTx(SqliteConnection& connection, const RankIndex& ranks,
+           std::vector<std::int32_t>& rank_changes)
+      : connection_(connection), ranks_(ranks), rank_changes_(rank_changes) {}
 
   // The first SQLite failure of the transaction; SQLITE_OK while there was none. After one, every
   // operation returns an empty result without touching the database.
@@ -83,7 +86,7 @@ class SqliteTx final : public StorageTx {
 
   SqliteConnection& connection_;
   const RankIndex& ranks_;
-  std::vector<std::int32_t> rank_changes_;
+  std::vector<std::int32_t>& rank_changes_;
   int failure_ = SQLITE_OK;
 };
 
