@@ -279,7 +279,13 @@ PgStorage::Outcome PgStorage::run_once(pqxx::connection& connection, TxMode mode
 std::error_code PgStorage::transact(TxMode mode, const std::function<bool(StorageTx&)>& body) {
   bool reconnected = false;
   thread_local std::minstd_rand jitter(std::random_device{}());
+  std::unique_lock<std::mutex> lane(retry_lane_, std::defer_lock);
   for (int attempt = 0;; ++attempt) {
+    // Serializable isolation locks index pages, not only rows, so transactions that touch
+    // neighbouring keys (players registering one after another, say) conflict though neither
+    // reads what the other writes. One that keeps losing waits its turn in this instance's lane,
+    // where it meets at most the lanes of the other instances.
+    if (attempt == kLaneAfter) lane.lock();
     std::error_code error;
     auto connection = acquire(error);
     if (!connection) {
@@ -302,7 +308,7 @@ std::error_code PgStorage::transact(TxMode mode, const std::function<bool(Storag
       if (attempt < kConflictRetries) {
         // A short random pause, growing with the attempts, so that the same two transactions
         // do not meet again at once.
-        const int most = 50 << std::min(attempt, 6);
+        const int most = 100 << std::min(attempt, 7);
         std::this_thread::sleep_for(std::chrono::microseconds(jitter() % most));
         continue;
       }

@@ -6,7 +6,8 @@
 // snapshot and any two writes that would interleave badly (two claims of one name, two transfers
 // spending one balance, two receipts of one transfer, two answers to one friend request, two
 // competitions of one member) cannot both commit: the loser's whole body runs again, up to
-// kConflictRetries times, and then sees the winner's work and refuses cleanly. A connection lost
+// kConflictRetries times (from the kLaneAfter-th on, one at a time in this process), and then sees
+// the winner's work and refuses cleanly. A connection lost
 // before the commit is replaced and the body run once more; lost again, or lost during the commit
 // (when nobody can tell whether it was kept), the transaction reports an error and the request
 // is answered with one, never half-applied and never applied twice.
@@ -56,7 +57,8 @@ class PgStorage final : public Storage {
   // PostgreSQL keeps no file of this process: pg_dump makes its backups.
   std::error_code backup(const std::string& destination) override;
 
-  static constexpr int kConflictRetries = 16;
+  static constexpr int kConflictRetries = 40;
+  static constexpr int kLaneAfter = 3;  // conflicts after which a transaction takes the lane
 
   // The last detailed PostgreSQL message of a failed transaction, for the log.
   std::string last_failure() const;
@@ -80,6 +82,7 @@ class PgStorage final : public Storage {
   const std::string url_;
   const PgOptions options_;
 
+  std::mutex retry_lane_;
   std::mutex pool_mutex_;
   std::condition_variable pool_free_;
   std::vector<std::unique_ptr<pqxx::connection>> idle_;

@@ -197,7 +197,7 @@ std::error_code SqliteStorage::write(const std::function<bool(StorageTx&)>& body
 
 void SqliteStorage::run_batch(const std::vector<PendingWrite*>& batch) {
   sqlite3* db = connection_->db();
-  int rc = connection_->exec("BEGIN IMMEDIATE");
+  int rc = connection_->step("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) {
     const std::error_code error(rc, sqlite_category());
     for (PendingWrite* p : batch) p->result = error;
@@ -206,6 +206,7 @@ void SqliteStorage::run_batch(const std::vector<PendingWrite*>& batch) {
   }
   std::vector<std::int32_t> rank_changes;  // of the bodies kept so far
   std::vector<PendingWrite*> kept;
+  std::error_code failure;  // of a body the database failed
   for (PendingWrite* p : batch) {
     // Some failures (a full disk, say) end the whole transaction at once: nothing after them may
     // run outside it, and nothing before them was kept.
@@ -214,31 +215,41 @@ void SqliteStorage::run_batch(const std::vector<PendingWrite*>& batch) {
       continue;
     }
     const std::size_t mark = rank_changes.size();
-    if ((rc = connection_->exec("SAVEPOINT request")) != SQLITE_OK) {
+    // A batch of one needs no savepoint: the transaction itself is rolled back below.
+    const bool alone = batch.size() == 1;
+    if (!alone && (rc = connection_->step("SAVEPOINT request")) != SQLITE_OK) {
       p->result = std::error_code(rc, sqlite_category());
       continue;
     }
     SqliteTx tx(*connection_, ranks_, rank_changes);
     const bool keep = (*p->body)(tx);
     if (tx.failure() != SQLITE_OK || !keep) {
-      connection_->exec("ROLLBACK TO request");
+      if (!alone) connection_->step("ROLLBACK TO request");
       rank_changes.resize(mark);
-      if (tx.failure() != SQLITE_OK) p->result = std::error_code(tx.failure(), sqlite_category());
+      if (tx.failure() != SQLITE_OK) {
+        p->result = failure = std::error_code(tx.failure(), sqlite_category());
+      }
     } else {
       kept.push_back(p);
     }
-    connection_->exec("RELEASE request");
+    if (!alone) connection_->step("RELEASE request");
+  }
+  if (kept.empty()) {
+    // Nothing to keep: a refused or failed request alone, or every one of the batch.
+    connection_->step("ROLLBACK");
+    if (failure) note_write(failure);
+    return;
   }
   std::vector<RankOverride> ranks;
   if (sqlite3_get_autocommit(db) == 0) {
     SqliteTx reader(*connection_, ranks_, rank_changes);
     ranks = reader.pending_ranks();
-    rc = reader.failure() != SQLITE_OK ? reader.failure() : connection_->exec("COMMIT");
+    rc = reader.failure() != SQLITE_OK ? reader.failure() : connection_->step("COMMIT");
   } else {
     rc = SQLITE_ABORT;
   }
   if (rc != SQLITE_OK) {
-    connection_->exec("ROLLBACK");
+    connection_->step("ROLLBACK");
     const std::error_code error(rc, sqlite_category());
     for (PendingWrite* p : kept) p->result = error;
     note_write(error);
@@ -274,13 +285,13 @@ std::error_code SqliteStorage::read(const std::function<bool(StorageTx&)>& body)
 
 std::error_code SqliteStorage::read_on(SqliteConnection& connection,
                                        const std::function<bool(StorageTx&)>& body) {
-  int rc = connection.exec("BEGIN");
+  int rc = connection.step("BEGIN");
   if (rc != SQLITE_OK) return {rc, sqlite_category()};
   std::vector<std::int32_t> rank_changes;
   SqliteTx tx(connection, ranks_, rank_changes);
   body(tx);
   // A read changes nothing to keep: the end of its snapshot either way.
-  connection.exec("ROLLBACK");
+  connection.step("ROLLBACK");
   if (tx.failure() != SQLITE_OK) return {tx.failure(), sqlite_category()};
   return {};
 }
