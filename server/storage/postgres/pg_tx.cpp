@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <pqxx/except>
 #include <pqxx/result>
 
@@ -56,7 +57,12 @@ template <typename... Args>
 pqxx::result PgTx::run_as(bool conflict_retries, const std::string& sql, Args&&... args) {
   if (failure_ != PgFailure::None) return {};
   try {
-    return tx_.exec_params(sql, std::forward<Args>(args)...);
+    // Each text is prepared once per connection (on its first use there) and then only bound
+    // and run: the server parses and plans it once. The name is made from the text; declaring
+    // it again on the same connection with the same text changes nothing.
+    const std::string name = "h" + std::to_string(std::hash<std::string>{}(sql));
+    tx_.conn().prepare(name, sql);
+    return tx_.exec_prepared(name, std::forward<Args>(args)...);
   } catch (const pqxx::transaction_rollback& e) {  // serialization failure, deadlock
     fail(PgFailure::Retry, e.what());
   } catch (const pqxx::unique_violation& e) {
