@@ -96,9 +96,16 @@ CREATE TABLE companies (
 CREATE INDEX companies_rank ON companies (capital DESC, founded, code);
 INSERT INTO companies (code, founded) SELECT code, created FROM players WHERE company IS NOT NULL;
 )sql",
-    // The instances learn each other's leaderboard changes out of order (notifications, reloads):
-    // each change of a player's place gets the next number of this sequence, and the newest wins.
+    // Places come from an index in memory; without an index on the ranking order, a change of a
+    // leaderboard value touches no index and can stay on its page (a HOT update, with the room
+    // the fill factor leaves), so serializable transactions on neighbouring players no longer
+    // meet in the indexes. The instances learn each other's leaderboard changes out of order
+    // (notifications, reloads): each change of a player's place gets the next number of this
+    // sequence, and the newest wins.
     R"sql(
+DROP INDEX players_rank;
+ALTER TABLE players SET (fillfactor = 70);
+ALTER TABLE mirror SET (fillfactor = 70);
 ALTER TABLE players ADD COLUMN rank_version bigint NOT NULL DEFAULT 0;
 CREATE SEQUENCE rank_version;
 )sql",

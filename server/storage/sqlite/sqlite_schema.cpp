@@ -97,10 +97,13 @@ CREATE TABLE companies (
 CREATE INDEX companies_rank ON companies (capital DESC, founded, code);
 INSERT INTO companies (code, founded) SELECT code, created FROM players WHERE company IS NOT NULL;
 )sql",
-    // The order of a player's leaderboard changes, for backends whose instances learn each
-    // other's changes out of order (PostgreSQL numbers them from a sequence); SQLite has one
-    // writer, applies its changes in commit order, and leaves it 0. Here so both schemas match.
+    // Places come from an index in memory now (storage/rank_index.h): the database's index of
+    // the ranking order only slowed every change of a leaderboard value. rank_version orders a
+    // player's leaderboard changes for backends whose instances learn each other's changes out
+    // of order (PostgreSQL numbers them from a sequence); SQLite has one writer, applies its
+    // changes in commit order, and leaves it 0. Here so both schemas match.
     R"sql(
+DROP INDEX players_rank;
 ALTER TABLE players ADD COLUMN rank_version INTEGER NOT NULL DEFAULT 0;
 )sql",
 };
