@@ -153,11 +153,17 @@ const Race kRaces[] = {
 
 constexpr int kRounds = 25;
 
+// The backends whose databases several storages may open at once (not SQLite in memory).
+std::vector<StorageBackend> shared_backends() {
+  std::vector<StorageBackend> shared;
+  for (const StorageBackend& b : kStorageBackends) {
+    if (b.shared) shared.push_back(b);
+  }
+  return shared;
+}
+
 class Concurrency : public ::testing::TestWithParam<StorageBackend> {
  protected:
-  void SetUp() override {
-    if (!GetParam().shared) GTEST_SKIP() << GetParam().name << " keeps a database to one storage";
-  }
 
   static HandlerReply send(const Router& router, Storage& storage, const Post& post) {
     const auto form = decode_form(post.body);
@@ -246,7 +252,7 @@ TEST_P(Concurrency, ServersStartingAtOnceOnANewDatabaseMigrateItOnce) {
   EXPECT_EQ(rows, 5u) << dump;
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Concurrency, ::testing::ValuesIn(kStorageBackends),
+INSTANTIATE_TEST_SUITE_P(Backends, Concurrency, ::testing::ValuesIn(shared_backends()),
                          storage_backend_name);
 
 }  // namespace
