@@ -4,7 +4,7 @@
 # Without a display, or when the window cannot open, it plays the demo script headless instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/play}
+build=${1:-$root/build/dev}
 game=$build/app/homerig
 server=$build/server/homerig-server
 data=${XDG_DATA_HOME:-$HOME/.local/share}/homerig
