@@ -15,10 +15,21 @@
 #include "open_storage.h"
 #include "service/game_service.h"
 #include "service/metrics.h"
+#include "service_manager.h"
 
 namespace homerig {
 
 namespace net = boost::asio;
+
+namespace {
+
+// A failed notice is worth a line in the log, never a stop: the server answers either way.
+void tell_service_manager(std::string_view state) {
+  if (auto e = notify_service_manager(state))
+    std::fprintf(stderr, "homerig-server: %s\n", e->c_str());
+}
+
+}  // namespace
 
 int run_serve(const ServerConfig& config) {
   if (config.db.empty()) {
@@ -104,6 +115,8 @@ int run_serve(const ServerConfig& config) {
 
   game_listener->start();
   if (admin_listener) admin_listener->start();
+  // systemd (a unit of Type=notify) counts the server as started from here on.
+  tell_service_manager("READY=1");
 
   // Shutdown: stop accepting, close idle connections, and give busy ones the grace time. The
   // timer is cancelled as soon as the last session is gone, which lets io.run() return.
@@ -112,6 +125,7 @@ int run_serve(const ServerConfig& config) {
   signals.async_wait([&](const boost::system::error_code& ec, int) {
     if (ec) return;
     std::fprintf(stderr, "homerig-server: stopping\n");
+    tell_service_manager("STOPPING=1");
     game_listener->stop();
     if (admin_listener) admin_listener->stop();
     grace.expires_after(std::chrono::seconds(config.shutdown_grace_seconds));
