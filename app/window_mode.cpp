@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "host/assets.h"
 #include "host/game_registry.h"
 #include "host/game_session.h"
 #include "host/profile.h"
@@ -61,7 +62,7 @@ class WindowScriptDisplay final : public ScriptDisplay {
 
 std::unique_ptr<GameWindow> open_window() {
   std::string error;
-  auto window = GameWindow::open(HOMERIG_ASSETS_DIR, error);
+  auto window = GameWindow::open(assets_dir(), error);
   if (!window) {
     std::cerr << "homerig: " << error << "\n"
               << "homerig: the game needs a display; without one, run a script headless with "
@@ -88,7 +89,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
   register_game_components(registry);
   ScreenCatalog catalog;
   std::vector<std::string> dirs = options.screen_dirs;
-  if (dirs.empty()) dirs.push_back(std::string(HOMERIG_ASSETS_DIR) + "/screens");
+  if (dirs.empty()) dirs.push_back(assets_dir() + "/screens");
   for (const std::string& dir : dirs) {
     if (auto e = catalog.load_dir(dir, registry)) {
       std::cerr << *e << "\n";
@@ -100,7 +101,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
   const SystemClock clock(locale.decimal_separator() == ',');
   SeededRandom rng(std::random_device{}());
   StderrLog log;
-  SdlAudio audio(std::string(HOMERIG_ASSETS_DIR) + "/sounds");
+  SdlAudio audio(assets_dir() + "/sounds");
   XdgBrowser browser(settings.get_int("platform_is_iphone") == 1);
   std::unique_ptr<CurlHttpClient> http;
   try {
