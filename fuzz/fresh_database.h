@@ -42,6 +42,9 @@ class FreshDatabase {
     while (sqlite3_step(list) == SQLITE_ROW)
       tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
     sqlite3_finalize(list);
+    // No tables here means the storage opened some other database (a file named like the URI,
+    // were URIs not read): the inputs would then share one database that nothing resets.
+    FUZZ_CHECK(!tables.empty(), "the storage and the reset connection see different databases");
     for (std::size_t i = 0; i < tables.size(); ++i) {
       const std::string table = "main.\"" + tables[i] + "\"";
       const std::string copy = "temp.migrated_" + std::to_string(i);
