@@ -6,6 +6,7 @@
 
 #include "app/script_commands.h"
 #include "app/script_runner.h"
+#include "host/assets.h"
 #include "host/game_registry.h"
 #include "platform/screen_loader.h"
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   }
   if (check_screens) {
     homerig::ScreenCatalog catalog;
-    if (screen_dirs.empty()) screen_dirs.push_back(std::string(HOMERIG_ASSETS_DIR) + "/screens");
+    if (screen_dirs.empty()) screen_dirs.push_back(homerig::assets_dir() + "/screens");
     for (const auto& dir : screen_dirs) {
       if (auto e = catalog.load_dir(dir, registry)) {
         std::cerr << *e << "\n";

@@ -9,6 +9,7 @@
 #include "app/script_commands.h"
 #include "app/script_context.h"
 #include "app/script_text.h"
+#include "host/assets.h"
 
 namespace homerig {
 
@@ -43,7 +44,7 @@ void Runner::command(CommandLine& c) {
 
 void Runner::load_built_in_screens() {
   std::vector<std::string> dirs = options_.screen_dirs;
-  if (dirs.empty()) dirs.push_back(std::string(HOMERIG_ASSETS_DIR) + "/screens");
+  if (dirs.empty()) dirs.push_back(assets_dir() + "/screens");
   for (const std::string& dir : dirs) {
     if (!std::filesystem::exists(dir)) continue;
     if (auto e = context_.catalog().load_dir(dir, context_.registry())) fail_script(*e);

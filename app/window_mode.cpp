@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/ad_overlay.h"
+#include "host/assets.h"
 #include "host/file_log.h"
 #include "host/game_registry.h"
 #include "host/game_session.h"
@@ -74,7 +75,7 @@ class WindowScriptDisplay final : public ScriptDisplay {
 
 std::unique_ptr<GameWindow> open_window() {
   std::string error;
-  auto window = GameWindow::open(HOMERIG_ASSETS_DIR, error);
+  auto window = GameWindow::open(assets_dir(), error);
   if (!window) {
     std::cerr << "homerig: " << error << "\n"
               << "homerig: the game needs a display; without one, run a script headless with "
@@ -101,7 +102,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
   register_game_components(registry);
   ScreenCatalog catalog;
   std::vector<std::string> dirs = options.screen_dirs;
-  if (dirs.empty()) dirs.push_back(std::string(HOMERIG_ASSETS_DIR) + "/screens");
+  if (dirs.empty()) dirs.push_back(assets_dir() + "/screens");
   for (const std::string& dir : dirs) {
     if (auto e = catalog.load_dir(dir, registry)) {
       std::cerr << *e << "\n";
@@ -125,7 +126,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
     }
     log = file_log.get();
   }
-  SdlAudio audio(std::string(HOMERIG_ASSETS_DIR) + "/sounds");
+  SdlAudio audio(assets_dir() + "/sounds");
   XdgBrowser browser(settings.get_int("platform_is_iphone") == 1);
   TimedAdsOptions ad_options;
   ad_options.failure_share = options.ad_load_failure_share;
@@ -199,7 +200,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
 int run_window(const ScriptOptions& options) {
   // A catalogue a translator broke stops the game with its file and line, before any window.
   Translations translations;
-  if (auto e = load_translations(std::string(HOMERIG_ASSETS_DIR) + "/translations", translations)) {
+  if (auto e = load_translations(assets_dir() + "/translations", translations)) {
     std::cerr << "homerig: " << *e << "\n";
     return 1;
   }

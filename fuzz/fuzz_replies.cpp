@@ -14,8 +14,8 @@
 
 #include "config.h"
 #include "fuzz_check.h"
+#include "fuzz_game.h"
 #include "host/game_registry.h"
-#include "host/headless_game.h"
 #include "wire/form_codec.h"
 
 namespace homerig {
@@ -23,16 +23,20 @@ namespace {
 
 constexpr int kFrames = 24;
 
-const ScreenCatalog& built_in() {
-  static const ScreenCatalog catalog = [] {
-    Registry registry;
+// The registry and the built-in screens, made on the first input and shared by every later one.
+struct BuiltIn {
+  BuiltIn() {
     register_game_components(registry);
-    ScreenCatalog loaded;
-    const auto error = loaded.load_dir(std::string(HOMERIG_ASSETS_DIR) + "/screens", registry);
+    const auto error = catalog.load_dir(std::string(HOMERIG_ASSETS_DIR) + "/screens", registry);
     FUZZ_CHECK(!error, *error);
-    return loaded;
-  }();
-  return catalog;
+  }
+  Registry registry;
+  ScreenCatalog catalog;
+};
+
+const BuiltIn& built_in() {
+  static const BuiltIn made;
+  return made;
 }
 
 std::vector<std::string_view> lines(std::string_view text) {
@@ -56,7 +60,7 @@ void collect(const std::vector<ObjectDef>& objects, std::vector<std::string>& id
 // Whatever the game sends, the server must accept as a form under its default limits, or the
 // request is refused before any handler reads it.
 void check_sent(const ScriptedHttp::Sent& sent) {
-  const ServerConfig limits;
+  static const ServerConfig limits;
   FUZZ_CHECK(sent.body.size() <= limits.max_body_bytes, sent.path + " " + fuzz::quoted(sent.body));
   const auto form = decode_form(sent.body, {limits.max_fields, limits.max_field_bytes});
   FUZZ_CHECK(form.has_value() || sent.method == HttpMethod::Get,
@@ -64,13 +68,12 @@ void check_sent(const ScriptedHttp::Sent& sent) {
 }
 
 void run(std::uint8_t screen_choice, char decimal, std::string_view answers_text) {
-  const ScreenCatalog& catalog = built_in();
+  const ScreenCatalog& catalog = built_in().catalog;
   if (catalog.size() == 0) return;
   auto chosen = catalog.all().begin();
   std::advance(chosen, screen_choice % catalog.size());
 
-  HeadlessGame game;
-  game.catalog = catalog;
+  fuzz::FuzzGame game(built_in().registry, catalog);
   game.locale.set(decimal);
   const auto answers = lines(answers_text);
   std::size_t next_answer = 0;

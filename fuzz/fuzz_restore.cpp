@@ -39,7 +39,10 @@ bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool is_float_position(std::size_t i) { return i == 5 || i == 10 || i == 11 || i == 23; }
 
 // Rows the profile holds before the restore; the restore must leave the ones it does not own.
+// Levels are seeded for tiers 0 to 21, the game's twenty and one past each end. A restore may
+// name any tier up to 20, below 0 too: whichever it names, every other seeded tier keeps its own.
 constexpr std::int32_t kSentinel = 777;
+constexpr int kFirstSeededTier = 0, kLastSeededTier = 21;
 
 class RecordingBackend final : public StoreBackend {
  public:
@@ -51,7 +54,7 @@ class RecordingBackend final : public StoreBackend {
                                     {"house4", kSentinel},
                                     {"house5", kSentinel}};
     for (const auto prefix : kLevelPrefixes)
-      for (int tier = 0; tier <= 21; ++tier)
+      for (int tier = kFirstSeededTier; tier <= kLastSeededTier; ++tier)
         rows.push_back({std::string(prefix) + std::to_string(tier), kSentinel});
     return rows;
   }
@@ -123,12 +126,16 @@ void check(std::string_view text, char decimal) {
     FUZZ_CHECK(store.ReadInt("house" + std::to_string(k)) == expected,
                "house" + std::to_string(k) + " after " + fuzz::quoted(text));
   }
+  // The restored tier's four levels take the reply's; every other seeded tier keeps its own.
   for (std::size_t p = 0; p < 4; ++p) {
     const std::string key = std::string(kLevelPrefixes[p]) + std::to_string(tier);
     FUZZ_CHECK(store.ReadInt(key) == std::get<std::int32_t>(reply->values[p + 1]),
                key + " after " + fuzz::quoted(text));
-    const std::string other = std::string(kLevelPrefixes[p]) + std::to_string(tier + 1);
-    FUZZ_CHECK(store.ReadInt(other) == kSentinel, other + " after " + fuzz::quoted(text));
+    for (int other = kFirstSeededTier; other <= kLastSeededTier; ++other) {
+      if (other == tier) continue;
+      const std::string kept = std::string(kLevelPrefixes[p]) + std::to_string(other);
+      FUZZ_CHECK(store.ReadInt(kept) == kSentinel, kept + " after " + fuzz::quoted(text));
+    }
   }
   for (std::size_t i = 0; i < kRestoreFields; ++i) {
     if (kKeys[i].empty()) continue;

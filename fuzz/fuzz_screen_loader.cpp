@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "fuzz_game.h"
 #include "host/game_registry.h"
-#include "host/headless_game.h"
 #include "platform/screen_loader.h"
 
 namespace homerig {
@@ -40,8 +40,7 @@ void collect(const std::vector<ObjectDef>& objects, std::vector<const ObjectDef*
 // Opens every screen of the file, runs frames, and taps and types into every control as a player
 // could, with the server never answering.
 void play(const ScreenCatalog& catalog) {
-  HeadlessGame game;
-  game.catalog = catalog;
+  fuzz::FuzzGame game(registry(), catalog);
   std::size_t taps = 0;
   for (const auto& [index, def] : catalog.all()) {
     const auto opened = game.open(index);

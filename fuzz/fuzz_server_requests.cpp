@@ -1,5 +1,6 @@
 // The game server's request handling without sockets: limits, routing, form parsing, the access
-// rules and every handler, on a fresh in-memory database per input.
+// rules and every handler. Each input starts on an empty database as the migrations leave it (one
+// in-memory database for the process, reset between inputs: fresh_database.h).
 //
 // Input: one request a line, "METHOD PATH INSTALL BODY" (INSTALL "-" for a request without the
 // install secret); a line "+SECONDS" moves the server's clock on, and "@ VERB ARGS..." runs an
@@ -13,10 +14,10 @@
 
 #include "admin/admin_verbs.h"
 #include "config.h"
+#include "fresh_database.h"
 #include "fuzz_check.h"
 #include "handlers/access.h"
 #include "net/restore.h"
-#include "open_storage.h"
 #include "service/game_service.h"
 #include "wire/endpoints.h"
 #include "wire/form_codec.h"
@@ -160,7 +161,8 @@ class WatchedStorage final : public Storage {
     return in_.transact(mode, [&](StorageTx& tx) {
       WatchedTx watched(tx);
       const bool keep = body(watched);
-      FUZZ_CHECK(mode == TxMode::Write || !watched.wrote(), "a read-only route wrote: " + line_);
+      FUZZ_CHECK(mode == TxMode::Write || !watched.wrote(),
+                 "a read-only route wrote: " + fuzz::quoted(line_));
       return keep;
     });
   }
@@ -168,7 +170,7 @@ class WatchedStorage final : public Storage {
   std::error_code backup(const std::string& destination) override {
     return in_.backup(destination);
   }
-  std::string line_;  // the request being handled, for the report
+  std::string line_;  // the request being handled, for the report (quoted only then)
 
  private:
   Storage& in_;
@@ -209,18 +211,32 @@ void check_restore_reply(Storage& storage, const HttpIn& request, const std::str
                           std::string(1, player->decimal) + "'");
 }
 
-void run(std::string_view input) {
-  std::string error;
-  const std::unique_ptr<Storage> database = open_storage("sqlite::memory:", error);
-  FUZZ_CHECK(database != nullptr, error);
-  WatchedStorage storage(*database);
-  ServerConfig config;
-  config.rate_per_code = 0;  // limits by time would make a run depend on the machine's speed
-  config.rate_per_address = 0;
+// What every input shares, made on the first one: the database, reset before each input, and the
+// service over it. The service keeps nothing from one input that changes an answer to the next:
+// its limits by time are off, and its metrics only count.
+struct Server {
+  Server() : service(storage, game_limits(unlimited()), metrics, nullptr) {
+    service.unix_now = [this] { return now; };
+  }
+  static ServerConfig unlimited() {
+    ServerConfig config;
+    config.rate_per_code = 0;  // limits by time would make a run depend on the machine's speed
+    config.rate_per_address = 0;
+    return config;
+  }
+
+  fuzz::FreshDatabase database{"fuzz_server_requests"};
+  WatchedStorage storage{database.storage()};
   Metrics metrics;
-  GameService service(storage, game_limits(config), metrics, nullptr);
-  std::int64_t now = 1'700'000'000;
-  service.unix_now = [&now] { return now; };
+  GameService service;
+  std::int64_t now = 0;
+};
+
+void run(std::string_view input) {
+  static Server server;
+  server.database.reset();
+  server.now = 1'700'000'000;
+  Storage& database = server.database.storage();
 
   while (!input.empty()) {
     const auto end = input.find('\n');
@@ -229,12 +245,12 @@ void run(std::string_view input) {
     if (line.empty()) continue;
     if (line[0] == '+') {
       const auto seconds = read_int(std::string_view(line).substr(1));
-      if (seconds && *seconds > 0) now += *seconds;
+      if (seconds && *seconds > 0) server.now += *seconds;
       continue;
     }
     if (line[0] == '@') {
       const auto verb = words(std::string_view(line).substr(1));
-      if (!verb.empty()) (void)run_admin_verb(*database, verb);
+      if (!verb.empty()) (void)run_admin_verb(database, verb);
       continue;
     }
     // METHOD PATH INSTALL BODY, the body running to the end of the line.
@@ -252,15 +268,15 @@ void run(std::string_view input) {
     if (request.install == "-") request.install.clear();
     request.body = std::string(rest);
     request.peer = "127.0.0.1";
-    storage.line_ = fuzz::quoted(line);
+    server.storage.line_ = line;
 
-    const HttpOut out = service.handle(request);
+    const HttpOut out = server.service.handle(request);
     // A healthy database never fails a request, and no limit by time is on.
     FUZZ_CHECK(out.status == 200 || (out.status >= 400 && out.status < 500 && out.status != 429),
                std::to_string(out.status) + " " + out.body + " for " + fuzz::quoted(line));
     const std::string path = request.target.substr(0, request.target.find('?'));
     if (out.status == 200 && path == "/GetAll.php")
-      check_restore_reply(*database, request, out.body, fuzz::quoted(line));
+      check_restore_reply(database, request, out.body, fuzz::quoted(line));
     // The lists the game reads whole or not at all.
     if (out.status == 200 && path == paths::kTransfersWaiting)
       FUZZ_CHECK(decode_transfers(out.body).has_value(), fuzz::quoted(line) + " -> " + out.body);

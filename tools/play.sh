@@ -10,7 +10,7 @@
 # (two players on one machine also give each game a profile folder of its own: XDG_DATA_HOME=...).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/play}
+build=${1:-$root/build/dev}
 game=$build/app/homerig
 server=$build/server/homerig-server
 data=${XDG_DATA_HOME:-$HOME/.local/share}/homerig

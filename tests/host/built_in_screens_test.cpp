@@ -194,7 +194,8 @@ bool is_way_out(const std::pair<const ComponentDef*, std::string>& tap) {
 }
 
 TEST_F(BuiltInScreens, EveryScreenHasAVisibleWayOut) {
-  for (const auto& [index, s] : screens()) {
+  for (const auto& entry : screens()) {
+    const auto& s = entry.second;  // clang 14 lambdas cannot capture a structured binding
     bool found = false;
     std::function<void(const std::vector<ObjectDef>&)> walk = [&](const auto& objects) {
       for (const ObjectDef& o : objects) {
@@ -229,7 +230,8 @@ TEST_F(BuiltInScreens, NavigationShowsATransitionThatCoversTheCanvas) {
 }
 
 TEST_F(BuiltInScreens, EveryObjectLiesInsideItsPanelAndTheCanvas) {
-  for (const auto& [index, s] : screens()) {
+  for (const auto& entry : screens()) {
+    const auto& s = entry.second;  // clang 14 lambdas cannot capture a structured binding
     each_object(*s, [&](const ObjectDef& o, float w, float h) {
       const Rect& r = o.rect;
       EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h)

@@ -41,7 +41,8 @@ TEST(Translations, EveryTextOfTheBuiltInScreensHasARussianEntry) {
   HeadlessGame game;
   ASSERT_FALSE(game.catalog.load_dir(std::string(HOMERIG_ASSETS_DIR) + "/screens", game.registry));
   int checked = 0;
-  for (const auto& [index, screen] : game.catalog.all()) {
+  for (const auto& entry : game.catalog.all()) {
+    const auto& screen = entry.second;
     std::function<void(const std::vector<ObjectDef>&)> walk = [&](const auto& objects) {
       for (const ObjectDef& o : objects) {
         if (!o.text.empty() && has_letter(o.text)) {

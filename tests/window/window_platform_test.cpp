@@ -404,6 +404,9 @@ TEST(CanvasView, AFrameInCanvasUnitsLandsOnThePixels) {
     }
     if (!data.CmdLists[n]->CmdBuffer.empty()) clip = data.CmdLists[n]->CmdBuffer[0].ClipRect;
   }
+  // The draw data belongs to the context: read what is checked before it goes.
+  const ImVec2 framebuffer_scale = data.FramebufferScale;
+  const ImVec2 display_size = data.DisplaySize;
   ImGui::DestroyContext();
   EXPECT_NEAR(lo.x, 210.0f, 1.0f);  // ImGui's anti-aliased fringe reaches half a unit out
   EXPECT_NEAR(lo.y, 420.0f, 1.0f);
@@ -413,8 +416,8 @@ TEST(CanvasView, AFrameInCanvasUnitsLandsOnThePixels) {
   EXPECT_FLOAT_EQ(clip.y, 20.0f);
   EXPECT_FLOAT_EQ(clip.z, 1090.0f);
   EXPECT_FLOAT_EQ(clip.w, 1940.0f);
-  EXPECT_FLOAT_EQ(data.FramebufferScale.x, 1.0f);
-  EXPECT_FLOAT_EQ(data.DisplaySize.x, 1100.0f);
+  EXPECT_FLOAT_EQ(framebuffer_scale.x, 1.0f);
+  EXPECT_FLOAT_EQ(display_size.x, 1100.0f);
 }
 
 // Frames of two objects drawn as plain rects into ImGui's background list, as the drawer draws
