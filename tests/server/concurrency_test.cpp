@@ -164,7 +164,6 @@ std::vector<StorageBackend> shared_backends() {
 
 class Concurrency : public ::testing::TestWithParam<StorageBackend> {
  protected:
-
   static HandlerReply send(const Router& router, Storage& storage, const Post& post) {
     const auto form = decode_form(post.body);
     if (!form) return {400, "malformed"};
