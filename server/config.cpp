@@ -38,7 +38,7 @@ constexpr ConfigSetting kSettings[] = {
      "address of the admin listener (/healthz, /metrics, /admin); empty: none", &C::admin_listen},
     {"admin_token", "", 0, 0, "bearer token the admin listener requires; no default",
      &C::admin_token, true},
-    {"threads", "0", 0, kNoMax, "I/O threads; 0: one per hardware thread", &C::threads},
+    {"threads", "0", 0, kNoMax, "I/O threads; 0: two per processor the server may run on", &C::threads},
     {"max_body_bytes", "8192", 1, kNoMax, "largest request body accepted", &C::max_body_bytes},
     {"max_fields", "32", 1, kNoMax, "most form fields accepted in one request", &C::max_fields,
      true},
