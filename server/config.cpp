@@ -25,12 +25,20 @@ std::optional<std::string> check_trusted_proxies(std::string_view text) {
 constexpr ConfigSetting kSettings[] = {
     {"listen", "127.0.0.1:8080", 0, 0,
      "address of the game listener, HOST:PORT (port 0: any free port)", &C::listen},
-    {"db", "", 0, 0, "database: sqlite:PATH (postgresql://... in builds with PostgreSQL)", &C::db},
+    {"db", "", 0, 0, "database: sqlite:PATH or postgresql://... (builds with PostgreSQL)", &C::db},
+    {"db_pool_size", "8", 1, 1000,
+     "database connections: PostgreSQL, at most (a transaction past them waits for one); "
+     "SQLite, the readers beside the one writer",
+     &C::db_pool_size},
+    {"group_commit_max", "64", 1, 10000,
+     "SQLite: write transactions that arrive while one commits are committed together, up to "
+     "this many; 1: each alone",
+     &C::group_commit_max},
     {"admin_listen", "", 0, 0,
      "address of the admin listener (/healthz, /metrics, /admin); empty: none", &C::admin_listen},
     {"admin_token", "", 0, 0, "bearer token the admin listener requires; no default",
      &C::admin_token, true},
-    {"threads", "0", 0, kNoMax, "I/O threads; 0: one per hardware thread", &C::threads},
+    {"threads", "0", 0, kNoMax, "I/O threads; 0: two per processor the server may run on", &C::threads},
     {"max_body_bytes", "8192", 1, kNoMax, "largest request body accepted", &C::max_body_bytes},
     {"max_fields", "32", 1, kNoMax, "most form fields accepted in one request", &C::max_fields,
      true},

@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
   const bool init_verb = words.size() == 1 && words[0] == "init";
   std::string error;
   auto storage = homerig::open_storage(
-      config.db, error, init_verb ? homerig::IfMissing::Create : homerig::IfMissing::Refuse);
+      config.db, error, init_verb ? homerig::IfMissing::Create : homerig::IfMissing::Refuse,
+      homerig::StorageOptions{config.db_pool_size, config.group_commit_max});
   if (!storage) {
     std::fprintf(stderr, "homerig-server admin: %s\n", error.c_str());
     return 1;

@@ -16,10 +16,17 @@ enum class IfMissing {
   Refuse,  // stop with a message that says how to make one: a mistyped path starts no empty game
 };
 
+// How a backend is to be set up; the settings table (config.cpp) gives the values.
+struct StorageOptions {
+  int pool_size = 8;    // PostgreSQL: connections at most; SQLite: reader connections
+  int batch_most = 64;  // SQLite: write transactions committed together at most
+};
+
 // Opens the database a --db value names ("sqlite:PATH", "sqlite::memory:" for a private database
 // in memory, or "postgresql://..."), running schema migrations. nullptr with `error` set when it
 // cannot.
 std::unique_ptr<Storage> open_storage(std::string_view url, std::string& error,
-                                      IfMissing if_missing = IfMissing::Create);
+                                      IfMissing if_missing = IfMissing::Create,
+                                      const StorageOptions& options = {});
 
 }  // namespace homerig

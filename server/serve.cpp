@@ -1,5 +1,6 @@
 #include "serve.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -32,6 +33,17 @@ namespace net = boost::asio;
 #endif
 
 namespace {
+
+// Two I/O threads per processor this process may run on (taskset, cgroups' cpusets): a thread
+// whose request waits for its batch of writes to be committed leaves the processor to the other.
+int default_io_threads() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  int processors = 0;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+  if (processors <= 0) processors = static_cast<int>(std::thread::hardware_concurrency());
+  return 2 * std::max(1, processors);
+}
 
 // With no cap set, the connections may take the descriptors the process can still open, less a
 // reserve for what it opens later: the database's files, a backup, a reopened log.
@@ -88,7 +100,8 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
     return 1;
   }
-  auto storage = open_storage(config.db, error, if_missing);
+  auto storage = open_storage(config.db, error, if_missing,
+                              StorageOptions{config.db_pool_size, config.group_commit_max});
   if (!storage) {
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
     return 1;
@@ -111,9 +124,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   if (admin_address) admin.emplace(*storage, metrics, config.admin_token, log->sink());
   SettingsReload settings(config, sources, *log, game, admin ? &*admin : nullptr);
 
-  const int threads = config.threads > 0
-                          ? config.threads
-                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = config.threads > 0 ? config.threads : default_io_threads();
   // Sessions refer to these two until the last of them is destroyed with the io_context.
   SessionLimits limits;
   limits.max_body_bytes = config.max_body_bytes;

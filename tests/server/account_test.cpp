@@ -5,7 +5,7 @@ namespace {
 
 using AccountTest = ServerTest;
 
-TEST_F(AccountTest, FirstSightBindsTheSecretAndOtherSecretsAreRefused) {
+TEST_P(AccountTest, FirstSightBindsTheSecretAndOtherSecretsAreRefused) {
   make_player(1234567, "alpha");
   EXPECT_EQ(ok("/CheckEm.php", "code=1234567", "alpha"), "1");
   EXPECT_EQ(post("/CheckEm.php", "code=1234567", "beta").status, 403);
@@ -16,7 +16,7 @@ TEST_F(AccountTest, FirstSightBindsTheSecretAndOtherSecretsAreRefused) {
   EXPECT_EQ(post("/CheckEm.php", "code=abc", "gamma").status, 400);
 }
 
-TEST_F(AccountTest, NamesAreUniqueAndClaimedOnlyAtRegistration) {
+TEST_P(AccountTest, NamesAreUniqueAndClaimedOnlyAtRegistration) {
   make_player(1111111, "a");
   make_player(2222222, "b");
   EXPECT_EQ(ok("/find_user.php", "name=Miner", ""), "False");
@@ -34,13 +34,13 @@ TEST_F(AccountTest, NamesAreUniqueAndClaimedOnlyAtRegistration) {
   EXPECT_EQ(player(1111111)->name, "Miner");
 }
 
-TEST_F(AccountTest, RegistrationOfAnUnknownCodeCreatesItOnlyWhenTheNameIsFree) {
+TEST_P(AccountTest, RegistrationOfAnUnknownCodeCreatesItOnlyWhenTheNameIsFree) {
   make_player(1111111, "a", "Miner");
   EXPECT_EQ(post("/Users/GetEmail.php", "username=Miner&email=null&code=3333333", "c").status, 409);
   EXPECT_FALSE(player(3333333).has_value());  // the refused request created nothing
 }
 
-TEST_F(AccountTest, VersionCheckAgainstTheOperatorsMinimum) {
+TEST_P(AccountTest, VersionCheckAgainstTheOperatorsMinimum) {
   make_player(1234567, "a");
   const std::string report = "code=1234567&data_reg=1/2/2024 10:00:00&ip=x&version=";
   EXPECT_EQ(ok("/System_inf.php", report + "3.9", "a"), "False");  // no minimum set
@@ -59,7 +59,7 @@ TEST_F(AccountTest, VersionCheckAgainstTheOperatorsMinimum) {
   EXPECT_EQ(mirror(1234567, "version"), "abc");
 }
 
-TEST_F(AccountTest, InformationReportIsAnsweredOnceItArrived) {
+TEST_P(AccountTest, InformationReportIsAnsweredOnceItArrived) {
   make_player(1234567, "a");
   EXPECT_EQ(ok("/Check_inf.php", "code=1234567", "a"), "0");
   ok("/GetInformationOnce.php",
@@ -73,7 +73,7 @@ TEST_F(AccountTest, InformationReportIsAnsweredOnceItArrived) {
   EXPECT_EQ(player(1234567)->name, "");  // the report does not name anyone
 }
 
-TEST_F(AccountTest, StateReportGivesHighestTierHouseAndThatTiersLevels) {
+TEST_P(AccountTest, StateReportGivesHighestTierHouseAndThatTiersLevels) {
   make_player(1234567, "a");
   std::string flags, cpu, mb, ps, gc;
   for (int k = 1; k <= 20; ++k) {
@@ -108,7 +108,7 @@ TEST_F(AccountTest, StateReportGivesHighestTierHouseAndThatTiersLevels) {
   EXPECT_EQ(mirror(1234567, "balancedollars"), "250");
 }
 
-TEST_F(AccountTest, ReentryWordIsTheOperatorsAndOnlyForTheOwner) {
+TEST_P(AccountTest, ReentryWordIsTheOperatorsAndOnlyForTheOwner) {
   make_player(1234567, "a");
   EXPECT_EQ(ok("/Users/Regular.php", "code=1234567&em=", "a"), "no");  // no word set
   admin({"reentry", "1234567", "letmein"});
@@ -117,12 +117,14 @@ TEST_F(AccountTest, ReentryWordIsTheOperatorsAndOnlyForTheOwner) {
   EXPECT_EQ(post("/Users/Regular.php", "code=1234567&em=letmein", "b").status, 403);
 }
 
-TEST_F(AccountTest, ConnectionCheckCreatesOnFirstSight) {
+TEST_P(AccountTest, ConnectionCheckCreatesOnFirstSight) {
   EXPECT_EQ(ok("/Check_Connection.php", "code=5555555", "z"), "1");
   ASSERT_TRUE(player(5555555).has_value());
   EXPECT_EQ(player(5555555)->install, "z");
   EXPECT_EQ(post("/Check_Connection.php", "code=5555555", "y").status, 403);
 }
+
+HOMERIG_HANDLER_BACKENDS(AccountTest);
 
 }  // namespace
 }  // namespace homerig

@@ -34,7 +34,7 @@ class CompanyTest : public ServerTest {
   }
 };
 
-TEST_F(CompanyTest, FoundingAnswersOneAndTheStatusFollows) {
+TEST_P(CompanyTest, FoundingAnswersOneAndTheStatusFollows) {
   EXPECT_EQ(ask("/Company_status.php", 1111111, "a"), "2");
   EXPECT_EQ(ok("/Leaderboard/Leaderboard.php", "name=Rigs Inc", ""), "False");
   const HandlerReply reply = found(1111111, "a", "Rigs Inc", 4);
@@ -46,7 +46,7 @@ TEST_F(CompanyTest, FoundingAnswersOneAndTheStatusFollows) {
   EXPECT_EQ(player(1111111)->logo, 4);
 }
 
-TEST_F(CompanyTest, ACodeTheServerNeverSawHasNoCompany) {
+TEST_P(CompanyTest, ACodeTheServerNeverSawHasNoCompany) {
   EXPECT_EQ(ask("/Company_status.php", 9999999, "z"), "2");
   EXPECT_EQ(ask("/Company_people.php", 9999999, "z"), "0");
   EXPECT_EQ(ask("/Company_profit.php", 9999999, "z"), "0");
@@ -61,34 +61,32 @@ struct Refusal {
   int status;
 };
 
-class Refused : public CompanyTest, public ::testing::WithParamInterface<Refusal> {};
+const Refusal kRefusals[] = {Refusal{"NameTaken", 2222222, "b", "Rigs Inc", 409},
+                             Refusal{"CodeHasACompany", 1111111, "a", "Other Inc", 409},
+                             Refusal{"SameNameAgain", 1111111, "a", "Rigs Inc", 409},
+                             Refusal{"EmptyName", 2222222, "b", "", 409},
+                             Refusal{"NameTooLong", 2222222, "b", std::string(65, 'x'), 400},
+                             Refusal{"AnotherInstall", 2222222, "a", "Free Inc", 403}};
 
 // Refused registrations change nothing: the name stays with its holder, the refused player keeps
 // no company and opens no books.
-TEST_P(Refused, Registrations) {
-  ASSERT_EQ(found(1111111, "a", "Rigs Inc").status, 200);
-  const Refusal& r = GetParam();
-  EXPECT_EQ(found(r.code, r.install, r.company, 2).status, r.status);
-  EXPECT_EQ(player(1111111)->company, "Rigs Inc");
-  EXPECT_EQ(player(1111111)->logo, 1);
-  if (r.code == 2222222) {
-    EXPECT_EQ(player(2222222)->company, "");
-    EXPECT_EQ(ask("/Company_status.php", 2222222, "b"), "2");
+TEST_P(CompanyTest, RefusedRegistrationsChangeNothing) {
+  for (const Refusal& r : kRefusals) {
+    SCOPED_TRACE(r.name);
+    fresh_database();
+    ASSERT_EQ(found(1111111, "a", "Rigs Inc").status, 200);
+    EXPECT_EQ(found(r.code, r.install, r.company, 2).status, r.status);
+    EXPECT_EQ(player(1111111)->company, "Rigs Inc");
+    EXPECT_EQ(player(1111111)->logo, 1);
+    if (r.code == 2222222) {
+      EXPECT_EQ(player(2222222)->company, "");
+      EXPECT_EQ(ask("/Company_status.php", 2222222, "b"), "2");
+    }
+    EXPECT_EQ(place(2), "");
   }
-  EXPECT_EQ(place(2), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Refused,
-    ::testing::Values(Refusal{"NameTaken", 2222222, "b", "Rigs Inc", 409},
-                      Refusal{"CodeHasACompany", 1111111, "a", "Other Inc", 409},
-                      Refusal{"SameNameAgain", 1111111, "a", "Rigs Inc", 409},
-                      Refusal{"EmptyName", 2222222, "b", "", 409},
-                      Refusal{"NameTooLong", 2222222, "b", std::string(65, 'x'), 400},
-                      Refusal{"AnotherInstall", 2222222, "a", "Free Inc", 403}),
-    [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
-
-TEST_F(CompanyTest, NamesDifferInCase) {
+TEST_P(CompanyTest, NamesDifferInCase) {
   ASSERT_EQ(found(1111111, "a", "Rigs Inc").status, 200);
   EXPECT_EQ(found(2222222, "b", "rigs inc").status, 200);
 }
@@ -99,22 +97,27 @@ struct Age {
   int profit;
 };
 
-class Workers : public CompanyTest, public ::testing::WithParamInterface<Age> {};
+const Age kAges[] = {Age{0, 1, 60},
+                     Age{kDay - 1, 1, 60},
+                     Age{kDay, 2, 180},
+                     Age{3 * kDay + 5 * 3600, 4, 600},
+                     Age{9 * kDay - 1, 9, 2700},
+                     Age{9 * kDay, 10, 3300},
+                     Age{400 * kDay, 10, 3300},
+                     Age{-kDay, 1, 60}};
 
-TEST_P(Workers, OneAtFoundingAndOneMoreEachWholeDayUpToTen) {
+TEST_P(CompanyTest, OneWorkerAtFoundingAndOneMoreEachWholeDayUpToTen) {
   ASSERT_EQ(found(1111111, "a", "Rigs Inc").status, 200);
-  now_ += GetParam().seconds;
-  EXPECT_EQ(ask("/Company_people.php", 1111111, "a"), std::to_string(GetParam().people));
-  EXPECT_EQ(ask("/Company_profit.php", 1111111, "a"), std::to_string(GetParam().profit));
+  const std::int64_t founded = now_;
+  for (const Age& age : kAges) {
+    SCOPED_TRACE(age.seconds);
+    now_ = founded + age.seconds;
+    EXPECT_EQ(ask("/Company_people.php", 1111111, "a"), std::to_string(age.people));
+    EXPECT_EQ(ask("/Company_profit.php", 1111111, "a"), std::to_string(age.profit));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(DaysSinceFounding, Workers,
-                         ::testing::Values(Age{0, 1, 60}, Age{kDay - 1, 1, 60}, Age{kDay, 2, 180},
-                                           Age{3 * kDay + 5 * 3600, 4, 600},
-                                           Age{9 * kDay - 1, 9, 2700}, Age{9 * kDay, 10, 3300},
-                                           Age{400 * kDay, 10, 3300}, Age{-kDay, 1, 60}));
-
-TEST_F(CompanyTest, AHiredWorkerEarnsIsPaidIsOnlineAndHasItsTier) {
+TEST_P(CompanyTest, AHiredWorkerEarnsIsPaidIsOnlineAndHasItsTier) {
   ASSERT_EQ(found(1111111, "a", "Rigs Inc").status, 200);
   now_ += 2 * kDay;  // three hired
   struct Fact {
@@ -142,7 +145,7 @@ TEST_F(CompanyTest, AHiredWorkerEarnsIsPaidIsOnlineAndHasItsTier) {
   }
 }
 
-TEST_F(CompanyTest, TheRankingOrdersByReportedCapitalAndTiesByFoundingTime) {
+TEST_P(CompanyTest, TheRankingOrdersByReportedCapitalAndTiesByFoundingTime) {
   ASSERT_EQ(found(1111111, "a", "Alpha").status, 200);
   now_ += 10;
   ASSERT_EQ(found(2222222, "b", "Beta").status, 200);
@@ -167,7 +170,7 @@ TEST_F(CompanyTest, TheRankingOrdersByReportedCapitalAndTiesByFoundingTime) {
         << p;
 }
 
-TEST_F(CompanyTest, OnlyAnOwnerReportsACapital) {
+TEST_P(CompanyTest, OnlyAnOwnerReportsACapital) {
   EXPECT_EQ(post("/Company_capital.php", "code=1111111&capital=5", "a").status, 404);
   ASSERT_EQ(found(1111111, "a", "Alpha").status, 200);
   EXPECT_EQ(post("/Company_capital.php", "code=1111111&capital=5", "b").status, 403);
@@ -178,7 +181,7 @@ TEST_F(CompanyTest, OnlyAnOwnerReportsACapital) {
   EXPECT_EQ(place(1), "1. Alpha -40 $");
 }
 
-TEST_F(CompanyTest, PrivateCompanyValuesNeedTheOwnersInstall) {
+TEST_P(CompanyTest, PrivateCompanyValuesNeedTheOwnersInstall) {
   ASSERT_EQ(found(1111111, "a", "Alpha").status, 200);
   for (const char* path : {"/Company_status.php", "/Company_people.php", "/Company_profit.php"}) {
     EXPECT_EQ(post(path, "code=1111111", "b").status, 403) << path;
@@ -186,6 +189,8 @@ TEST_F(CompanyTest, PrivateCompanyValuesNeedTheOwnersInstall) {
     EXPECT_EQ(post(path, "code=abc", "a").status, 400) << path;
   }
 }
+
+HOMERIG_HANDLER_BACKENDS(CompanyTest);
 
 }  // namespace
 }  // namespace homerig

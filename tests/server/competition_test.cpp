@@ -17,7 +17,7 @@ class CompetitionTest : public ServerTest {
   const std::string kInvite = "code=1111111&Type=1&Text=0&P_1=2222222&P_2=3333333&P_3=&P_4=&P_5=";
 };
 
-TEST_F(CompetitionTest, ParticipantsAreInAtOnceUntilTheEnd) {
+TEST_P(CompetitionTest, ParticipantsAreInAtOnceUntilTheEnd) {
   EXPECT_EQ(ok("/friends_list.php", "code=2222222", ""), "0");
   EXPECT_EQ(ok("/friends_Comp.php", kInvite, "a"), "1");
   for (const char* code : {"1111111", "2222222", "3333333"}) {
@@ -30,7 +30,7 @@ TEST_F(CompetitionTest, ParticipantsAreInAtOnceUntilTheEnd) {
   EXPECT_EQ(ok("/friends_list.php", "code=2222222", ""), "0");
 }
 
-TEST_F(CompetitionTest, MinedBitcoinSinceTheStartRanks) {
+TEST_P(CompetitionTest, MinedBitcoinSinceTheStartRanks) {
   ok("/OpenProfit.php", "Profit=1000&code=1111111", "a");  // a big head start does not count
   ok("/OpenProfit.php", "Profit=5&code=2222222", "b");
   ok("/friends_Comp.php", kInvite, "a");
@@ -42,7 +42,7 @@ TEST_F(CompetitionTest, MinedBitcoinSinceTheStartRanks) {
   EXPECT_EQ(ok("/Leaderboard/His_Friends_Lead.php", "code=4444444", ""), "0");
 }
 
-TEST_F(CompetitionTest, RefusedInvitationsCreateNothing) {
+TEST_P(CompetitionTest, RefusedInvitationsCreateNothing) {
   struct Case {
     std::string body;
     int status;
@@ -60,7 +60,7 @@ TEST_F(CompetitionTest, RefusedInvitationsCreateNothing) {
   EXPECT_EQ(ok("/friends_list.php", "code=2222222", ""), "0");
 }
 
-TEST_F(CompetitionTest, OneRunningCompetitionPerPlayerAndStop) {
+TEST_P(CompetitionTest, OneRunningCompetitionPerPlayerAndStop) {
   ok("/friends_Comp.php", kInvite, "a");
   EXPECT_EQ(
       post("/friends_Comp.php", "code=4444444&Type=0&Text=2&P_1=3333333&P_2=&P_3=&P_4=&P_5=", "d")
@@ -78,7 +78,7 @@ TEST_F(CompetitionTest, OneRunningCompetitionPerPlayerAndStop) {
 
 // The device uploads only its best tap-sequence score ever, so a member scores once that best
 // rises after the start, and then with the new best.
-TEST_F(CompetitionTest, TapScoresAreANewBestSinceTheStart) {
+TEST_P(CompetitionTest, TapScoresAreANewBestSinceTheStart) {
   ok("/Get_Score.php", "code=1111111&score=9", "a");
   ok("/Get_Score.php", "code=2222222&score=3", "b");
   ok("/friends_Comp.php", "code=1111111&Type=0&Text=0&P_1=2222222&P_2=3333333&P_3=&P_4=&P_5=", "a");
@@ -98,7 +98,7 @@ TEST_F(CompetitionTest, TapScoresAreANewBestSinceTheStart) {
 
 // The score message carries the slot lookup's fields and "score" = "1"; without it the same
 // fields still answer the friend's code.
-TEST_F(CompetitionTest, ScoreOfAFriendInTheReadersDecimalSeparator) {
+TEST_P(CompetitionTest, ScoreOfAFriendInTheReadersDecimalSeparator) {
   ok("/OpenProfit.php", "Profit=0,5&code=1111111", "a");  // Alice's device writes commas
   ok("/OpenProfit.php", "Profit=5&code=2222222", "b");
   ok("/friends_Comp.php", "code=1111111&Type=1&Text=0&P_1=2222222&P_2=&P_3=&P_4=&P_5=", "a");
@@ -113,6 +113,8 @@ TEST_F(CompetitionTest, ScoreOfAFriendInTheReadersDecimalSeparator) {
   EXPECT_EQ(post("/friends_list.php", "code=1111111&num=0&score=2", "a").status, 400);
   EXPECT_EQ(post("/friends_list.php", "code=1111111&num=0&score=1", "b").status, 403);
 }
+
+HOMERIG_HANDLER_BACKENDS(CompetitionTest);
 
 }  // namespace
 }  // namespace homerig

@@ -49,7 +49,7 @@ class FriendRequests : public ServerTest {
   }
 };
 
-TEST_F(FriendRequests, AskedByNameOrCodeListedWithNamesThenAccepted) {
+TEST_P(FriendRequests, AskedByNameOrCodeListedWithNamesThenAccepted) {
   EXPECT_EQ(ask("a", 1111111, "Bob"), "sent");
   EXPECT_EQ(ask("d", 4444444, "2222222"), "sent");
   const auto notes = incoming("b", 2222222);
@@ -72,7 +72,7 @@ TEST_F(FriendRequests, AskedByNameOrCodeListedWithNamesThenAccepted) {
   EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=5", "a"), "1");
 }
 
-TEST_F(FriendRequests, DeclineRemovesTheRequestAndMakesNoFriendship) {
+TEST_P(FriendRequests, DeclineRemovesTheRequestAndMakesNoFriendship) {
   ask("a", 1111111, "Bob");
   EXPECT_EQ(answer("b", 2222222, 1111111, false), "declined");
   EXPECT_TRUE(incoming("b", 2222222).empty());
@@ -81,7 +81,7 @@ TEST_F(FriendRequests, DeclineRemovesTheRequestAndMakesNoFriendship) {
   EXPECT_EQ(ask("a", 1111111, "Bob"), "sent") << "asking again after a decline";
 }
 
-TEST_F(FriendRequests, AskingBackAcceptsTheWaitingRequest) {
+TEST_P(FriendRequests, AskingBackAcceptsTheWaitingRequest) {
   ask("a", 1111111, "Bob");
   EXPECT_EQ(ask("b", 2222222, "Alice"), "accepted");
   EXPECT_EQ(slots("a", 1111111), (std::vector<std::string>{"2222222"}));
@@ -89,7 +89,7 @@ TEST_F(FriendRequests, AskingBackAcceptsTheWaitingRequest) {
   EXPECT_TRUE(incoming("b", 2222222).empty());
 }
 
-TEST_F(FriendRequests, RefusedRequestsAnswerAWordAndChangeNothing) {
+TEST_P(FriendRequests, RefusedRequestsAnswerAWordAndChangeNothing) {
   ask("a", 1111111, "Bob");
   admin({"friend", "add", "1111111", "3333333"});
   struct Case {
@@ -116,7 +116,7 @@ TEST_F(FriendRequests, RefusedRequestsAnswerAWordAndChangeNothing) {
   EXPECT_EQ(dump_of(*storage_), before);
 }
 
-TEST_F(FriendRequests, FiveFriendsAtMostEachSideByRequest) {
+TEST_P(FriendRequests, FiveFriendsAtMostEachSideByRequest) {
   give_friends(1111111, 5100001, 5);
   give_friends(3333333, 5300001, 5);
   ask("d", 4444444, "Bob");  // waits for Bob while Bob has room
@@ -136,14 +136,14 @@ TEST_F(FriendRequests, FiveFriendsAtMostEachSideByRequest) {
   EXPECT_EQ(slots("a", 1111111).size(), 6u);
 }
 
-TEST_F(FriendRequests, TheAskerBeingFullKeepsTheRequest) {
+TEST_P(FriendRequests, TheAskerBeingFullKeepsTheRequest) {
   ask("d", 4444444, "Bob");
   give_friends(4444444, 5400001, 5);
   EXPECT_EQ(answer("b", 2222222, 4444444, true), "friend_full");
   EXPECT_EQ(incoming("b", 2222222).size(), 1u);
 }
 
-TEST_F(FriendRequests, TenRequestsMayWaitAtOnce) {
+TEST_P(FriendRequests, TenRequestsMayWaitAtOnce) {
   for (int k = 1; k <= 10; ++k) {
     make_player(6000000 + k, "g" + std::to_string(k));
     EXPECT_EQ(ask("a", 1111111, std::to_string(6000000 + k)), "sent") << k;
@@ -163,7 +163,7 @@ TEST_F(FriendRequests, TenRequestsMayWaitAtOnce) {
   EXPECT_EQ(many.back().code, 6000016);
 }
 
-TEST_F(FriendRequests, MalformedOrForeignRequestsAreRefused) {
+TEST_P(FriendRequests, MalformedOrForeignRequestsAreRefused) {
   ask("a", 1111111, "Bob");
   struct Case {
     const char* path;
@@ -186,6 +186,8 @@ TEST_F(FriendRequests, MalformedOrForeignRequestsAreRefused) {
   }
   EXPECT_EQ(incoming("b", 2222222).size(), 1u);
 }
+
+HOMERIG_HANDLER_BACKENDS(FriendRequests);
 
 }  // namespace
 }  // namespace homerig

@@ -18,7 +18,7 @@ class LeaderboardTest : public ServerTest {
   }
 };
 
-TEST_F(LeaderboardTest, PlacesFollowLifetimeMinedBitcoin) {
+TEST_P(LeaderboardTest, PlacesFollowLifetimeMinedBitcoin) {
   EXPECT_EQ(report("Alice", "10.5", "a"), "1");
   EXPECT_EQ(report("Bob", "20", "b"), "1");
   EXPECT_EQ(report("Carol", "15.25", "c"), "2");
@@ -33,7 +33,7 @@ TEST_F(LeaderboardTest, PlacesFollowLifetimeMinedBitcoin) {
   EXPECT_EQ(post("/Leaderboard/His_Place.php", "name=Nobody", "").status, 404);
 }
 
-TEST_F(LeaderboardTest, NextPlaceIsTrueAtTheTopElseTheGap) {
+TEST_P(LeaderboardTest, NextPlaceIsTrueAtTheTopElseTheGap) {
   report("Alice", "10.5", "a");
   report("Bob", "20", "b");
   report("Carol", "15.25", "c");
@@ -42,7 +42,7 @@ TEST_F(LeaderboardTest, NextPlaceIsTrueAtTheTopElseTheGap) {
   EXPECT_EQ(ok("/Leaderboard/Next_place.php", "code=1111111", ""), "4.75");
 }
 
-TEST_F(LeaderboardTest, EqualValuesGoToWhoeverReachedThemFirst) {
+TEST_P(LeaderboardTest, EqualValuesGoToWhoeverReachedThemFirst) {
   const auto place = [&](const char* name) {
     return ok("/Leaderboard/His_Place.php", std::string("name=") + name, "");
   };
@@ -71,7 +71,7 @@ TEST_F(LeaderboardTest, EqualValuesGoToWhoeverReachedThemFirst) {
   EXPECT_EQ(place("Carol"), "2");
 }
 
-TEST_F(LeaderboardTest, ANameIsReportedOnlyByItsOwnInstall) {
+TEST_P(LeaderboardTest, ANameIsReportedOnlyByItsOwnInstall) {
   report("Alice", "10", "a");
   EXPECT_EQ(post("/Leaderboard/Leaderboard_.php", "name=Alice&money=99999&tutorial=1", "b").status,
             403);
@@ -82,10 +82,12 @@ TEST_F(LeaderboardTest, ANameIsReportedOnlyByItsOwnInstall) {
   EXPECT_DOUBLE_EQ(player(1111111)->profit, 10.0);
 }
 
-TEST_F(LeaderboardTest, PeriodIsTheOperatorsOrTheMonth) {
+TEST_P(LeaderboardTest, PeriodIsTheOperatorsOrTheMonth) {
   now_ = 1'709'251'200;  // 2024-03-01 00:00:00 UTC
   EXPECT_EQ(ok("/Leaderboard/date.php", "", ""), "2024-03");
 }
+
+HOMERIG_HANDLER_BACKENDS(LeaderboardTest);
 
 }  // namespace
 }  // namespace homerig

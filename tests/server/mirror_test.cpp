@@ -12,7 +12,7 @@ class MirrorTest : public ServerTest {
 };
 
 // Every upload field lands where the matching download reads it.
-TEST_F(MirrorTest, UploadsAreReadBackByTheirDownloads) {
+TEST_P(MirrorTest, UploadsAreReadBackByTheirDownloads) {
   ok("/Get_Money_Bit.php", c + "&balance=250&bitcoin=0.1235", "own");
   ok("/Get_housedebit.php", c + "&debit_house=11&Check_House=1&house_time=33", "own");
   ok("/Get_pcdebit.php", c + "&debit_pc=44&Check_PC=2&pc_time=66", "own");
@@ -66,13 +66,13 @@ TEST_F(MirrorTest, UploadsAreReadBackByTheirDownloads) {
   }
 }
 
-TEST_F(MirrorTest, NeverSentValuesReadAsZero) {
+TEST_P(MirrorTest, NeverSentValuesReadAsZero) {
   EXPECT_EQ(ok("/Salary.php", c, "own"), "0");
   EXPECT_EQ(ok("/bitcoin.php", c + "&check=2", "own"), "0");
 }
 
 // A bad value anywhere refuses the whole upload: the good fields before it are not written.
-TEST_F(MirrorTest, MalformedUploadChangesNothing) {
+TEST_P(MirrorTest, MalformedUploadChangesNothing) {
   ok("/Get_Work.php", c + "&salary_money=1&salary=2&cost_salary=3&time_work=4", "own");
   for (const char* bad : {"&salary_money=9&salary=9&cost_salary=x&time_work=9",
                           "&salary_money=9&salary=9&cost_salary=9",
@@ -83,7 +83,7 @@ TEST_F(MirrorTest, MalformedUploadChangesNothing) {
   EXPECT_EQ(mirror(kCode, "time_work"), "4");
 }
 
-TEST_F(MirrorTest, WritesFromAnotherInstallAreRefusedAndChangeNothing) {
+TEST_P(MirrorTest, WritesFromAnotherInstallAreRefusedAndChangeNothing) {
   ok("/Get_Money_Bit.php", c + "&balance=250&bitcoin=1", "own");
   EXPECT_EQ(post("/Get_Money_Bit.php", c + "&balance=999999&bitcoin=1", "thief").status, 403);
   EXPECT_EQ(post("/OpenProfit.php", "Profit=1E%2B09&" + c, "thief").status, 403);
@@ -91,7 +91,7 @@ TEST_F(MirrorTest, WritesFromAnotherInstallAreRefusedAndChangeNothing) {
   EXPECT_FALSE(mirror(kCode, "profit_information").has_value());
 }
 
-TEST_F(MirrorTest, PrivateReadsNeedTheOwnerPublicOnesDoNot) {
+TEST_P(MirrorTest, PrivateReadsNeedTheOwnerPublicOnesDoNot) {
   ok("/Get_PC_Up_money_profit.php",
      c + "&profit=2.5&balance=260&pc=7&cpu=1&power=2&motherboard=3&graphic=4", "own");
   ok("/Get_House_balance.php", c + "&balance=270&house=2", "own");
@@ -103,14 +103,14 @@ TEST_F(MirrorTest, PrivateReadsNeedTheOwnerPublicOnesDoNot) {
   EXPECT_EQ(post("/GetAll.php", c, "friend").status, 403);
 }
 
-TEST_F(MirrorTest, DecimalCommaDevicesGetCommasBack) {
+TEST_P(MirrorTest, DecimalCommaDevicesGetCommasBack) {
   ok("/Get_Money_Bit.php", c + "&balance=5&bitcoin=0,1235", "own");
   EXPECT_EQ(mirror(kCode, "balance"), "0.1235");
   EXPECT_EQ(ok("/bitcoin.php", c + "&check=2", "own"), "0,1235");
   EXPECT_EQ(post("/Get_Bit.php", c + "&bitcoin=1,234.5", "own").status, 400);
 }
 
-TEST_F(MirrorTest, FullRestoreAnswersTwentyFourFieldsInOrder) {
+TEST_P(MirrorTest, FullRestoreAnswersTwentyFourFieldsInOrder) {
   ok("/Get_PC_Up_money_profit.php",
      c + "&profit=2.5&balance=260&pc=7&cpu=1&power=2&motherboard=3&graphic=4", "own");
   ok("/Get_Money_Bit.php", c + "&balance=265&bitcoin=0.1235", "own");
@@ -130,11 +130,13 @@ TEST_F(MirrorTest, FullRestoreAnswersTwentyFourFieldsInOrder) {
   EXPECT_EQ(split_list(ok("/GetAll.php", c, "own")).back(), "12.5");
 }
 
-TEST_F(MirrorTest, UnknownPlayerGetsAnErrorStatus) {
+TEST_P(MirrorTest, UnknownPlayerGetsAnErrorStatus) {
   EXPECT_EQ(post("/GetAll.php", "code=7777777", "own").status, 404);
   EXPECT_EQ(post("/Pc.php", "code=7777777&check=4", "own").status, 404);
   EXPECT_EQ(post("/GetAll.php", "", "own").status, 400);
 }
+
+HOMERIG_HANDLER_BACKENDS(MirrorTest);
 
 }  // namespace
 }  // namespace homerig

@@ -32,7 +32,7 @@ constexpr const char* kBadNames[] = {
     "%D0%AF%D0%AF%D0%AF",  // 33 two-byte letters: 66 bytes, past the limit of 64
 };
 
-TEST_F(NamesTest, EveryPathThatStoresANameRefusesABadOne) {
+TEST_P(NamesTest, EveryPathThatStoresANameRefusesABadOne) {
   const std::string before = dump_of(*storage_);
   for (const char* name : kBadNames) {
     const std::string n(name);
@@ -51,7 +51,7 @@ TEST_F(NamesTest, EveryPathThatStoresANameRefusesABadOne) {
   EXPECT_EQ(dump_of(*storage_), before);
 }
 
-TEST_F(NamesTest, LettersOfAnyScriptAndSymbolsAreNames) {
+TEST_P(NamesTest, LettersOfAnyScriptAndSymbolsAreNames) {
   struct Case {
     const char* encoded;
     const char* name;
@@ -85,6 +85,8 @@ TEST_F(NamesTest, LettersOfAnyScriptAndSymbolsAreNames) {
   EXPECT_EQ(ok("/Leaderboard/Leaderboard_.php", "name=%C3%89lise&money=1&tutorial=1", "a"), "1");
   EXPECT_EQ(player(1111111)->name, "Élise");
 }
+
+HOMERIG_HANDLER_BACKENDS(NamesTest);
 
 }  // namespace
 }  // namespace homerig

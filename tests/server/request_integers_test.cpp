@@ -32,7 +32,7 @@ std::string state_report_before_money() {
 // "%2B" is a '+' and "%20" a blank.
 constexpr const char* kSpellings[] = {"%2010", "%2B10", "10%20", "010", "10%0A", "1e1", "10.0"};
 
-TEST_F(RequestIntegersTest, OtherSpellingsOfAnIntegerAreRefusedAndChangeNothing) {
+TEST_P(RequestIntegersTest, OtherSpellingsOfAnIntegerAreRefusedAndChangeNothing) {
   struct Field {
     const char* path;
     const char* install;
@@ -62,7 +62,7 @@ TEST_F(RequestIntegersTest, OtherSpellingsOfAnIntegerAreRefusedAndChangeNothing)
   EXPECT_EQ(mirror(1111111, "balancedollars"), "490");
 }
 
-TEST_F(RequestIntegersTest, APlayerCodeIsReadLikeAnyOtherInteger) {
+TEST_P(RequestIntegersTest, APlayerCodeIsReadLikeAnyOtherInteger) {
   const std::string before = dump_of(*storage_);
   for (const char* code : {"%201111111", "%2B1111111", "01111111", "1111111%20"}) {
     const std::string body = std::string("code=") + code + "&score=5";
@@ -75,6 +75,8 @@ TEST_F(RequestIntegersTest, APlayerCodeIsReadLikeAnyOtherInteger) {
   EXPECT_EQ(post("/Delete_Friend.php", "code=1111111&code_player=02222222", "a").status, 400);
   EXPECT_EQ(dump_of(*storage_), before);
 }
+
+HOMERIG_HANDLER_BACKENDS(RequestIntegersTest);
 
 }  // namespace
 }  // namespace homerig

@@ -1,7 +1,8 @@
 #pragma once
-// A server on a private in-memory database, opened through the storage factory as the server
-// opens its own, and driven through the route table as the HTTP front drives it, without
-// sockets.
+// A server on a private database of each backend of kHandlerBackends, opened through the storage
+// factory as the server opens its own, and driven through the route table as the HTTP front
+// drives it, without sockets. A suite of these tests is instantiated with
+// HOMERIG_HANDLER_BACKENDS(Suite), so one table of cases runs on every backend.
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,27 @@
 #include "admin/admin_verbs.h"
 #include "open_storage.h"
 #include "service/router.h"
+#include "storage_backends.h"
 #include "wire/form_codec.h"
 
 namespace homerig {
 
-class ServerTest : public ::testing::Test {
+class ServerTest : public ::testing::TestWithParam<StorageBackend> {
  protected:
   ServerTest() {
     std::string error;
-    storage_ = open_storage("sqlite::memory:", error);
+    storage_ = GetParam().open(dir_->path(), error);
     EXPECT_NE(storage_, nullptr) << error;
+  }
+
+  // Starts again on a new, empty database, set up as SetUp() sets it up: for a test that loops
+  // over a table of cases, each of which needs a fresh start.
+  void fresh_database() {
+    dir_ = std::make_unique<TempDir>();
+    std::string error;
+    storage_ = GetParam().open(dir_->path(), error);
+    ASSERT_NE(storage_, nullptr) << error;
+    SetUp();
   }
 
   // Posts a urlencoded body to path as the install `install`.
@@ -75,9 +87,14 @@ class ServerTest : public ::testing::Test {
     return value;
   }
 
+  std::unique_ptr<TempDir> dir_ = std::make_unique<TempDir>();
   std::unique_ptr<Storage> storage_;
   Router router_;
   std::int64_t now_ = 1'700'000'000;
 };
+
+#define HOMERIG_HANDLER_BACKENDS(suite)                                            \
+  INSTANTIATE_TEST_SUITE_P(Backends, suite, ::testing::ValuesIn(kHandlerBackends), \
+                           storage_backend_name)
 
 }  // namespace homerig

@@ -29,7 +29,7 @@ class SocialTest : public ServerTest {
   }
 };
 
-TEST_F(SocialTest, FriendSlotsInOrderThenFalse) {
+TEST_P(SocialTest, FriendSlotsInOrderThenFalse) {
   EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=0", "a"), "2222222");
   EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=1", "a"), "3333333");
   EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=2", "a"), "false");
@@ -37,7 +37,7 @@ TEST_F(SocialTest, FriendSlotsInOrderThenFalse) {
   EXPECT_EQ(ok("/Name.php", "code=2222222", "a"), "Bob");
 }
 
-TEST_F(SocialTest, DeleteRemovesBothWaysAndOnlyForTheOwner) {
+TEST_P(SocialTest, DeleteRemovesBothWaysAndOnlyForTheOwner) {
   EXPECT_EQ(post("/Delete_Friend.php", "code=1111111&code_player=2222222", "c").status, 403);
   EXPECT_EQ(ok("/friends_list.php", "code=2222222&num=0", "b"), "1111111");
   EXPECT_EQ(ok("/Delete_Friend.php", "code=1111111&code_player=2222222", "a"), "1");
@@ -47,7 +47,7 @@ TEST_F(SocialTest, DeleteRemovesBothWaysAndOnlyForTheOwner) {
 
 // The dollar download answers the mirror as uploaded: a transfer waits for the receipt, so it can
 // never be counted both there and in the receipt.
-TEST_F(SocialTest, TransferDebitsTheSenderAndWaitsOutsideTheReceiversMirror) {
+TEST_P(SocialTest, TransferDebitsTheSenderAndWaitsOutsideTheReceiversMirror) {
   EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=100", "a"), "1");
   EXPECT_EQ(mirror(1111111, "balancedollars"), "400");  // debited with the transfer
   EXPECT_EQ(ok("/Dollars.php", "code=2222222&check=3", "b"), "40");
@@ -60,7 +60,7 @@ TEST_F(SocialTest, TransferDebitsTheSenderAndWaitsOutsideTheReceiversMirror) {
   EXPECT_EQ(notes[0].dollars, 100);
 }
 
-TEST_F(SocialTest, TransfersPendingFromSeveralSendersAddUp) {
+TEST_P(SocialTest, TransfersPendingFromSeveralSendersAddUp) {
   ok("/Get_Money_Bit.php", "code=3333333&balance=50&bitcoin=1", "c");
   admin({"friend", "add", "2222222", "3333333"});
   ok("/Send_money.php", "code=2222222&dollars=10", "a");
@@ -77,7 +77,7 @@ TEST_F(SocialTest, TransfersPendingFromSeveralSendersAddUp) {
 // The game holds dollars in 32 bits: a transfer the receiver could not hold, with its mirrored
 // dollars and what already waits for it, is refused at send time and debits nothing, so no dollar
 // goes to no one.
-TEST_F(SocialTest, ATransferTheReceiverCannotHoldIsRefusedAtOnce) {
+TEST_P(SocialTest, ATransferTheReceiverCannotHoldIsRefusedAtOnce) {
   ok("/Get_Money_Bit.php", "code=1111111&balance=10000&bitcoin=1", "a");
   ok("/Get_Money_Bit.php", "code=2222222&balance=2147483600&bitcoin=1", "b");
   ok("/Send_money.php", "code=2222222&dollars=40", "a");
@@ -92,7 +92,7 @@ TEST_F(SocialTest, ATransferTheReceiverCannotHoldIsRefusedAtOnce) {
   EXPECT_EQ(waiting_dollars(2222222, "b"), 6007);
 }
 
-TEST_F(SocialTest, RefusedTransfersChangeNothing) {
+TEST_P(SocialTest, RefusedTransfersChangeNothing) {
   struct Case {
     const char* body;
     const char* install;
@@ -115,7 +115,7 @@ TEST_F(SocialTest, RefusedTransfersChangeNothing) {
   EXPECT_EQ(waiting_dollars(3333333, "c"), 0);
 }
 
-TEST_F(SocialTest, ExactBalanceAndZeroAreAllowed) {
+TEST_P(SocialTest, ExactBalanceAndZeroAreAllowed) {
   EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=0", "a"), "1");
   EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=500", "a"), "1");
   EXPECT_EQ(mirror(1111111, "balancedollars"), "0");
@@ -126,7 +126,7 @@ TEST_F(SocialTest, ExactBalanceAndZeroAreAllowed) {
   EXPECT_EQ(notes[0].dollars, 500);
 }
 
-TEST_F(SocialTest, CompanyNameIsRegisteredOnceAndAnsweredTaken) {
+TEST_P(SocialTest, CompanyNameIsRegisteredOnceAndAnsweredTaken) {
   EXPECT_EQ(ok("/Leaderboard/Leaderboard.php", "name=Rigs Inc", ""), "False");
   EXPECT_EQ(ok("/Get_House_balance.php", "code=1111111&logo=2&company_name=Rigs Inc", "a"), "1");
   EXPECT_EQ(ok("/Leaderboard/Leaderboard.php", "name=Rigs Inc", ""), "True");
@@ -135,6 +135,8 @@ TEST_F(SocialTest, CompanyNameIsRegisteredOnceAndAnsweredTaken) {
   EXPECT_EQ(player(1111111)->logo, 2);
   EXPECT_EQ(player(2222222)->company, "");
 }
+
+HOMERIG_HANDLER_BACKENDS(SocialTest);
 
 }  // namespace
 }  // namespace homerig

@@ -6,7 +6,7 @@ namespace {
 
 using StatusTest = ServerTest;
 
-TEST_F(StatusTest, BansSanctionsAndAdsAreWhatTheOperatorSet) {
+TEST_P(StatusTest, BansSanctionsAndAdsAreWhatTheOperatorSet) {
   make_player(1234567, "a");
   EXPECT_EQ(ok("/Users/Ban.php", "code=1234567", "a"), "0");
   EXPECT_EQ(ok("/Users/Solution.php", "code=1234567", "a"), "0");
@@ -22,7 +22,7 @@ TEST_F(StatusTest, BansSanctionsAndAdsAreWhatTheOperatorSet) {
 
 // A fresh install asks for its sanction while its code's first message may still be on the way:
 // a code nobody holds has none, and asking creates nothing. A held code stays its owner's.
-TEST_F(StatusTest, SanctionOfACodeNobodyHoldsIsNone) {
+TEST_P(StatusTest, SanctionOfACodeNobodyHoldsIsNone) {
   EXPECT_EQ(ok("/Users/Solution.php", "code=7654321", "fresh"), "0");
   EXPECT_FALSE(player(7654321).has_value());
   make_player(7654321, "fresh");
@@ -31,14 +31,14 @@ TEST_F(StatusTest, SanctionOfACodeNobodyHoldsIsNone) {
   EXPECT_EQ(post("/Users/Solution.php", "code=7654321", "other").status, 403);
 }
 
-TEST_F(StatusTest, NetworkChoiceIsAGetOfTheSetting) {
+TEST_P(StatusTest, NetworkChoiceIsAGetOfTheSetting) {
   EXPECT_EQ(ok("/OpenAd.php", "", ""), "0");
   admin({"ads-network", "1"});
   EXPECT_EQ(ok("/OpenAd.php", "", ""), "1");
   EXPECT_EQ(router_.find("/OpenAd.php")->method, HttpMethod::Get);
 }
 
-TEST_F(StatusTest, CourseIsTheSettingAndDriftsOnlyWhenTurnedOn) {
+TEST_P(StatusTest, CourseIsTheSettingAndDriftsOnlyWhenTurnedOn) {
   EXPECT_EQ(ok("/OpenCourse.php", "Course=Course", ""), "1000");
   admin({"course", "1500"});
   EXPECT_EQ(ok("/OpenCourse.php", "Course=Course", ""), "1500");
@@ -49,7 +49,7 @@ TEST_F(StatusTest, CourseIsTheSettingAndDriftsOnlyWhenTurnedOn) {
   EXPECT_EQ(ok("/OpenCourse.php", "Course=Course", ""), "1350");
 }
 
-TEST_F(StatusTest, AdminVerbsRefuseBadArguments) {
+TEST_P(StatusTest, AdminVerbsRefuseBadArguments) {
   make_player(1234567, "a");
   for (const std::vector<std::string>& words :
        std::vector<std::vector<std::string>>{{"ban", "1234567"},
@@ -72,7 +72,7 @@ TEST_F(StatusTest, AdminVerbsRefuseBadArguments) {
 
 // The two settings that only the operator's verbs write: each answer is its default until set,
 // and a refused argument changes nothing.
-TEST_F(StatusTest, BanRealAndLeaderboardPeriodAreSetByTheirVerbs) {
+TEST_P(StatusTest, BanRealAndLeaderboardPeriodAreSetByTheirVerbs) {
   struct Case {
     std::string_view path;
     std::string verb;
@@ -111,7 +111,7 @@ TEST_F(StatusTest, BanRealAndLeaderboardPeriodAreSetByTheirVerbs) {
 
 // Routed from the endpoint table: every path the game calls answers with its method, and the
 // router answers nothing the table lacks.
-TEST_F(StatusTest, EveryEndpointOfTheGameIsRouted) {
+TEST_P(StatusTest, EveryEndpointOfTheGameIsRouted) {
   for (const Endpoint& e : endpoints()) {
     const Route* route = router_.find(e.path);
     ASSERT_NE(route, nullptr) << e.path;
@@ -122,6 +122,8 @@ TEST_F(StatusTest, EveryEndpointOfTheGameIsRouted) {
   }
   EXPECT_EQ(router_.routes().size(), endpoints().size());
 }
+
+HOMERIG_HANDLER_BACKENDS(StatusTest);
 
 }  // namespace
 }  // namespace homerig

@@ -12,6 +12,9 @@
 #include <system_error>
 
 #include "open_storage.h"
+#ifdef HOMERIG_TEST_POSTGRES
+#include "throwaway_postgres.h"
+#endif
 
 namespace homerig {
 
@@ -20,16 +23,49 @@ struct StorageBackend {
   // A fresh, empty database; dir is a folder of the test's own.
   std::function<std::unique_ptr<Storage>(const std::filesystem::path& dir, std::string& error)>
       open;
+  // The --db address of a fresh database that several storages (several server instances) may
+  // open at once; empty for a backend whose databases are private to one storage.
+  std::function<std::string(const std::filesystem::path& dir, std::string& error)> shared = {};
 };
 
+#ifdef HOMERIG_TEST_POSTGRES
+// A fresh database in the program's one throwaway PostgreSQL server.
+inline std::string throwaway_postgres_url(std::string& error) {
+  auto* server = ThrowawayPostgres::get(error);
+  return server == nullptr ? "" : server->fresh_database(error);
+}
+inline std::unique_ptr<Storage> open_throwaway_postgres(std::string& error) {
+  const std::string url = throwaway_postgres_url(error);
+  return url.empty() ? nullptr : open_storage(url, error);
+}
+#endif
+
+// The tests built with HOMERIG_TEST_POSTGRES (the program test_server_postgres, run whole as one
+// test so that it starts one PostgreSQL server) run on PostgreSQL; the others on SQLite.
 inline const StorageBackend kStorageBackends[] = {
+#ifdef HOMERIG_TEST_POSTGRES
+    {"Postgres",
+     [](const std::filesystem::path&, std::string& error) {
+       return open_throwaway_postgres(error);
+     },
+     [](const std::filesystem::path&, std::string& error) {
+       return throwaway_postgres_url(error);
+     }},
+#else
     {"SqliteInMemory", [](const std::filesystem::path&,
                           std::string& error) { return open_storage("sqlite::memory:", error); }},
     {"SqliteFile",
      [](const std::filesystem::path& dir, std::string& error) {
        return open_storage("sqlite:" + (dir / "storage.db").string(), error);
+     },
+     [](const std::filesystem::path& dir, std::string&) {
+       return "sqlite:" + (dir / "shared.db").string();
      }},
+#endif
 };
+
+// The handler tests run on the first row of the table: one database of each backend's kind.
+inline const StorageBackend kHandlerBackends[] = {kStorageBackends[0]};
 
 // The test-name suffix of a backend, for INSTANTIATE_TEST_SUITE_P.
 inline std::string storage_backend_name(const ::testing::TestParamInfo<StorageBackend>& info) {

@@ -2,9 +2,11 @@
 // what one backend does here, every other must do the same, since the handlers rely on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -381,7 +383,9 @@ TEST_P(StorageContract, AHealthyDatabaseSaysSoAndTheProbeChangesNoData) {
 TEST_P(StorageContract, BackupCopiesEverythingIntoANewFileOnly) {
   if (storage_->backup((dir_.path() / "probe.db").string()) ==
       std::make_error_code(std::errc::operation_not_supported)) {
-    GTEST_SKIP() << GetParam().name << " keeps no file to copy";
+    // PostgreSQL: pg_dump makes the copies. Saying so, and writing nothing, is the whole contract.
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "probe.db"));
+    return;
   }
   write([](StorageTx& tx) {
     tx.insert_player(player_of(1, "a"));
@@ -582,6 +586,40 @@ TEST_P(StorageWrites, AFailureRollsBackTheWholeTransactionAndIsReported) {
   write([](StorageTx& tx) { tx.set_setting("course", "5"); });
   EXPECT_EQ(read<std::optional<std::string>>([](StorageTx& tx) { return tx.setting("course"); }),
             "5");
+}
+
+// Writes from many threads at once, as the server's threads send them: whatever a backend commits
+// together, each transaction keeps all of its writes or none, a refusal or a failure touches no
+// other's, and each hears its own outcome.
+TEST_P(StorageWrites, ConcurrentWritesKeepExactlyTheOnesThatCommitted) {
+  constexpr int kThreads = 8, kWrites = 60;
+  std::vector<std::thread> threads;
+  std::vector<std::vector<int>> outcomes(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int w = 0; w < kWrites; ++w) {
+        const auto error = storage_->transact(TxMode::Write, [&](StorageTx& tx) {
+          tx.set_mirror(100 + t, "k" + std::to_string(w), "v");
+          if (w % 3 == 2) tx.insert_player({.code = 1, .install = "taken"});  // fails
+          return w % 3 != 1;                                                  // 1: refused
+        });
+        outcomes[t].push_back(error ? 2 : w % 3 == 1 ? 1 : 0);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (int w = 0; w < kWrites; ++w) {
+      EXPECT_EQ(outcomes[t][w], w % 3) << t << " " << w;
+      if (w % 3 == 0) expected.emplace_back("k" + std::to_string(w), "v");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ((read<std::vector<std::pair<std::string, std::string>>>(
+                  [&](StorageTx& tx) { return tx.mirror_all(100 + t); })),
+              expected)
+        << t;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StorageContract, ::testing::ValuesIn(kStorageBackends),

@@ -36,7 +36,7 @@ class TransferReceipt : public ServerTest {
   using Rows = std::vector<std::pair<int, int>>;
 };
 
-TEST_F(TransferReceipt, WaitingUntilAcknowledgedThenGoneForGood) {
+TEST_P(TransferReceipt, WaitingUntilAcknowledgedThenGoneForGood) {
   send("a", 100);
   send("c", 20);
   EXPECT_EQ(waiting(), (Rows{{1, 100}, {2, 20}}));
@@ -54,7 +54,7 @@ TEST_F(TransferReceipt, WaitingUntilAcknowledgedThenGoneForGood) {
   EXPECT_EQ(waiting(), (Rows{{4, 8}}));
 }
 
-TEST_F(TransferReceipt, SendersNameComesWithEachTransferAndAnUnnamedOneIsEmpty) {
+TEST_P(TransferReceipt, SendersNameComesWithEachTransferAndAnUnnamedOneIsEmpty) {
   send("c", 5);
   send("a", 6);
   const auto notes = decode_transfers(ok("/Transfers_Waiting.php", "code=2222222", "b"));
@@ -66,7 +66,7 @@ TEST_F(TransferReceipt, SendersNameComesWithEachTransferAndAnUnnamedOneIsEmpty) 
   EXPECT_EQ((*notes)[1].name, "Alice");
 }
 
-TEST_F(TransferReceipt, NumbersArePerReceiver) {
+TEST_P(TransferReceipt, NumbersArePerReceiver) {
   admin({"friend", "add", "1111111", "3333333"});
   send("a", 1);
   ASSERT_EQ(ok("/Send_money.php", "code=3333333&dollars=2", "a"), "1");
@@ -81,7 +81,7 @@ TEST_F(TransferReceipt, NumbersArePerReceiver) {
   EXPECT_EQ(decode_transfers(ok("/Transfers_Waiting.php", "code=3333333", "c"))->size(), 1u);
 }
 
-TEST_F(TransferReceipt, AReplyListsTheOldestTenAndTheRestFollow) {
+TEST_P(TransferReceipt, AReplyListsTheOldestTenAndTheRestFollow) {
   for (int k = 1; k <= 12; ++k) send("a", k);
   Rows first;
   for (int k = 1; k <= 10; ++k) first.emplace_back(k, k);
@@ -90,7 +90,7 @@ TEST_F(TransferReceipt, AReplyListsTheOldestTenAndTheRestFollow) {
   EXPECT_EQ(waiting(), (Rows{{11, 11}, {12, 12}}));
 }
 
-TEST_F(TransferReceipt, OnlyTheReceiversInstallListsOrAcknowledges) {
+TEST_P(TransferReceipt, OnlyTheReceiversInstallListsOrAcknowledges) {
   send("a", 100);
   struct Case {
     const char* path;
@@ -112,6 +112,8 @@ TEST_F(TransferReceipt, OnlyTheReceiversInstallListsOrAcknowledges) {
   }
   EXPECT_EQ(waiting(), (Rows{{1, 100}}));
 }
+
+HOMERIG_HANDLER_BACKENDS(TransferReceipt);
 
 }  // namespace
 }  // namespace homerig

@@ -34,6 +34,15 @@ sqlite3_stmt* SqliteConnection::statement(const char* sql, int& rc) {
   return stmt;
 }
 
+int SqliteConnection::step(const char* sql) {
+  int rc = SQLITE_OK;
+  sqlite3_stmt* stmt = statement(sql, rc);
+  if (stmt == nullptr) return rc;
+  rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 Query::~Query() {
   if (stmt_ != nullptr) {
     sqlite3_reset(stmt_);

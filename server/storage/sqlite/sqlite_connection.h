@@ -31,6 +31,9 @@ class SqliteConnection {
   sqlite3* db() const { return db_; }
 
   int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+  // One statement without parameters or rows (BEGIN, COMMIT, SAVEPOINT, ...), prepared once like
+  // those of statement() and kept: the same text as exec() without parsing it every time.
+  int step(const char* sql);
 
   // The prepared statement of such a text, prepared on first use; nullptr with rc set on failure.
   sqlite3_stmt* statement(const char* sql, int& rc);

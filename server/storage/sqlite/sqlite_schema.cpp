@@ -97,6 +97,15 @@ CREATE TABLE companies (
 CREATE INDEX companies_rank ON companies (capital DESC, founded, code);
 INSERT INTO companies (code, founded) SELECT code, created FROM players WHERE company IS NOT NULL;
 )sql",
+    // Places come from an index in memory now (storage/rank_index.h): the database's index of
+    // the ranking order only slowed every change of a leaderboard value. rank_version orders a
+    // player's leaderboard changes for backends whose instances learn each other's changes out
+    // of order (PostgreSQL numbers them from a sequence); SQLite has one writer, applies its
+    // changes in commit order, and leaves it 0. Here so both schemas match.
+    R"sql(
+DROP INDEX players_rank;
+ALTER TABLE players ADD COLUMN rank_version INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 }  // namespace
@@ -109,35 +118,53 @@ std::optional<int> migrate_schema(SqliteConnection& connection, const std::strin
 std::optional<int> migrate_schema(SqliteConnection& connection, const std::string& path,
                                   std::string& error, int up_to) {
   sqlite3* db = connection.db();
-  if (connection.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)") !=
-      SQLITE_OK) {
-    error = connection_error(db, "schema_version");
-    return std::nullopt;
-  }
-  int version = 0;
-  {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT MAX(version) FROM schema_version", -1, &stmt, nullptr);
-    if (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-  }
   constexpr int kLatest = static_cast<int>(std::size(kMigrations));
-  if (version > kLatest) {
-    error = path + " has schema version " + std::to_string(version) +
-            ", newer than this server knows (" + std::to_string(kLatest) + ")";
-    return std::nullopt;
-  }
-  for (; version < std::min(up_to, kLatest); ++version) {
-    const std::string step = std::string("BEGIN IMMEDIATE;") + kMigrations[version] +
-                             "INSERT INTO schema_version (version) VALUES (" +
-                             std::to_string(version + 1) + ");COMMIT;";
-    if (connection.exec(step.c_str()) != SQLITE_OK) {
+  const int target = std::min(up_to, kLatest);
+  // Each step runs in an exclusive transaction that reads the version again inside it: of two
+  // servers starting at once on one file, the second waits for the first's step (busy timeout),
+  // then finds it done and moves on, instead of creating the same tables a second time.
+  for (;;) {
+    if (connection.exec("BEGIN EXCLUSIVE") != SQLITE_OK) {
       error = connection_error(db, "schema migration");
-      connection.exec("ROLLBACK");
       return std::nullopt;
     }
+    const auto give_up = [&](const std::string& message) {
+      error = message;
+      connection.exec("ROLLBACK");
+      return std::nullopt;
+    };
+    if (connection.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)") !=
+        SQLITE_OK) {
+      return give_up(connection_error(db, "schema_version"));
+    }
+    int version = 0;
+    {
+      sqlite3_stmt* stmt = nullptr;
+      int rc =
+          sqlite3_prepare_v2(db, "SELECT MAX(version) FROM schema_version", -1, &stmt, nullptr);
+      if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+      if (rc == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
+      sqlite3_finalize(stmt);
+      if (rc != SQLITE_ROW) return give_up(connection_error(db, "schema_version"));
+    }
+    if (version > kLatest) {
+      return give_up(path + " has schema version " + std::to_string(version) +
+                     ", newer than this server knows (" + std::to_string(kLatest) + ")");
+    }
+    if (version >= target) {
+      connection.exec("COMMIT");
+      return version;
+    }
+    const std::string step = std::string(kMigrations[version]) +
+                             "INSERT INTO schema_version (version) VALUES (" +
+                             std::to_string(version + 1) + ");";
+    if (connection.exec(step.c_str()) != SQLITE_OK) {
+      return give_up(connection_error(db, "schema migration"));
+    }
+    if (connection.exec("COMMIT") != SQLITE_OK) {
+      return give_up(connection_error(db, "schema migration"));
+    }
   }
-  return version;
 }
 
 }  // namespace homerig

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -12,13 +13,41 @@
 
 namespace homerig {
 
-SqliteStorage::SqliteStorage(std::unique_ptr<SqliteConnection> connection, int schema_version)
-    : connection_(std::move(connection)), schema_version_(schema_version) {}
+SqliteStorage::SqliteStorage(std::unique_ptr<SqliteConnection> connection, int schema_version,
+                             const SqliteOptions& options)
+    : options_(options), connection_(std::move(connection)), schema_version_(schema_version) {}
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+  {
+    std::lock_guard lock(checkpoint_mutex_);
+    stopping_ = true;
+  }
+  checkpoint_due_.notify_all();
+  if (checkpoint_thread_.joinable()) checkpoint_thread_.join();
+}
+
+namespace {
+
+// WAL pages past which the checkpoint thread copies them into the database file.
+constexpr int kCheckpointPages = 1000;
+
+}  // namespace
+
+void SqliteStorage::checkpoints() {
+  std::unique_lock lock(checkpoint_mutex_);
+  while (!stopping_) {
+    checkpoint_due_.wait_for(lock, std::chrono::seconds(1), [&] { return wal_grew_ || stopping_; });
+    wal_grew_ = false;
+    lock.unlock();
+    // PASSIVE: copies what no reader still needs, never waits for the writer or a reader.
+    sqlite3_wal_checkpoint_v2(checkpointer_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                              nullptr);
+    lock.lock();
+  }
+}
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std::string& error,
-                                                   bool create) {
+                                                   bool create, const SqliteOptions& options) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -47,7 +76,79 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
   }
   const auto version = migrate_schema(*connection, path, error);
   if (!version) return nullptr;
-  return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(connection), *version));
+  std::unique_ptr<SqliteStorage> storage(
+      new SqliteStorage(std::move(connection), *version, options));
+  if (!storage->load_ranks(error)) {
+    error = path + ": " + error;
+    return nullptr;
+  }
+  if (path != ":memory:" && !path.empty()) {
+    for (int i = 0; i < options.readers; ++i) {
+      sqlite3* reader = nullptr;
+      if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                          nullptr) != SQLITE_OK) {
+        error = reader == nullptr ? "cannot open " + path : connection_error(reader, path.c_str());
+        sqlite3_close(reader);
+        return nullptr;
+      }
+      auto connection_of_reader = std::make_unique<SqliteConnection>(reader);
+      sqlite3_busy_timeout(reader, 5000);
+      // A read transaction that tried to write would wait for the writer's lock: refuse it.
+      if (connection_of_reader->exec("PRAGMA query_only = 1") != SQLITE_OK) {
+        error = path + ": " + connection_error(reader, "PRAGMA query_only");
+        return nullptr;
+      }
+      storage->readers_.push_back(std::move(connection_of_reader));
+    }
+    storage->has_readers_ = !storage->readers_.empty();
+    sqlite3* checkpointer = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &checkpointer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      error = checkpointer == nullptr ? "cannot open " + path
+                                      : connection_error(checkpointer, path.c_str());
+      sqlite3_close(checkpointer);
+      return nullptr;
+    }
+    storage->checkpointer_ = std::make_unique<SqliteConnection>(checkpointer);
+    // The writer no longer checkpoints at its commits; it tells the thread when the WAL grew.
+    sqlite3* writer = storage->connection_->db();
+    sqlite3_wal_autocheckpoint(writer, 0);
+    sqlite3_wal_hook(
+        writer,
+        [](void* self, sqlite3*, const char*, int pages) {
+          auto* s = static_cast<SqliteStorage*>(self);
+          if (pages >= kCheckpointPages) {
+            {
+              std::lock_guard lock(s->checkpoint_mutex_);
+              s->wal_grew_ = true;
+            }
+            s->checkpoint_due_.notify_one();
+          }
+          return SQLITE_OK;
+        },
+        storage.get());
+    storage->checkpoint_thread_ = std::thread([s = storage.get()] { s->checkpoints(); });
+  }
+  return storage;
+}
+
+bool SqliteStorage::load_ranks(std::string& error) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(connection_->db(),
+                              "SELECT code, profit, profit_reached FROM players "
+                              "WHERE name IS NOT NULL",
+                              -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto code = static_cast<std::int32_t>(sqlite3_column_int64(stmt, 0));
+    ranks_.apply(code, true, sqlite3_column_double(stmt, 1), sqlite3_column_int64(stmt, 2), 0);
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    error = connection_error(connection_->db(), "reading the leaderboard");
+    return false;
+  }
+  return true;
 }
 
 void SqliteStorage::note_write(const std::error_code& error) {
@@ -56,31 +157,142 @@ void SqliteStorage::note_write(const std::error_code& error) {
 }
 
 std::error_code SqliteStorage::transact(TxMode mode, const std::function<bool(StorageTx&)>& body) {
-  std::lock_guard lock(mutex_);
-  const bool write = mode == TxMode::Write;
-  int rc = connection_->exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  return mode == TxMode::Write ? write(body) : read(body);
+}
+
+// The first writer to find no batch running runs one with everything queued by then, its own
+// included; the others wait, and whoever finds its write not yet done when a batch ends runs
+// the next. No thread waits for a timer: a batch is what arrived during the commit before it.
+std::error_code SqliteStorage::write(const std::function<bool(StorageTx&)>& body) {
+  PendingWrite mine;
+  mine.body = &body;
+  std::unique_lock lock(queue_mutex_);
+  queue_.push_back(&mine);
+  while (!mine.done) {
+    if (committing_) {
+      queue_done_.wait(lock);
+      continue;
+    }
+    committing_ = true;
+    const std::size_t most = static_cast<std::size_t>(std::max(1, options_.batch_most));
+    std::vector<PendingWrite*> batch;
+    if (queue_.size() <= most) {
+      batch.swap(queue_);
+    } else {
+      batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(most));
+      queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(most));
+    }
+    lock.unlock();
+    {
+      std::lock_guard connection_lock(mutex_);
+      run_batch(batch);
+    }
+    lock.lock();
+    for (PendingWrite* p : batch) p->done = true;
+    committing_ = false;
+    queue_done_.notify_all();
+  }
+  return mine.result;
+}
+
+void SqliteStorage::run_batch(const std::vector<PendingWrite*>& batch) {
+  sqlite3* db = connection_->db();
+  int rc = connection_->step("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) {
     const std::error_code error(rc, sqlite_category());
-    if (write) note_write(error);
-    return error;
+    for (PendingWrite* p : batch) p->result = error;
+    note_write(error);
+    return;
   }
-  SqliteTx tx(*connection_);
-  const bool keep = body(tx);
-  if (tx.failure() != SQLITE_OK || !keep) {
-    connection_->exec("ROLLBACK");
-    if (tx.failure() == SQLITE_OK) return {};  // refused by the body: no failure of the database
-    const std::error_code error(tx.failure(), sqlite_category());
-    if (write) note_write(error);
-    return error;
+  std::vector<std::int32_t> rank_changes;  // of the bodies kept so far
+  std::vector<PendingWrite*> kept;
+  std::error_code failure;  // of a body the database failed
+  for (PendingWrite* p : batch) {
+    // Some failures (a full disk, say) end the whole transaction at once: nothing after them may
+    // run outside it, and nothing before them was kept.
+    if (sqlite3_get_autocommit(db) != 0) {
+      p->result = std::error_code(SQLITE_ABORT, sqlite_category());
+      continue;
+    }
+    const std::size_t mark = rank_changes.size();
+    // A batch of one needs no savepoint: the transaction itself is rolled back below.
+    const bool alone = batch.size() == 1;
+    if (!alone && (rc = connection_->step("SAVEPOINT request")) != SQLITE_OK) {
+      p->result = std::error_code(rc, sqlite_category());
+      continue;
+    }
+    SqliteTx tx(*connection_, ranks_, rank_changes);
+    const bool keep = (*p->body)(tx);
+    if (tx.failure() != SQLITE_OK || !keep) {
+      if (!alone) connection_->step("ROLLBACK TO request");
+      rank_changes.resize(mark);
+      if (tx.failure() != SQLITE_OK) {
+        p->result = failure = std::error_code(tx.failure(), sqlite_category());
+      }
+    } else {
+      kept.push_back(p);
+    }
+    if (!alone) connection_->step("RELEASE request");
   }
-  rc = connection_->exec("COMMIT");
+  if (kept.empty()) {
+    // Nothing to keep: a refused or failed request alone, or every one of the batch.
+    connection_->step("ROLLBACK");
+    if (failure) note_write(failure);
+    return;
+  }
+  std::vector<RankOverride> ranks;
+  if (sqlite3_get_autocommit(db) == 0) {
+    SqliteTx reader(*connection_, ranks_, rank_changes);
+    ranks = reader.pending_ranks();
+    rc = reader.failure() != SQLITE_OK ? reader.failure() : connection_->step("COMMIT");
+  } else {
+    rc = SQLITE_ABORT;
+  }
   if (rc != SQLITE_OK) {
-    connection_->exec("ROLLBACK");
+    connection_->step("ROLLBACK");
     const std::error_code error(rc, sqlite_category());
-    if (write) note_write(error);
-    return error;
+    for (PendingWrite* p : kept) p->result = error;
+    note_write(error);
+    return;
   }
-  if (write) note_write({});
+  // Still under the connection's mutex: the index takes the commits in their order.
+  for (const RankOverride& r : ranks) {
+    ranks_.apply(r.code, r.named, r.key.profit, r.key.reached, 0);
+  }
+  note_write({});
+}
+
+std::error_code SqliteStorage::read(const std::function<bool(StorageTx&)>& body) {
+  if (!has_readers_) {
+    std::lock_guard lock(mutex_);
+    return read_on(*connection_, body);
+  }
+  std::unique_ptr<SqliteConnection> reader;
+  {
+    std::unique_lock lock(readers_mutex_);
+    reader_free_.wait(lock, [&] { return !readers_.empty(); });
+    reader = std::move(readers_.back());
+    readers_.pop_back();
+  }
+  const auto error = read_on(*reader, body);
+  {
+    std::lock_guard lock(readers_mutex_);
+    readers_.push_back(std::move(reader));
+  }
+  reader_free_.notify_one();
+  return error;
+}
+
+std::error_code SqliteStorage::read_on(SqliteConnection& connection,
+                                       const std::function<bool(StorageTx&)>& body) {
+  int rc = connection.step("BEGIN");
+  if (rc != SQLITE_OK) return {rc, sqlite_category()};
+  std::vector<std::int32_t> rank_changes;
+  SqliteTx tx(connection, ranks_, rank_changes);
+  body(tx);
+  // A read changes nothing to keep: the end of its snapshot either way.
+  connection.step("ROLLBACK");
+  if (tx.failure() != SQLITE_OK) return {tx.failure(), sqlite_category()};
   return {};
 }
 

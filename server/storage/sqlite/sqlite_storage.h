@@ -1,16 +1,27 @@
 #pragma once
-// The embedded store: one SQLite file in WAL mode, one connection shared by every thread.
+// The embedded store: one SQLite file in WAL mode. One connection writes, for every thread, and
+// commits the writes of many requests together; a few more connections read, each in a snapshot
+// of its own, beside the writer.
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "storage/rank_index.h"
 #include "storage/storage.h"
 
 namespace homerig {
 
 class SqliteConnection;
+
+struct SqliteOptions {
+  int readers = 4;      // connections that run read transactions (none for ":memory:")
+  int batch_most = 64;  // write transactions committed together at most; 1: each alone
+};
 
 class SqliteStorage final : public Storage {
  public:
@@ -18,11 +29,18 @@ class SqliteStorage final : public Storage {
   // current version. A file this process may not write is refused. ":memory:" gives a private
   // in-memory database for tests. nullptr with `error` set, naming the file, on failure.
   static std::unique_ptr<SqliteStorage> open(const std::string& path, std::string& error,
-                                             bool create = true);
+                                             bool create = true, const SqliteOptions& options = {});
   ~SqliteStorage() override;
 
-  // Transactions run one at a time: SQLite has a single writer anyway, and one connection keeps
-  // its prepared statements warm.
+  // A write transaction joins the batch being gathered while another commits, and returns once
+  // the batch that holds it is committed: each body runs inside a savepoint of the batch's one
+  // transaction, so a body that fails or refuses is rolled back alone, and the commit makes all
+  // the others durable at once (or none, and all of them report the error). A read transaction
+  // runs on a reader connection of its own, concurrently with the writes and with other reads;
+  // for ":memory:" it runs on the writer's connection. The leaderboard's places come from an
+  // index in memory, filled when the file opens and kept by every commit: this process must be
+  // the only one that changes names or leaderboard values in the file (the admin verbs change
+  // neither).
   std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) override;
   std::error_code check_health() override;
   // SQLite's online backup, in one step, into `destination` + ".partial", renamed when whole.
@@ -31,16 +49,53 @@ class SqliteStorage final : public Storage {
   int schema_version() const { return schema_version_; }
 
  private:
-  SqliteStorage(std::unique_ptr<SqliteConnection> connection, int schema_version);
+  struct PendingWrite {
+    const std::function<bool(StorageTx&)>* body = nullptr;
+    std::error_code result;
+    bool done = false;
+  };
 
+  SqliteStorage(std::unique_ptr<SqliteConnection> connection, int schema_version,
+                const SqliteOptions& options);
+
+  // Fills the index from the database; false with `error` set.
+  bool load_ranks(std::string& error);
   // Remembers how the last write transaction ended; holds mutex_.
   void note_write(const std::error_code& error);
+  std::error_code write(const std::function<bool(StorageTx&)>& body);
+  // Runs and commits one batch on the writer's connection; holds mutex_.
+  void run_batch(const std::vector<PendingWrite*>& batch);
+  std::error_code read(const std::function<bool(StorageTx&)>& body);
+  std::error_code read_on(SqliteConnection& connection,
+                          const std::function<bool(StorageTx&)>& body);
 
-  std::mutex mutex_;
+  const SqliteOptions options_;
+  std::mutex mutex_;  // the writer's connection
   std::unique_ptr<SqliteConnection> connection_;
   int schema_version_ = 0;
+  RankIndex ranks_;
   std::error_code write_failure_;  // the last write transaction's failure, none once one succeeds
   std::chrono::steady_clock::time_point write_failure_at_;
+
+  std::mutex queue_mutex_;
+  std::condition_variable queue_done_;
+  std::vector<PendingWrite*> queue_;
+  bool committing_ = false;  // a thread is running a batch
+
+  // Checkpoints of the WAL into the database file, with their fsync, run on a thread and a
+  // connection of their own, beside the writer and the readers, rather than inside a commit.
+  void checkpoints();
+  std::unique_ptr<SqliteConnection> checkpointer_;
+  std::thread checkpoint_thread_;
+  std::mutex checkpoint_mutex_;
+  std::condition_variable checkpoint_due_;
+  bool wal_grew_ = false;
+  bool stopping_ = false;
+
+  std::mutex readers_mutex_;
+  std::condition_variable reader_free_;
+  std::vector<std::unique_ptr<SqliteConnection>> readers_;  // idle ones
+  bool has_readers_ = false;
 };
 
 }  // namespace homerig

@@ -1,5 +1,6 @@
 #include "storage/sqlite/sqlite_tx.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <type_traits>
 
@@ -123,7 +124,29 @@ void SqliteTx::insert_player(const Player& p) {
   update_player(p);
 }
 
+void SqliteTx::note_rank_change(std::int32_t code) {
+  if (std::find(rank_changes_.begin(), rank_changes_.end(), code) == rank_changes_.end()) {
+    rank_changes_.push_back(code);
+  }
+}
+
+std::optional<RankOverride> SqliteTx::rank_row(std::int32_t code) {
+  auto q =
+      query("SELECT name IS NOT NULL, profit, profit_reached FROM players WHERE code = ?1", code);
+  if (!q->next()) return std::nullopt;
+  return RankOverride{code, q->integer(0) != 0, RankKey{q->real(1), q->integer(2), code}};
+}
+
+std::vector<RankOverride> SqliteTx::pending_ranks() {
+  std::vector<RankOverride> rows;
+  for (const std::int32_t code : rank_changes_) {
+    if (auto row = rank_row(code)) rows.push_back(*row);
+  }
+  return rows;
+}
+
 void SqliteTx::update_player(const Player& p) {
+  note_rank_change(p.code);
   query(
       "UPDATE players SET install = ?2, ban = ?3, solution = ?4, reentry = ?5, ads_off = ?6, "
       "logo = ?7, profit = ?8, info_reported = ?9, decimal = ?10, profit_reached = ?11 "
@@ -134,6 +157,7 @@ void SqliteTx::update_player(const Player& p) {
 }
 
 bool SqliteTx::claim_name(std::int32_t code, std::string_view name) {
+  note_rank_change(code);
   return query("UPDATE players SET name = ?2 WHERE code = ?1", code, NullIfEmpty{name})
              ->run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
 }
@@ -305,10 +329,10 @@ std::int32_t SqliteTx::receive_transfers(std::int32_t to, std::int64_t up_to) {
 
 namespace {
 
-// The ranking rule, the one place it is written (storage.h, at place_of): more lifetime mined
-// bitcoin first, then whoever reached the value first, then the lower code. The order at_place()
-// walks and the test place_of() counts with are both made from this table, once; the statement
-// cache keys them by the address of the texts made, which stay put for the life of the program.
+// The ranking rule as SQL (storage.h, at place_of; rank_index.h ranks_ahead is the same rule for
+// the index): more lifetime mined bitcoin first, then whoever reached the value first, then the
+// lower code. The statement cache keys the text made by its address, which stays put for the life
+// of the program.
 struct RankColumn {
   std::string_view column;
   bool descending;
@@ -325,45 +349,39 @@ std::string rank_order() {
   return sql;
 }
 
-// True when row `a` ranks ahead of row `b`: ahead on the first column, or equal there and ahead
-// on the rest.
-std::string ranks_ahead(std::string_view a, std::string_view b, std::size_t from = 0) {
-  const RankColumn& c = kRankRule[from];
-  const std::string left = std::string(a) + "." + std::string(c.column);
-  const std::string right = std::string(b) + "." + std::string(c.column);
-  const std::string ahead = left + (c.descending ? " > " : " < ") + right;
-  if (from + 1 == std::size(kRankRule)) return ahead;
-  return "(" + ahead + " OR (" + left + " = " + right + " AND " + ranks_ahead(a, b, from + 1) +
-         "))";
-}
-
-const std::string& place_sql() {
-  // The player itself is counted against as if named, so an unnamed player learns where it would
-  // stand; a code nobody holds gives no row.
-  static const std::string sql =
-      "SELECT 1 + (SELECT COUNT(*) FROM players AS o WHERE o.name IS NOT NULL AND " +
-      ranks_ahead("o", "me") + ") FROM players AS me WHERE me.code = ?1";
-  return sql;
-}
-
 const std::string& at_place_sql() {
-  static const std::string sql =
-      "SELECT code, name, profit FROM players WHERE name IS NOT NULL ORDER BY " + rank_order() +
-      " LIMIT 1 OFFSET ?1";
+  static const std::string sql = "SELECT code FROM players WHERE name IS NOT NULL ORDER BY " +
+                                 rank_order() + " LIMIT 1 OFFSET ?1";
   return sql;
 }
 
 }  // namespace
 
+// Counted in the index, with this transaction's own changes in place of what it holds.
 std::int64_t SqliteTx::place_of(std::int32_t code) {
-  auto q = query(place_sql().c_str(), code);
-  return q->next() ? q->integer(0) : 0;
+  const auto me = rank_row(code);
+  if (!me) return 0;
+  std::vector<RankOverride> overrides = pending_ranks();
+  std::erase_if(overrides, [&](const RankOverride& o) { return o.code == code; });
+  overrides.push_back({code, false, me->key});
+  return 1 + ranks_.count_ahead(me->key, overrides);
 }
+
 std::optional<Ranked> SqliteTx::at_place(std::int64_t place) {
   if (place < 1) return std::nullopt;
-  auto q = query(at_place_sql().c_str(), place - 1);
+  std::optional<std::int32_t> code;
+  if (rank_changes_.empty()) {
+    code = ranks_.code_at(place);
+  } else {
+    // The index does not hold this transaction's changes: walk the database's order instead
+    // (no handler reads a row of places after changing one).
+    auto q = query(at_place_sql().c_str(), place - 1);
+    if (q->next()) code = static_cast<std::int32_t>(q->integer(0));
+  }
+  if (!code) return std::nullopt;
+  auto q = query("SELECT name, profit FROM players WHERE code = ?1 AND name IS NOT NULL", *code);
   if (!q->next()) return std::nullopt;
-  return Ranked{static_cast<std::int32_t>(q->integer(0)), q->text(1), q->real(2)};
+  return Ranked{*code, q->text(0), q->real(1)};
 }
 
 std::optional<Competition> SqliteTx::running_competition(std::int32_t code, std::int64_t now) {

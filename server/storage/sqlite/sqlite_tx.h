@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "storage/rank_index.h"
 #include "storage/sqlite/sqlite_connection.h"
 #include "storage/storage.h"
 
@@ -11,12 +12,22 @@ namespace homerig {
 
 class SqliteTx final : public StorageTx {
  public:
-  // connection must outlive the transaction and be used by nothing else meanwhile.
-  explicit SqliteTx(SqliteConnection& connection) : connection_(connection) {}
+  // connection, ranks and rank_changes must outlive the transaction, and the connection be used
+  // by nothing else meanwhile. ranks is the committed leaderboard; the players whose place this
+  // transaction (and the transactions before it in the same batch) changed are noted in
+  // rank_changes, and their places read from the database until they are committed and handed
+  // to the index (pending_ranks()).
+  SqliteTx(SqliteConnection& connection, const RankIndex& ranks,
+           std::vector<std::int32_t>& rank_changes)
+      : connection_(connection), ranks_(ranks), rank_changes_(rank_changes) {}
 
   // The first SQLite failure of the transaction; SQLITE_OK while there was none. After one, every
   // operation returns an empty result without touching the database.
   int failure() const { return failure_; }
+
+  // The leaderboard state, as of now in this transaction, of every player whose name or value it
+  // changed: what the index is to hold once the transaction commits.
+  std::vector<RankOverride> pending_ranks();
 
   std::optional<Player> player(std::int32_t code) override;
   std::optional<std::int32_t> code_of_install(std::string_view install) override;
@@ -70,8 +81,12 @@ class SqliteTx final : public StorageTx {
   template <typename... Args>
   std::unique_ptr<Query> query(const char* sql, const Args&... args);
   std::optional<std::int32_t> code_where(const char* sql, std::string_view value);
+  void note_rank_change(std::int32_t code);
+  std::optional<RankOverride> rank_row(std::int32_t code);
 
   SqliteConnection& connection_;
+  const RankIndex& ranks_;
+  std::vector<std::int32_t>& rank_changes_;
   int failure_ = SQLITE_OK;
 };
 

@@ -1,0 +1,164 @@
+#include "storage/postgres/pg_schema.h"
+
+#include <iterator>
+#include <pqxx/except>
+#include <pqxx/nontransaction>
+#include <pqxx/transaction>
+
+namespace homerig {
+namespace {
+
+// Each entry brings the schema from version index to index + 1, as the SQLite step of the same
+// number does. Integers the game sends in 32 bits are `integer`, times and sums `bigint`, the
+// leaderboard value `double precision` (SQLite's REAL), flags `integer` 0 or 1 as in SQLite.
+constexpr const char* kMigrations[] = {
+    R"sql(
+CREATE TABLE players (
+  code integer PRIMARY KEY,
+  install text NOT NULL UNIQUE,
+  name text UNIQUE,
+  ban integer NOT NULL DEFAULT 0,
+  solution integer NOT NULL DEFAULT 0,
+  reentry text NOT NULL DEFAULT '',
+  ads_off integer NOT NULL DEFAULT 0,
+  company text UNIQUE,
+  logo integer NOT NULL DEFAULT 0,
+  profit double precision NOT NULL DEFAULT 0,
+  info_reported integer NOT NULL DEFAULT 0,
+  decimal text NOT NULL DEFAULT '.',
+  created bigint NOT NULL
+);
+CREATE INDEX players_rank ON players (profit DESC, code) WHERE name IS NOT NULL;
+CREATE TABLE mirror (
+  code integer NOT NULL,
+  key text NOT NULL,
+  value text NOT NULL,
+  PRIMARY KEY (code, key)
+);
+CREATE TABLE settings (key text PRIMARY KEY, value text NOT NULL);
+CREATE TABLE friends (
+  id bigserial PRIMARY KEY,
+  owner integer NOT NULL,
+  friend integer NOT NULL,
+  UNIQUE (owner, friend)
+);
+CREATE TABLE transfers (
+  id bigserial PRIMARY KEY,
+  sender integer NOT NULL,
+  receiver integer NOT NULL,
+  amount bigint NOT NULL,
+  created bigint NOT NULL,
+  delivered integer NOT NULL DEFAULT 0
+);
+CREATE INDEX transfers_pending ON transfers (receiver) WHERE delivered = 0;
+CREATE TABLE competitions (
+  id bigserial PRIMARY KEY,
+  creator integer NOT NULL,
+  kind integer NOT NULL,
+  started bigint NOT NULL,
+  ends bigint NOT NULL,
+  stopped integer NOT NULL DEFAULT 0
+);
+CREATE TABLE competition_members (
+  competition bigint NOT NULL REFERENCES competitions (id),
+  code integer NOT NULL,
+  start_value double precision NOT NULL,
+  PRIMARY KEY (competition, code)
+);
+CREATE INDEX competition_members_code ON competition_members (code);
+)sql",
+    R"sql(
+ALTER TABLE players ADD COLUMN profit_reached bigint NOT NULL DEFAULT 0;
+DROP INDEX players_rank;
+CREATE INDEX players_rank ON players (profit DESC, profit_reached, code) WHERE name IS NOT NULL;
+ALTER TABLE transfers ADD COLUMN number bigint NOT NULL DEFAULT 0;
+UPDATE transfers SET number =
+  (SELECT COUNT(*) FROM transfers AS t WHERE t.receiver = transfers.receiver AND t.id <= transfers.id);
+CREATE UNIQUE INDEX transfers_number ON transfers (receiver, number);
+CREATE TABLE friend_requests (
+  id bigserial PRIMARY KEY,
+  sender integer NOT NULL,
+  receiver integer NOT NULL,
+  created bigint NOT NULL,
+  UNIQUE (sender, receiver)
+);
+CREATE INDEX friend_requests_receiver ON friend_requests (receiver, created, id);
+)sql",
+    R"sql(
+CREATE TABLE health (id integer PRIMARY KEY CHECK (id = 1), checked bigint NOT NULL);
+)sql",
+    R"sql(
+CREATE TABLE companies (
+  code integer PRIMARY KEY REFERENCES players (code),
+  founded bigint NOT NULL,
+  capital integer NOT NULL DEFAULT 0
+);
+CREATE INDEX companies_rank ON companies (capital DESC, founded, code);
+INSERT INTO companies (code, founded) SELECT code, created FROM players WHERE company IS NOT NULL;
+)sql",
+    // Places come from an index in memory; without an index on the ranking order, a change of a
+    // leaderboard value touches no index and can stay on its page (a HOT update, with the room
+    // the fill factor leaves), so serializable transactions on neighbouring players no longer
+    // meet in the indexes. The instances learn each other's leaderboard changes out of order
+    // (notifications, reloads): each change of a player's place gets the next number of this
+    // sequence, and the newest wins.
+    R"sql(
+DROP INDEX players_rank;
+ALTER TABLE players SET (fillfactor = 70);
+ALTER TABLE mirror SET (fillfactor = 70);
+ALTER TABLE players ADD COLUMN rank_version bigint NOT NULL DEFAULT 0;
+CREATE SEQUENCE rank_version;
+)sql",
+};
+
+// The advisory lock every homerig-server takes to migrate: one number, "homerig" in ASCII.
+constexpr long long kMigrationLock = 0x686f6d65726967;
+
+}  // namespace
+
+std::optional<int> migrate_pg_schema(pqxx::connection& connection, std::string& error) {
+  constexpr int kLatest = static_cast<int>(std::size(kMigrations));
+  const auto session = [&](const std::string& sql) {
+    pqxx::nontransaction statement(connection);
+    statement.exec(sql);
+  };
+  try {
+    // A session lock: it holds across the transaction below, and a server that dies holding it
+    // gives it up with its connection.
+    session("SELECT pg_advisory_lock(" + std::to_string(kMigrationLock) + ")");
+  } catch (const std::exception& e) {
+    error = std::string("schema migration lock: ") + e.what();
+    return std::nullopt;
+  }
+  std::optional<int> reached;
+  try {
+    // Every step and its version in one transaction: PostgreSQL's DDL is transactional, so a
+    // failed migration leaves the database at the version it had.
+    pqxx::work tx(connection);
+    tx.exec("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)");
+    int version = tx.exec1("SELECT COALESCE(MAX(version), 0) FROM schema_version")[0].as<int>();
+    if (version > kLatest) {
+      error = "the database has schema version " + std::to_string(version) +
+              ", newer than this server knows (" + std::to_string(kLatest) + ")";
+    } else {
+      for (; version < kLatest; ++version) {
+        tx.exec(kMigrations[version]);
+        tx.exec("INSERT INTO schema_version (version) VALUES (" + std::to_string(version + 1) +
+                ")");
+      }
+      tx.commit();
+      reached = version;
+    }
+  } catch (const std::exception& e) {
+    error = std::string("schema migration: ") + e.what();
+    reached.reset();
+  }
+  try {
+    session("SELECT pg_advisory_unlock(" + std::to_string(kMigrationLock) + ")");
+  } catch (const std::exception&) {
+    // A connection that broke has given the lock up already.
+  }
+  return reached;
+}
+
+}  // namespace homerig

@@ -1,0 +1,354 @@
+#include "storage/postgres/pg_storage.h"
+
+#include <cstdlib>
+#include <pqxx/connection>
+#include <pqxx/except>
+#include <pqxx/nontransaction>
+#include <pqxx/notification>
+#include <pqxx/result>
+#include <pqxx/transaction>
+#include <random>
+#include <sstream>
+
+#include "storage/postgres/pg_schema.h"
+#include "storage/postgres/pg_tx.h"
+
+namespace homerig {
+namespace {
+
+class PgCategory final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "postgresql"; }
+  std::string message(int code) const override {
+    switch (static_cast<PgError>(code)) {
+      case PgError::cannot_connect:
+        return "cannot connect to the database";
+      case PgError::connection_lost:
+        return "the connection to the database was lost, twice";
+      case PgError::commit_in_doubt:
+        return "the connection was lost during the commit";
+      case PgError::conflicts_persist:
+        return "concurrent transactions kept conflicting";
+      case PgError::statement_failed:
+        return "a statement failed";
+    }
+    return "unknown error";
+  }
+};
+
+std::error_code make_error(PgError e) { return {static_cast<int>(e), pg_category()}; }
+
+constexpr const char* kRankChannel = "homerig_ranks";
+
+// Applies the notifications of every instance's commits (PgTx::publish_ranks) to the index.
+class RankListener final : public pqxx::notification_receiver {
+ public:
+  RankListener(pqxx::connection& connection, RankIndex& ranks)
+      : pqxx::notification_receiver(connection, kRankChannel), ranks_(ranks) {}
+
+  void operator()(const std::string& payload, int) override {
+    std::istringstream in(payload);
+    std::int32_t code = 0;
+    std::int64_t version = 0, reached = 0;
+    int named = 0;
+    std::string profit;
+    if (!(in >> code >> version >> named >> reached >> profit)) return;
+    char* end = nullptr;
+    const double value = std::strtod(profit.c_str(), &end);
+    if (end == profit.c_str()) return;
+    ranks_.apply(code, named != 0, value, reached, version);
+  }
+
+ private:
+  RankIndex& ranks_;
+};
+
+}  // namespace
+
+const std::error_category& pg_category() {
+  static const PgCategory category;
+  return category;
+}
+
+PgStorage::PgStorage(std::string url, const PgOptions& options)
+    : url_(std::move(url)), options_(options) {}
+
+PgStorage::~PgStorage() {
+  stopping_ = true;
+  if (listener_.joinable()) listener_.join();
+}
+
+std::unique_ptr<pqxx::connection> PgStorage::connect(std::string& error) const {
+  try {
+    return std::make_unique<pqxx::connection>(url_);
+  } catch (const std::exception& e) {
+    error = e.what();
+    while (!error.empty() && error.back() == '\n') error.pop_back();
+    return nullptr;
+  }
+}
+
+std::unique_ptr<PgStorage> PgStorage::open(const std::string& url, const PgOptions& options,
+                                           std::string& error) {
+  std::unique_ptr<PgStorage> storage(new PgStorage(url, options));
+  auto first = storage->connect(error);
+  if (!first) {
+    error = "cannot connect to PostgreSQL: " + error;
+    return nullptr;
+  }
+  if (!migrate_pg_schema(*first, error)) return nullptr;
+  storage->release(std::move(first));
+  storage->open_connections_ = 1;
+  storage->listener_ = std::thread([s = storage.get()] { s->listen(); });
+  std::unique_lock lock(storage->listener_mutex_);
+  storage->listener_ready_.wait(
+      lock, [&] { return storage->listener_started_ || !storage->listener_error_.empty(); });
+  if (!storage->listener_started_) {
+    error = "loading the leaderboard: " + storage->listener_error_;
+    lock.unlock();
+    return nullptr;  // the destructor stops the thread
+  }
+  return storage;
+}
+
+bool PgStorage::load_ranks(pqxx::connection& connection, std::string& error) {
+  try {
+    pqxx::transaction<pqxx::isolation_level::repeatable_read, pqxx::readwrite_policy::read_only> tx(
+        connection);
+    // Unnamed players need no entry: a name, once claimed, is never given up.
+    for (const auto& row : tx.exec("SELECT code, profit, profit_reached, rank_version "
+                                   "FROM players WHERE name IS NOT NULL")) {
+      ranks_.apply(row[0].as<std::int32_t>(), true, row[1].as<double>(), row[2].as<std::int64_t>(),
+                   row[3].as<std::int64_t>());
+    }
+    tx.commit();
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+// Listens first and loads second: a change committed in between arrives as a notification too,
+// and its version settles which of the two the index keeps. After a lost connection the same
+// again, so the changes missed meanwhile come in with the reload.
+void PgStorage::listen() {
+  while (!stopping_) {
+    std::string error;
+    if (auto connection = connect(error)) {
+      try {
+        RankListener receiver(*connection, ranks_);
+        if (!load_ranks(*connection, error)) throw std::runtime_error(error);
+        {
+          std::lock_guard lock(listener_mutex_);
+          listener_started_ = true;
+        }
+        listener_ready_.notify_all();
+        while (!stopping_) connection->await_notification(0, 200'000);
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+    }
+    {
+      std::lock_guard lock(listener_mutex_);
+      if (!listener_started_) {
+        listener_error_ = error.empty() ? "cannot connect" : error;
+        listener_ready_.notify_all();
+        return;
+      }
+    }
+    note_failure("leaderboard listener: " + error);
+    for (int i = 0; i < 10 && !stopping_; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+}
+
+std::unique_ptr<pqxx::connection> PgStorage::acquire(std::error_code& error) {
+  {
+    std::unique_lock lock(pool_mutex_);
+    pool_free_.wait(lock, [&] { return !idle_.empty() || open_connections_ < options_.pool_size; });
+    if (!idle_.empty()) {
+      auto connection = std::move(idle_.back());
+      idle_.pop_back();
+      return connection;
+    }
+    ++open_connections_;
+  }
+  std::string text;
+  auto connection = connect(text);
+  if (!connection) {
+    {
+      std::lock_guard lock(pool_mutex_);
+      --open_connections_;
+    }
+    pool_free_.notify_one();
+    note_failure(text);
+    error = make_error(PgError::cannot_connect);
+  }
+  return connection;
+}
+
+void PgStorage::release(std::unique_ptr<pqxx::connection> connection) {
+  {
+    std::lock_guard lock(pool_mutex_);
+    if (connection && connection->is_open()) {
+      idle_.push_back(std::move(connection));
+    } else {
+      --open_connections_;
+    }
+  }
+  pool_free_.notify_one();
+}
+
+void PgStorage::note_failure(const std::string& text) {
+  std::lock_guard lock(failure_mutex_);
+  last_failure_ = text;
+}
+
+std::string PgStorage::last_failure() const {
+  std::lock_guard lock(failure_mutex_);
+  return last_failure_;
+}
+
+void PgStorage::note_write(const std::error_code& error) {
+  std::lock_guard lock(failure_mutex_);
+  write_failure_ = error;
+  if (error) write_failure_at_ = std::chrono::steady_clock::now();
+}
+
+PgStorage::Outcome PgStorage::run_once(pqxx::connection& connection, TxMode mode,
+                                       const std::function<bool(StorageTx&)>& body,
+                                       std::error_code& error) {
+  const bool write = mode == TxMode::Write;
+  bool committing = false;
+  try {
+    std::unique_ptr<pqxx::transaction_base> tx;
+    if (write) {
+      tx = std::make_unique<pqxx::transaction<pqxx::isolation_level::serializable>>(connection);
+    } else {
+      tx = std::make_unique<pqxx::transaction<pqxx::isolation_level::repeatable_read,
+                                              pqxx::readwrite_policy::read_only>>(connection);
+    }
+    PgTx ops(*tx, ranks_);
+    const bool keep = body(ops);
+    std::vector<PgTx::VersionedRank> ranks;
+    if (keep && ops.failure() == PgFailure::None) ranks = ops.publish_ranks();
+    switch (ops.failure()) {
+      case PgFailure::None:
+        break;
+      case PgFailure::Retry:
+        return Outcome::Retry;
+      case PgFailure::Lost:
+        note_failure(ops.failure_text());
+        return Outcome::Lost;
+      case PgFailure::Fatal:
+        note_failure(ops.failure_text());
+        error = make_error(PgError::statement_failed);
+        return Outcome::Failed;
+    }
+    if (!keep) return Outcome::Done;  // refused by the body: the destructor rolls back
+    committing = true;
+    tx->commit();
+    // This instance's own changes go in at once; their notifications, arriving later with the
+    // same versions, change nothing.
+    for (const auto& r : ranks) {
+      ranks_.apply(r.rank.code, r.rank.named, r.rank.key.profit, r.rank.key.reached, r.version);
+    }
+    return Outcome::Done;
+  } catch (const pqxx::in_doubt_error& e) {
+    note_failure(e.what());
+    error = make_error(PgError::commit_in_doubt);
+    return Outcome::Failed;
+  } catch (const pqxx::transaction_rollback&) {  // the commit's own serialization check
+    return Outcome::Retry;
+  } catch (const pqxx::broken_connection& e) {
+    note_failure(e.what());
+    if (committing) {
+      error = make_error(PgError::commit_in_doubt);
+      return Outcome::Failed;
+    }
+    return Outcome::Lost;
+  } catch (const std::exception& e) {
+    note_failure(e.what());
+    error = make_error(PgError::statement_failed);
+    return Outcome::Failed;
+  }
+}
+
+std::error_code PgStorage::transact(TxMode mode, const std::function<bool(StorageTx&)>& body) {
+  bool reconnected = false;
+  thread_local std::minstd_rand jitter(std::random_device{}());
+  std::unique_lock<std::mutex> lane(retry_lane_, std::defer_lock);
+  for (int attempt = 0;; ++attempt) {
+    // Serializable isolation locks index pages, not only rows, so transactions that touch
+    // neighbouring keys (players registering one after another, say) conflict though neither
+    // reads what the other writes. One that keeps losing waits its turn in this instance's lane,
+    // where it meets at most the lanes of the other instances.
+    if (attempt == kLaneAfter) lane.lock();
+    std::error_code error;
+    auto connection = acquire(error);
+    if (!connection) {
+      if (mode == TxMode::Write) note_write(error);
+      return error;
+    }
+    const Outcome outcome = run_once(*connection, mode, body, error);
+    if (outcome == Outcome::Lost) {
+      connection.reset();  // a broken connection is not given back to the pool
+      release(nullptr);
+      if (!reconnected) {
+        reconnected = true;
+        continue;
+      }
+      error = make_error(PgError::connection_lost);
+    } else {
+      release(std::move(connection));
+    }
+    if (outcome == Outcome::Retry) {
+      if (attempt < kConflictRetries) {
+        // A short random pause, growing with the attempts, so that the same two transactions
+        // do not meet again at once.
+        const int most = 100 << std::min(attempt, 7);
+        std::this_thread::sleep_for(std::chrono::microseconds(jitter() % most));
+        continue;
+      }
+      error = make_error(PgError::conflicts_persist);
+    }
+    if (mode == TxMode::Write) note_write(error);
+    return error;
+  }
+}
+
+std::error_code PgStorage::check_health() {
+  {
+    std::lock_guard lock(failure_mutex_);
+    if (write_failure_ &&
+        std::chrono::steady_clock::now() - write_failure_at_ < kWriteFailureMemory) {
+      return write_failure_;
+    }
+  }
+  std::error_code error;
+  auto connection = acquire(error);
+  if (!connection) return error;
+  try {
+    pqxx::work tx(*connection);
+    tx.exec(
+        "INSERT INTO health (id, checked) VALUES (1, CAST(EXTRACT(EPOCH FROM now()) AS bigint)) "
+        "ON CONFLICT (id) DO UPDATE SET checked = excluded.checked");
+    tx.commit();
+  } catch (const pqxx::transaction_rollback&) {
+    // Two instances probing at one moment: the write went through for one of them.
+  } catch (const std::exception& e) {
+    note_failure(e.what());
+    error = make_error(PgError::statement_failed);
+    connection.reset();
+  }
+  release(std::move(connection));
+  return error;
+}
+
+std::error_code PgStorage::backup(const std::string&) {
+  return std::make_error_code(std::errc::operation_not_supported);
+}
+
+}  // namespace homerig

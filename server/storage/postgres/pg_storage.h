@@ -1,0 +1,105 @@
+#pragma once
+// Shared storage for several server instances: one PostgreSQL database, reached through a pool of
+// connections of this process.
+//
+// Every write runs SERIALIZABLE and every read REPEATABLE READ READ ONLY, so each request sees one
+// snapshot and any two writes that would interleave badly (two claims of one name, two transfers
+// spending one balance, two receipts of one transfer, two answers to one friend request, two
+// competitions of one member) cannot both commit: the loser's whole body runs again, up to
+// kConflictRetries times (from the kLaneAfter-th on, one at a time in this process), and then sees
+// the winner's work and refuses cleanly. A connection lost
+// before the commit is replaced and the body run once more; lost again, or lost during the commit
+// (when nobody can tell whether it was kept), the transaction reports an error and the request
+// is answered with one, never half-applied and never applied twice.
+//
+// The leaderboard's places come from an index in memory (rank_index.h), loaded at open and kept
+// current by a thread that listens for the notifications every instance's commits send.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <pqxx/connection>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "storage/rank_index.h"
+#include "storage/storage.h"
+
+namespace homerig {
+
+// PostgreSQL failures as std::error_code.
+enum class PgError {
+  cannot_connect = 1,
+  connection_lost,
+  commit_in_doubt,
+  conflicts_persist,
+  statement_failed,
+};
+const std::error_category& pg_category();
+
+struct PgOptions {
+  int pool_size = 8;  // connections at most; a transaction past them waits for one to be free
+};
+
+class PgStorage final : public Storage {
+ public:
+  // Connects to `url` (a libpq connection URI), migrates the schema and loads the leaderboard.
+  // nullptr with `error` set on failure.
+  static std::unique_ptr<PgStorage> open(const std::string& url, const PgOptions& options,
+                                         std::string& error);
+  ~PgStorage() override;
+
+  std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) override;
+  std::error_code check_health() override;
+  // PostgreSQL keeps no file of this process: pg_dump makes its backups.
+  std::error_code backup(const std::string& destination) override;
+
+  static constexpr int kConflictRetries = 40;
+  static constexpr int kLaneAfter = 3;  // conflicts after which a transaction takes the lane
+
+  // The last detailed PostgreSQL message of a failed transaction, for the log.
+  std::string last_failure() const;
+
+ private:
+  PgStorage(std::string url, const PgOptions& options);
+
+  enum class Outcome { Done, Retry, Lost, Failed };
+  Outcome run_once(pqxx::connection& connection, TxMode mode,
+                   const std::function<bool(StorageTx&)>& body, std::error_code& error);
+
+  std::unique_ptr<pqxx::connection> connect(std::string& error) const;
+  std::unique_ptr<pqxx::connection> acquire(std::error_code& error);
+  void release(std::unique_ptr<pqxx::connection> connection);
+  void note_failure(const std::string& text);
+  void note_write(const std::error_code& error);
+
+  bool load_ranks(pqxx::connection& connection, std::string& error);
+  void listen();  // the listener thread's body
+
+  const std::string url_;
+  const PgOptions options_;
+
+  std::mutex retry_lane_;
+  std::mutex pool_mutex_;
+  std::condition_variable pool_free_;
+  std::vector<std::unique_ptr<pqxx::connection>> idle_;
+  int open_connections_ = 0;
+
+  RankIndex ranks_;
+  std::atomic<bool> stopping_{false};
+  std::thread listener_;
+  std::mutex listener_mutex_;
+  std::condition_variable listener_ready_;
+  bool listener_started_ = false;  // listening, and the first load done
+  std::string listener_error_;
+
+  mutable std::mutex failure_mutex_;
+  std::string last_failure_;
+  std::error_code write_failure_;
+  std::chrono::steady_clock::time_point write_failure_at_;
+};
+
+}  // namespace homerig

@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""two_instances.py BUILD: many players through two homerig-server instances on one PostgreSQL.
+
+Starts tools/cluster.sh (PostgreSQL, two instances, nginx, all on loopback), then every player, on
+a thread of its own and all at once, registers, takes part in a race for a few shared names,
+renames, uploads its score, befriends the next player through a friend request, sends dollars to
+its friend and collects what its friend sent, and climbs the leaderboard; its requests go in turn
+to the balancer and to each instance directly, so both instances serve every kind. Afterwards:
+the dollars are conserved, every acknowledged transfer arrived exactly once, every name is held
+once and by whoever was told it won it, each player's mirror holds its last acknowledged upload,
+and both instances give every player the same place, the one its last value earns.
+"""
+import http.client
+import os
+import random
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+PLAYERS = 40
+START_DOLLARS = 1000
+ROUNDS = 6
+
+
+def post(address, path, fields, install, retries=3):
+    host, port = address.rsplit(":", 1)
+    body = urllib.parse.urlencode(fields)
+    for attempt in range(retries):
+        try:
+            conn = http.client.HTTPConnection(host, int(port), timeout=20)
+            conn.request("POST", path, body, {"Content-Type": "application/x-www-form-urlencoded",
+                                              "X-Homerig-Install": install, "Connection": "close"})
+            reply = conn.getresponse()
+            text = reply.read().decode()
+            conn.close()
+            return reply.status, text
+        except (OSError, http.client.HTTPException):
+            if attempt == retries - 1:
+                raise
+            time.sleep(0.1)
+
+
+class Player:
+    def __init__(self, index, targets):
+        self.index = index
+        self.code = 3000000 + index
+        self.install = f"it-{index}"
+        self.targets = targets
+        self.turn = index
+        self.name = None          # the name the server last said is ours
+        self.score = None         # the last score upload the server acknowledged
+        self.sent = 0             # dollars in acknowledged transfers
+        self.received = {}        # transfer number -> dollars, as listed before acknowledging
+        self.profit = 0.0
+        self.errors = []
+
+    def ask(self, path, fields):
+        target = self.targets[self.turn % len(self.targets)]
+        self.turn += 1
+        return post(target, path, fields, self.install)
+
+    def must(self, path, fields, expect=None):
+        status, text = self.ask(path, fields)
+        if status != 200 or (expect is not None and text != expect):
+            self.errors.append(f"{self.code} {path} {fields}: {status} {text!r}")
+        return text
+
+
+def collect(player):
+    """Lists the transfers waiting, adds them, acknowledges the highest: the game's collection."""
+    status, text = player.ask("/Transfers_Waiting.php", {"code": player.code})
+    if status != 200:
+        player.errors.append(f"{player.code} waiting: {status} {text!r}")
+        return
+    rows = urllib.parse.parse_qsl(text, keep_blank_values=True)
+    highest = 0
+    for (k1, number), (k2, sender), (k3, _), (k4, dollars) in zip(*[iter(rows)] * 4):
+        number = int(number)
+        if number in player.received:
+            player.errors.append(f"{player.code} transfer {number} listed after it was acknowledged")
+        player.received[number] = int(dollars)
+        highest = max(highest, number)
+    if highest:
+        player.must("/Transfers_Received.php", {"code": player.code, "id": highest})
+
+
+def play(player, everyone, barrier):
+    p, code = player, player.code
+    p.must("/CheckEm.php", {"code": code}, "1")
+    p.must("/Get_Money_Bit.php", {"code": code, "balance": START_DOLLARS, "bitcoin": "1"}, "1")
+    barrier.wait()
+    # Four players at a time race for one name; the losers get 409.
+    status, _ = p.ask("/Users/GetEmail.php", {"username": f"race{p.index // 4}", "email": "null", "code": code})
+    if status == 200:
+        p.name = f"race{p.index // 4}"
+    elif status != 409:
+        p.errors.append(f"{code} race: {status}")
+    barrier.wait()
+    if p.name is None or p.index % 2:  # the winners of odd index rename too
+        p.must("/Users/GetEmail.php", {"username": f"player{p.index}", "email": "null", "code": code}, "1")
+        p.name = f"player{p.index}"
+    barrier.wait()
+    friend = everyone[(p.index + 1) % len(everyone)]
+    reply = p.must("/Friend_Request.php", {"code": code, "friend": friend.code})
+    barrier.wait()
+    asker = everyone[(p.index - 1) % len(everyone)]
+    status, text = p.ask("/Friend_Answer.php", {"code": code, "friend": asker.code, "accept": 1})
+    if status != 200 or text not in ("accepted", "none"):
+        p.errors.append(f"{code} answer: {status} {text!r}")
+    barrier.wait()
+    rng = random.Random(p.index)
+    for r in range(ROUNDS):
+        amount = rng.randint(1, 150)
+        status, text = p.ask("/Send_money.php", {"code": friend.code, "dollars": amount})
+        if status == 200:
+            p.sent += amount
+        elif status != 409:  # over the balance: refused whole
+            p.errors.append(f"{code} send: {status} {text!r}")
+        score = rng.randint(0, 10**6)
+        if p.ask("/Get_Score.php", {"code": code, "score": score})[0] == 200:
+            p.score = score
+        p.profit += rng.randint(1, 40) / 4
+        p.must("/Leaderboard/Leaderboard_.php", {"name": p.name, "money": f"{p.profit:.4f}"})
+        collect(p)
+    barrier.wait()
+    collect(p)  # what the friend sent in its last round
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    folder = tempfile.mkdtemp(prefix="homerig-two-")
+    env = dict(os.environ, CLUSTER_DIR=folder, CLUSTER_LISTEN="127.0.0.1:0",
+               HOMERIG_SERVER_RATE_PER_ADDRESS="0", HOMERIG_SERVER_LOG_REQUESTS="0")
+    # nginx cannot pick a free port and say which: find one.
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    env["CLUSTER_LISTEN"] = f"127.0.0.1:{s.getsockname()[1]}"
+    s.close()
+    cluster = subprocess.Popen([os.path.join(root, "tools", "cluster.sh"), build, "2"], env=env,
+                               stdout=subprocess.PIPE, text=True)
+    lines = {}
+    try:
+        for line in cluster.stdout:
+            words = line.split()
+            if words and words[0] in ("instance", "balancer", "token", "database"):
+                lines.setdefault(words[0], []).append(words)
+            if line.startswith("cluster ready"):
+                break
+        else:
+            print("the cluster did not start")
+            return 1
+        balancer = lines["balancer"][0][1]
+        instances = [w[2] for w in lines["instance"]]
+        database = lines["database"][0][1]
+        targets = [balancer] + instances
+        everyone = [Player(i, targets) for i in range(PLAYERS)]
+        barrier = threading.Barrier(PLAYERS)
+        threads = [threading.Thread(target=play, args=(p, everyone, barrier)) for p in everyone]
+        start = time.monotonic()
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join(timeout=300)
+        print(f"{PLAYERS} players through {balancer} and {' '.join(instances)} in {time.monotonic() - start:.1f} s")
+        failures = [e for p in everyone for e in p.errors]
+
+        def sql(query):
+            out = subprocess.run(["psql", database, "-qtAX", "-F", "|",
+                                  "-c", query], capture_output=True, text=True, check=True).stdout
+            return [row.split("|") for row in out.splitlines() if row]
+
+        # Dollars: what the players hold and what is in transfers adds up to what they started with.
+        held = int(sql("SELECT COALESCE(SUM(value::bigint), 0) FROM mirror WHERE key = 'balancedollars'")[0][0])
+        moved = int(sql("SELECT COALESCE(SUM(amount), 0) FROM transfers")[0][0])
+        if held + moved != PLAYERS * START_DOLLARS:
+            failures.append(f"dollars: {held} held + {moved} in transfers != {PLAYERS * START_DOLLARS}")
+        if moved != sum(p.sent for p in everyone):
+            failures.append(f"transfers: {moved} in the database, {sum(p.sent for p in everyone)} acknowledged")
+        # Every transfer arrived once: what each receiver listed is what its friend sent, and
+        # nothing waits.
+        for p in everyone:
+            sender = everyone[(p.index - 1) % PLAYERS]
+            if sum(p.received.values()) != sender.sent:
+                failures.append(f"{p.code} received {sum(p.received.values())}, its friend sent {sender.sent}")
+        waiting = sql("SELECT COUNT(*) FROM transfers WHERE delivered = 0")[0][0]
+        if waiting != "0":
+            failures.append(f"{waiting} transfers still wait")
+        # Names: each held once, by the player the server told.
+        names = dict((int(c), n) for c, n in sql("SELECT code, name FROM players WHERE code >= 3000000"))
+        if len(set(names.values())) != len(names):
+            failures.append("a name is held twice")
+        for p in everyone:
+            if names.get(p.code) != p.name:
+                failures.append(f"{p.code} holds {names.get(p.code)!r}, was told {p.name!r}")
+        # Mirrors: the last acknowledged upload, read back through each instance.
+        for p in everyone:
+            for target in instances:
+                status, text = post(target, "/Score.php", {"code": p.code}, p.install)
+                if text != str(p.score):
+                    failures.append(f"{p.code} score {text!r} through {target}, last upload {p.score}")
+        # Places: both instances agree, with the order of the values.
+        time.sleep(0.5)  # the instances' notifications of the last changes
+        for p in everyone:
+            places = {post(t, "/Leaderboard/His_Place.php", {"name": p.name}, "")[1] for t in instances}
+            if len(places) != 1:
+                failures.append(f"{p.name}: places {places} differ between the instances")
+            ahead = sum(1 for q in everyone if round(q.profit, 4) > round(p.profit, 4))
+            tied = sum(1 for q in everyone if round(q.profit, 4) == round(p.profit, 4))
+            place = int(next(iter(places)))
+            if not ahead < place <= ahead + tied:
+                failures.append(f"{p.name}: place {place}, its value earns {ahead + 1} to {ahead + tied}")
+        for f in failures[:30]:
+            print("FAIL", f)
+        print(f"{len(everyone) - len({f.split()[0] for f in failures})} of {PLAYERS} players without a failure")
+        print(f"{1 if not failures else 0} passed, {1 if failures else 0} failed")
+        return 1 if failures else 0
+    finally:
+        cluster.send_signal(signal.SIGTERM)
+        cluster.wait(timeout=60)
+        # The database folder is the postgres user's when this runs as root.
+        if os.geteuid() == 0:
+            subprocess.run(["runuser", "-u", "postgres", "--", "rm", "-rf", os.path.join(folder, "pg")])
+        subprocess.run(["rm", "-rf", folder])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
