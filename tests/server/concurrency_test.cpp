@@ -195,7 +195,9 @@ TEST_P(Concurrency, OfTwoInstancesDoingWhatOnlyOneMayExactlyOneWins) {
           ASSERT_EQ(send(router_, *first, p).status, 200) << p.path << " " << p.body;
         }
       }
-      const auto [a, b] = race.racers(r);
+      const auto racers = race.racers(r);
+      const Post& a = racers.first;
+      const Post& b = racers.second;
       HandlerReply ra, rb;
       std::barrier start(2);
       std::thread other([&] {
