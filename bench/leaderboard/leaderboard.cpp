@@ -48,20 +48,20 @@ std::string fill_sql(const char* pattern, int players) {
   return sql;
 }
 
-std::filesystem::path scratch() {
-  static const auto dir = [] {
-    auto d =
-        std::filesystem::temp_directory_path() / ("homerig-bench-lb-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
+// Made before `cleanup` and so destroyed after it: the folder's name outlives its removal.
+const std::filesystem::path kScratch = [] {
+  auto d =
+      std::filesystem::temp_directory_path() / ("homerig-bench-lb-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(d);
+  return d;
+}();
+
+const std::filesystem::path& scratch() { return kScratch; }
 
 struct Cleanup {
   ~Cleanup() {
     std::error_code ec;
-    std::filesystem::remove_all(scratch(), ec);
+    std::filesystem::remove_all(kScratch, ec);
   }
 } cleanup;
 
