@@ -81,9 +81,10 @@ void Listener::stop() {
 
 void Listener::accept() {
   net::io_context& target = *pool_[next_++ % pool_.size()];
-  acceptor_.async_accept(net::make_strand(target), [self = shared_from_this()](
-                                                       boost::system::error_code ec,
-                                                       tcp::socket socket) {
+  // Each context is run by one thread, which orders a session's handlers without a strand.
+  acceptor_.async_accept(target.get_executor(), [self = shared_from_this()](
+                                                    boost::system::error_code ec,
+                                                    tcp::socket socket) {
     if (ec == net::error::operation_aborted || !self->acceptor_.is_open()) return;
     if (ec) return self->on_accept_error(ec);
     self->backoff_ = std::chrono::milliseconds{0};
