@@ -6,14 +6,7 @@
 
 namespace homerig {
 
-namespace {
-
-void list_tree(ScreenObject& object, std::vector<ScreenObject*>& out) {
-  out.push_back(&object);
-  for (const auto& child : object.children()) list_tree(*child, out);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 LiveBodies::LiveBodies(const ScreenDef& def, std::vector<std::unique_ptr<ScreenObject>>& roots,
                        const std::vector<ScreenObject*>& by_slot, const Context& context)
@@ -86,7 +79,7 @@ void LiveBodies::add_body(const ObjectDef& def, ScreenObject& object, std::size_
   root.anchor_rect = def.rect;
   root.anchor_position = spec.position;
   std::vector<ScreenObject*> tree;
-  list_tree(object, tree);
+  list_depth_first(object, tree);
   if (spec.is_template) {
     auto t = std::make_unique<Template>();
     t->object = &object;

@@ -9,11 +9,6 @@ namespace homerig {
 
 namespace {
 
-void list_tree(ScreenObject& object, std::vector<ScreenObject*>& out) {
-  out.push_back(&object);
-  for (const auto& child : object.children()) list_tree(*child, out);
-}
-
 std::size_t tree_size(const ObjectDef& def) {
   std::size_t n = 1;
   for (const ObjectDef& c : def.children) n += tree_size(c);
@@ -41,7 +36,7 @@ ScreenObject* LiveBodies::spawn(const ScreenObject* pattern, Vec2 position) {
 
   auto copy = std::make_unique<Copy>();
   copy->of = t;
-  list_tree(*root, copy->objects);
+  list_depth_first(*root, copy->objects);
   HOMERIG_ASSERT(copy->objects.size() == tree_size(*t->def), "a copy unlike its template");
   for (ScreenObject* o : copy->objects) copy_ids_[o->id()] = o;
   for (std::size_t owner : t->shape_owners) copy->tags.push_back(tag_for(copy->objects[owner]));

@@ -12,6 +12,10 @@ namespace homerig {
 // 0xAABBGGRR, the packing ImGui's draw lists take.
 using PackedColor = std::uint32_t;
 
+constexpr PackedColor pack_color(unsigned r, unsigned g, unsigned b, unsigned a) {
+  return (a << 24) | (b << 16) | (g << 8) | r;
+}
+
 enum class Align { Left, Center, Right };
 
 // Each entry is empty when the file leaves it out or gives it a value of the wrong form (the

@@ -14,14 +14,6 @@ namespace homerig {
 
 namespace {
 
-void list_in_slots(const std::vector<std::unique_ptr<ScreenObject>>& objects,
-                   std::vector<ScreenObject*>& out) {
-  for (const auto& o : objects) {
-    out.push_back(o.get());
-    list_in_slots(o->children(), out);
-  }
-}
-
 // The operation the loader found for `text` ("component-id.Operation"), on the live component.
 std::function<void()> bind_op(const OpTarget& target, std::string_view text,
                               const std::vector<Component*>& components,
@@ -68,7 +60,7 @@ LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& reg
   for (const ObjectDef& o : def_->objects)
     roots_.push_back(std::make_unique<ScreenObject>(o, nullptr));
   by_slot_.reserve(def_->object_slots.size());
-  list_in_slots(roots_, by_slot_);
+  for (const auto& root : roots_) list_depth_first(*root, by_slot_);
   HOMERIG_ASSERT(by_slot_.size() == def_->object_slots.size(),
                  "screen \"" + def_->name + "\" has objects the loader gave no slot");
   bodies_ = std::make_unique<LiveBodies>(*def_, roots_, by_slot_, context);

@@ -16,10 +16,6 @@ using nlohmann::json;
 
 constexpr int kMaxJsonDepth = 64;
 
-PackedColor pack(unsigned r, unsigned g, unsigned b, unsigned a) {
-  return (a << 24) | (b << 16) | (g << 8) | r;
-}
-
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -40,7 +36,7 @@ std::optional<PackedColor> read_color(const json& value) {
       if (hi < 0 || lo < 0) return std::nullopt;
       parts[i / 2] = static_cast<unsigned>(hi * 16 + lo);
     }
-    return pack(parts[0], parts[1], parts[2], parts[3]);
+    return pack_color(parts[0], parts[1], parts[2], parts[3]);
   }
   if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
     unsigned parts[4] = {0, 0, 0, 0xFF};
@@ -48,7 +44,7 @@ std::optional<PackedColor> read_color(const json& value) {
       if (!value[i].is_number()) return std::nullopt;
       parts[i] = static_cast<unsigned>(std::clamp(value[i].get<double>(), 0.0, 255.0));
     }
-    return pack(parts[0], parts[1], parts[2], parts[3]);
+    return pack_color(parts[0], parts[1], parts[2], parts[3]);
   }
   return std::nullopt;
 }

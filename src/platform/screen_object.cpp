@@ -70,4 +70,9 @@ void ScreenObject::set_text(std::string_view text) {
   ++revision_;
 }
 
+void list_depth_first(ScreenObject& object, std::vector<ScreenObject*>& out) {
+  out.push_back(&object);
+  for (const auto& child : object.children()) list_depth_first(*child, out);
+}
+
 }  // namespace homerig

@@ -149,4 +149,7 @@ class ScreenObject {
   std::vector<std::unique_ptr<ScreenObject>> children_;
 };
 
+// `object` and every object under it, depth first, as slots count them.
+void list_depth_first(ScreenObject& object, std::vector<ScreenObject*>& out);
+
 }  // namespace homerig

@@ -9,13 +9,6 @@ namespace {
 constexpr std::string_view kTransferFields[] = {"id", "from", "name", "dollars"};
 constexpr std::string_view kRequestFields[] = {"code", "name"};
 
-// A number written by int_text: digits only (a '-' where allowed), no blanks, no '+'.
-std::optional<std::int32_t> exact_int(std::string_view text) {
-  const auto value = read_int(text);
-  if (!value || int_text(*value) != text) return std::nullopt;
-  return value;
-}
-
 // The form split into groups of `names`, each group's values in that order; nullopt when a
 // field is out of its place or the groups are more than `most`.
 std::optional<std::vector<std::vector<std::string>>> groups(std::string_view text,
@@ -51,9 +44,9 @@ std::optional<std::vector<TransferNote>> decode_transfers(std::string_view text)
   if (!rows) return std::nullopt;
   std::vector<TransferNote> notes;
   for (const auto& row : *rows) {
-    const auto id = exact_int(row[0]);
-    const auto from = exact_int(row[1]);
-    const auto dollars = exact_int(row[3]);
+    const auto id = read_int_text(row[0]);
+    const auto from = read_int_text(row[1]);
+    const auto dollars = read_int_text(row[3]);
     if (!id || !from || !dollars || *id < 1 || *from < 1 || *dollars < 0) return std::nullopt;
     notes.push_back({*id, *from, row[2], *dollars});
   }
@@ -74,7 +67,7 @@ std::optional<std::vector<RequestNote>> decode_requests(std::string_view text) {
   if (!rows) return std::nullopt;
   std::vector<RequestNote> notes;
   for (const auto& row : *rows) {
-    const auto code = exact_int(row[0]);
+    const auto code = read_int_text(row[0]);
     if (!code || *code < 1) return std::nullopt;
     notes.push_back({*code, row[1]});
   }

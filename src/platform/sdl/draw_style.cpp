@@ -7,29 +7,25 @@ namespace homerig {
 
 namespace {
 
-PackedColor pack(unsigned r, unsigned g, unsigned b, unsigned a) {
-  return (a << 24) | (b << 16) | (g << 8) | r;
-}
-
 DrawStyle defaults(ObjectKind kind) {
   DrawStyle s;
   switch (kind) {
     case ObjectKind::Button:
-      s.background = pack(0x3A, 0x6E, 0xA5, 0xFF);
+      s.background = pack_color(0x3A, 0x6E, 0xA5, 0xFF);
       s.radius = 10.0f;
       s.align = Align::Center;
       break;
     case ObjectKind::Input:
-      s.background = pack(0xF4, 0xF4, 0xF4, 0xFF);
-      s.color = pack(0x10, 0x10, 0x10, 0xFF);
+      s.background = pack_color(0xF4, 0xF4, 0xF4, 0xFF);
+      s.color = pack_color(0x10, 0x10, 0x10, 0xFF);
       s.radius = 6.0f;
       break;
     case ObjectKind::Bar:
-      s.background = pack(0x33, 0x36, 0x40, 0xFF);
+      s.background = pack_color(0x33, 0x36, 0x40, 0xFF);
       s.radius = 4.0f;
       break;
     case ObjectKind::Body:
-      s.background = pack(0x8D, 0x6E, 0x63, 0xFF);
+      s.background = pack_color(0x8D, 0x6E, 0x63, 0xFF);
       break;
     case ObjectKind::Panel:
     case ObjectKind::Text:
