@@ -15,6 +15,7 @@ class AdOverlay final : public OverlaySource {
   // `ads` must outlive the overlay.
   explicit AdOverlay(AdsOnScreen& ads) : ads_(ads) {}
   OverlayView overlay() const override { return ad_overlay_view(ads_.on_screen()); }
+  bool overlay_shown() const override { return ads_.on_screen().kind != AdScreenView::Kind::None; }
   void overlay_button() override { ads_.press_close(); }
 
  private:

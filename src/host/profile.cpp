@@ -14,13 +14,19 @@
 
 namespace homerig {
 
-std::string default_data_dir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::string(xdg) + "/homerig";
+namespace {
+
+// The folder an XDG base-directory variable names, else its default under the home folder.
+std::string xdg_dir(const char* variable, const char* under_home) {
+  if (const char* xdg = std::getenv(variable); xdg && *xdg) return std::string(xdg) + "/homerig";
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/share/homerig";
+    return std::string(home) + under_home + "/homerig";
   return ".homerig";
 }
+
+}  // namespace
+
+std::string default_data_dir() { return xdg_dir("XDG_DATA_HOME", "/.local/share"); }
 
 std::optional<std::string> ensure_dir(const std::string& dir) {
   std::error_code ec;
@@ -31,13 +37,7 @@ std::optional<std::string> ensure_dir(const std::string& dir) {
 
 std::string store_path(const std::string& dir) { return dir + "/profile.sqlite"; }
 
-std::string default_state_dir() {
-  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
-    return std::string(xdg) + "/homerig";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/state/homerig";
-  return ".homerig";
-}
+std::string default_state_dir() { return xdg_dir("XDG_STATE_HOME", "/.local/state"); }
 
 std::unique_ptr<ProfileLock> ProfileLock::take(const std::string& dir, std::string& error) {
   const std::string path = dir + "/lock";

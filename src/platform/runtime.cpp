@@ -115,8 +115,11 @@ LiveScreen::~LiveScreen() {
   // Long-lived components outlive the objects they were pointed at here; they keep their other
   // fields, and the screens after this one reach them through detached references.
   for (auto [component, type] : woke_here_)
-    for (const FieldSpec& field : type->fields)
+    for (const FieldSpec& field : type->fields) {
+      HOMERIG_ASSERT(!is_reference(field.kind) || field.detach,
+                     "reference field " + type->name + "." + field.name + " cannot be detached");
       if (field.detach) field.detach(*component);
+    }
   // Flows and components go first: they may hold references into the objects.
   order_.clear();
   owned_.clear();

@@ -109,7 +109,8 @@ class Schema {
     type_.fields.push_back({std::move(name), FieldKind::Body,
                             [m](Component& c, const FieldValue& v, const SlotObjects& objects) {
                               static_cast<T&>(c).*m = objects.body(field_value<ObjectSlot>(v));
-                            }});
+                            },
+                            [m](Component& c) { static_cast<T&>(c).*m = BodyRef(); }});
     return *this;
   }
   Schema& field(std::string name, std::vector<ObjectRef> T::*m) {
@@ -189,7 +190,8 @@ class Schema {
                             [get](Component& c, const FieldValue& v, const SlotObjects& objects) {
                               const ObjectRef r = objects.ref(field_value<ObjectSlot>(v));
                               get(static_cast<T&>(c)) = R(r.get(), r.animator());
-                            }});
+                            },
+                            [get](Component& c) { get(static_cast<T&>(c)) = R(); }});
     return *this;
   }
   template <class R>

@@ -73,7 +73,8 @@ std::optional<std::string> Translation::parse(std::string_view text, const std::
     std::string_view line = trim_left(text.substr(start, end - start));
     start = end + 1;
     ++number;
-    const std::string where = file + ":" + std::to_string(number) + ": ";
+    // The place of a refusal, made only for one.
+    const auto where = [&] { return file + ":" + std::to_string(number) + ": "; };
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
     if (line.front() == '#') continue;
@@ -93,20 +94,20 @@ std::optional<std::string> Translation::parse(std::string_view text, const std::
       have_id = true;
       rest = line.substr(5);
     } else if (keyword("msgid_plural") || line.starts_with("msgstr[")) {
-      return where + "plural forms are not used by the game";
+      return where() + "plural forms are not used by the game";
     } else if (keyword("msgstr")) {
-      if (!have_id) return where + "msgstr without a msgid before it";
+      if (!have_id) return where() + "msgstr without a msgid before it";
       part = Part::Str;
       have_str = true;
       rest = line.substr(6);
     } else if (line.front() == '"') {
-      if (part == Part::None) return where + "a string outside any entry";
+      if (part == Part::None) return where() + "a string outside any entry";
       rest = line;
     } else {
-      return where + "not a line of a PO catalogue";
+      return where() + "not a line of a PO catalogue";
     }
     const auto piece = unquote_po(trim_left(rest));
-    if (!piece) return where + "expected a quoted string";
+    if (!piece) return where() + "expected a quoted string";
     if (part == Part::Id) id += *piece;
     if (part == Part::Str) str += *piece;
   }

@@ -150,7 +150,7 @@ class GameWindow {
   Uint64 last_draw_ = 0;        // performance counter
   bool drawn_overlay_ = false;  // the last draw showed the overlay
 
-  bool overlay_shown() const { return overlay_ && overlay_->overlay().shown; }
+  bool overlay_shown() const { return overlay_ && overlay_->overlay_shown(); }
 };
 
 // The real frame time between calls of next(), clamped so that a stall (a dragged window, a

@@ -25,6 +25,8 @@ class OverlaySource {
  public:
   virtual ~OverlaySource() = default;
   virtual OverlayView overlay() const = 0;
+  // Whether overlay() would be shown, without making its texts (asked several times a frame).
+  virtual bool overlay_shown() const { return overlay().shown; }
   // The overlay's button was clicked.
   virtual void overlay_button() = 0;
 };
