@@ -6,7 +6,7 @@
 
 #include "app/script_commands.h"
 #include "app/script_runner.h"
-#include "host/assets.h"
+#include "host/game_files.h"
 #include "host/game_registry.h"
 #include "platform/screen_loader.h"
 
@@ -83,12 +83,9 @@ int main(int argc, char** argv) {
   }
   if (check_screens) {
     homerig::ScreenCatalog catalog;
-    if (screen_dirs.empty()) screen_dirs.push_back(homerig::assets_dir() + "/screens");
-    for (const auto& dir : screen_dirs) {
-      if (auto e = catalog.load_dir(dir, registry)) {
-        std::cerr << *e << "\n";
-        return 1;
-      }
+    if (auto e = homerig::load_screens(catalog, registry, screen_dirs, false)) {
+      std::cerr << *e << "\n";
+      return 1;
     }
     std::cout << catalog.size() << " screens checked\n";
     return 0;

@@ -1,6 +1,5 @@
 #include "app/script_runner.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -9,7 +8,7 @@
 #include "app/script_commands.h"
 #include "app/script_context.h"
 #include "app/script_text.h"
-#include "host/assets.h"
+#include "host/game_files.h"
 
 namespace homerig {
 
@@ -43,11 +42,8 @@ void Runner::command(CommandLine& c) {
 }
 
 void Runner::load_built_in_screens() {
-  std::vector<std::string> dirs = options_.screen_dirs;
-  if (dirs.empty()) dirs.push_back(assets_dir() + "/screens");
-  for (const std::string& dir : dirs) {
-    if (!std::filesystem::exists(dir)) continue;
-    if (auto e = context_.catalog().load_dir(dir, context_.registry())) fail_script(*e);
+  if (auto e = load_screens(context_.catalog(), context_.registry(), options_.screen_dirs, true)) {
+    fail_script(*e);
   }
 }
 
@@ -59,10 +55,9 @@ int Runner::run() {
   }
   try {
     Settings& settings = context_.platform().settings;
-    if (!options_.config_path.empty())
-      if (auto e = settings.load_file(options_.config_path)) fail_script(*e);
-    for (const auto& [name, value] : options_.settings)
-      if (!settings.set(name, value)) fail_script("unknown setting \"" + name + "\"");
+    if (auto e = apply_settings(settings, options_.config_path, options_.settings)) {
+      fail_script(*e);
+    }
     load_built_in_screens();
   } catch (const ScriptFailure& f) {
     std::cerr << f.what << "\n";

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -10,6 +9,7 @@
 #include "app/ad_overlay.h"
 #include "host/assets.h"
 #include "host/file_log.h"
+#include "host/game_files.h"
 #include "host/game_registry.h"
 #include "host/game_session.h"
 #include "host/profile.h"
@@ -86,28 +86,16 @@ std::unique_ptr<GameWindow> open_window() {
 
 int play(const ScriptOptions& options, GameWindow& window) {
   Settings settings;
-  if (!options.config_path.empty()) {
-    if (auto e = settings.load_file(options.config_path)) {
-      std::cerr << *e << "\n";
-      return 1;
-    }
-  }
-  for (const auto& [name, value] : options.settings) {
-    if (!settings.set(name, value)) {
-      std::cerr << "unknown setting \"" << name << "\"\n";
-      return 1;
-    }
+  if (auto e = apply_settings(settings, options.config_path, options.settings)) {
+    std::cerr << *e << "\n";
+    return 1;
   }
   Registry registry;
   register_game_components(registry);
   ScreenCatalog catalog;
-  std::vector<std::string> dirs = options.screen_dirs;
-  if (dirs.empty()) dirs.push_back(assets_dir() + "/screens");
-  for (const std::string& dir : dirs) {
-    if (auto e = catalog.load_dir(dir, registry)) {
-      std::cerr << *e << "\n";
-      return 1;
-    }
+  if (auto e = load_screens(catalog, registry, options.screen_dirs, false)) {
+    std::cerr << *e << "\n";
+    return 1;
   }
 
   const SystemLocale locale;
