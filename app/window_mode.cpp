@@ -164,13 +164,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
   window.set_overlay(&overlay);
   PlayLoop loop(window, runtime);
   std::string reported;
-  std::uint64_t openings = 0;
   while (loop.pass()) {
-    // The music follows the screens: each asks for its tune, or for none.
-    if (runtime.screens_opened() != openings) {
-      openings = runtime.screens_opened();
-      audio.screen_opened();
-    }
     // A screen change to a missing screen leaves the player where they were; say why once.
     if (runtime.last_error() != reported) {
       reported = runtime.last_error();

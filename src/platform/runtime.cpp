@@ -245,6 +245,7 @@ void Runtime::apply_screen_change() {
     ++screens_opened_;
     for (Component* c : screen_->fresh()) c->on_open();
     for (Component* c : screen_->order()) c->prune_flows();
+    if (context_.audio) context_.audio->screen_opened();
   }
 }
 

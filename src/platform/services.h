@@ -35,6 +35,9 @@ class Audio {
   virtual ~Audio() = default;
   // Plays a clip once on the named audio source.
   virtual void play_once(std::string_view source, std::string_view clip) = 0;
+  // A screen has opened and run its on_open: what it did not ask for of a lasting kind (music)
+  // may end. The runtime calls it for each screen of a chain of openings.
+  virtual void screen_opened() {}
 };
 
 class Animator {

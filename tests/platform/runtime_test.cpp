@@ -127,5 +127,32 @@ TEST(RuntimeOrder, StoreBatchIsHandedOverEveryFrame) {
   EXPECT_EQ(game.store().pending_writes(), 0u);
 }
 
+// Plays its tune and goes on to the next screen, both as it opens.
+class Redirect : public Component {
+ public:
+  static void describe(Schema<Redirect>& s) {
+    s.field("next", &Redirect::next).field("tune", &Redirect::tune);
+  }
+  void on_open() override {
+    if (!tune.empty()) ctx().audio->play_once("music", tune);
+    if (next != 0) open_screen(next);
+  }
+  std::int32_t next = 0;
+  std::string tune;
+};
+
+TEST(RuntimeOpenings, EachScreenOfAChainTellsTheAudioAfterItsOpening) {
+  HeadlessGame game([](Registry& r) { r.add<Redirect>("Redirect"); });
+  ASSERT_FALSE(game.load(R"({"screens": [
+    {"index": 1, "name": "tuned", "objects": [],
+     "components": [{"id": "r", "type": "Redirect", "fields": {"next": 2, "tune": "theme"}}]},
+    {"index": 2, "name": "quiet", "objects": [],
+     "components": [{"id": "r", "type": "Redirect", "fields": {}}]}]})"));
+  ASSERT_FALSE(game.open(1));
+  // The quiet screen is told apart from the tuned one, so music it never asked for can end.
+  EXPECT_EQ(game.audio.openings(), (std::vector<std::size_t>{1, 1}));
+  EXPECT_EQ(game.runtime().screen()->index(), 2);
+}
+
 }  // namespace
 }  // namespace homerig

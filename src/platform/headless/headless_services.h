@@ -118,10 +118,14 @@ class RecordingAudio final : public Audio {
   // The clip of the oldest play on `source` not yet checked (an `expect sound`), which is then
   // checked; nullptr when there is none.
   const std::string* take_unchecked(std::string_view source);
+  void screen_opened() override { openings_.push_back(played_.size()); }
+  // For each screen opened, how many clips had been played when it finished opening.
+  const std::vector<std::size_t>& openings() const { return openings_; }
 
  private:
   std::vector<std::pair<std::string, std::string>> played_;
   std::vector<bool> checked_;
+  std::vector<std::size_t> openings_;
 };
 
 // Whether it is an iPhone follows the setting platform_is_iphone once settings are bound, as in

@@ -5,7 +5,7 @@
 // - A clip plays once on its source; several may sound at once and are summed (clipped to
 //   full scale). The source named "music" is the exception: its clip loops, a different one
 //   replaces it and the same one goes on. The music belongs to the screens that ask for it: the
-//   host calls screen_opened() whenever a screen has opened, and music that no screen asked for
+//   runtime calls screen_opened() whenever a screen has opened, and music that no screen asked for
 //   since the last call stops (a switched-off music is heard no more from the next screen on).
 // - A missing or unreadable clip plays nothing, and so does every clip when no audio device can be
 //   opened (a headless machine): sound is never an error.
@@ -35,7 +35,7 @@ class SdlAudio final : public Audio {
   bool has_device() const { return device_ != 0; }
   // A screen has opened (after its components' on_open ran): stops the music unless a screen
   // asked for it since the last call.
-  void screen_opened();
+  void screen_opened() override;
 
  private:
   struct Voice {
