@@ -105,14 +105,6 @@ void RankIndex::apply(std::int32_t code, bool named, double profit, std::int64_t
   if (named) insert(held.key);
 }
 
-void RankIndex::clear() {
-  std::unique_lock lock(mutex_);
-  nodes_.clear();
-  free_.clear();
-  entries_.clear();
-  root_ = -1;
-}
-
 std::optional<RankIndex::Entry> RankIndex::entry(std::int32_t code) const {
   std::shared_lock lock(mutex_);
   const auto it = entries_.find(code);

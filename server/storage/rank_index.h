@@ -50,8 +50,6 @@ class RankIndex {
   // Ignored when an entry of a higher version is held.
   void apply(std::int32_t code, bool named, double profit, std::int64_t reached,
              std::int64_t version);
-  // Forgets everything (before a reload from the database).
-  void clear();
 
   std::optional<Entry> entry(std::int32_t code) const;
   // How many named players rank ahead of `key`, each of `overrides` counted by its state there
