@@ -5,11 +5,10 @@
 namespace homerig {
 
 bool ranks_ahead(const RankKey& a, const RankKey& b) {
-  // Adding 0.0 turns -0 into +0, which compare equal anyway; the comparison is written so that a
-  // NaN (never stored: uploads are checked) could not break the tree's order either way.
-  const double pa = a.profit + 0.0, pb = b.profit + 0.0;
-  if (pa > pb) return true;
-  if (pa < pb) return false;
+  // -0 and +0 compare equal under > and <. Written with both rather than with == so that a NaN
+  // (never stored: uploads are checked) falls through to the time and code like an equal value.
+  if (a.profit > b.profit) return true;
+  if (a.profit < b.profit) return false;
   if (a.reached != b.reached) return a.reached < b.reached;
   return a.code < b.code;
 }
