@@ -139,6 +139,12 @@ std::int64_t RankIndex::count_ahead(const RankKey& key,
   return count;
 }
 
+std::int64_t RankIndex::place_of(const RankKey& me, std::vector<RankOverride> pending) const {
+  std::erase_if(pending, [&](const RankOverride& o) { return o.code == me.code; });
+  pending.push_back({me.code, false, me});
+  return 1 + count_ahead(me, pending);
+}
+
 std::optional<std::int32_t> RankIndex::code_at(std::int64_t place) const {
   std::shared_lock lock(mutex_);
   if (place < 1 || place > size_of(root_)) return std::nullopt;

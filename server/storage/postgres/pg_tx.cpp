@@ -360,10 +360,7 @@ std::vector<PgTx::VersionedRank> PgTx::publish_ranks() {
 std::int64_t PgTx::place_of(std::int32_t code) {
   const auto me = rank_row(code);
   if (!me) return 0;
-  std::vector<RankOverride> overrides = pending_ranks();
-  std::erase_if(overrides, [&](const RankOverride& o) { return o.code == code; });
-  overrides.push_back({code, false, me->key});
-  return 1 + ranks_.count_ahead(me->key, overrides);
+  return ranks_.place_of(me->key, pending_ranks());
 }
 
 std::optional<Ranked> PgTx::at_place(std::int64_t place) {
