@@ -331,29 +331,10 @@ namespace {
 
 // The ranking rule as SQL (storage.h, at place_of; rank_index.h ranks_ahead is the same rule for
 // the index): more lifetime mined bitcoin first, then whoever reached the value first, then the
-// lower code. The statement cache keys the text made by its address, which stays put for the life
-// of the program.
-struct RankColumn {
-  std::string_view column;
-  bool descending;
-};
-constexpr RankColumn kRankRule[] = {{"profit", true}, {"profit_reached", false}, {"code", false}};
-
-// "profit DESC, profit_reached, code"
-std::string rank_order() {
-  std::string sql;
-  for (const RankColumn& c : kRankRule) {
-    if (!sql.empty()) sql += ", ";
-    sql += std::string(c.column) + (c.descending ? " DESC" : "");
-  }
-  return sql;
-}
-
-const std::string& at_place_sql() {
-  static const std::string sql = "SELECT code FROM players WHERE name IS NOT NULL ORDER BY " +
-                                 rank_order() + " LIMIT 1 OFFSET ?1";
-  return sql;
-}
+// lower code.
+constexpr const char* kAtPlace =
+    "SELECT code FROM players WHERE name IS NOT NULL "
+    "ORDER BY profit DESC, profit_reached, code LIMIT 1 OFFSET ?1";
 
 }  // namespace
 
@@ -372,7 +353,7 @@ std::optional<Ranked> SqliteTx::at_place(std::int64_t place) {
   } else {
     // The index does not hold this transaction's changes: walk the database's order instead
     // (no handler reads a row of places after changing one).
-    auto q = query(at_place_sql().c_str(), place - 1);
+    auto q = query(kAtPlace, place - 1);
     if (q->next()) code = static_cast<std::int32_t>(q->integer(0));
   }
   if (!code) return std::nullopt;
