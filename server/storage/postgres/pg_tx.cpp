@@ -346,9 +346,9 @@ std::vector<PgTx::VersionedRank> PgTx::publish_ranks() {
     const auto r =
         run("WITH u AS (UPDATE players SET rank_version = nextval('rank_version') WHERE code = $1 "
             "RETURNING code, rank_version, name IS NOT NULL AS named, profit_reached, profit) "
-            "SELECT rank_version, named, profit_reached, profit, pg_notify('homerig_ranks', "
+            "SELECT rank_version, named, profit_reached, profit, pg_notify($2, "
             "concat_ws(' ', code, rank_version, named::int, profit_reached, profit::text)) FROM u",
-            code);
+            code, text_of(kRankChannel));
     if (r.empty()) continue;
     rows.push_back({RankOverride{code, r[0][1].as<bool>(),
                                  RankKey{r[0][3].as<double>(), r[0][2].as<std::int64_t>(), code}},

@@ -11,6 +11,10 @@
 
 namespace homerig {
 
+// The channel on which PgTx::publish_ranks tells every instance of a committed change of the
+// leaderboard, and on which PgStorage listens for them.
+inline constexpr const char* kRankChannel = "homerig_ranks";
+
 // How a transaction's first failure is to be handled.
 enum class PgFailure {
   None,
