@@ -100,20 +100,20 @@ std::optional<Player> PgTx::player(std::int32_t code) {
   return p;
 }
 
-std::optional<std::int32_t> PgTx::code_of_install(std::string_view install) {
-  const auto r = run("SELECT code FROM players WHERE install = $1", text_of(install));
+std::optional<std::int32_t> PgTx::code_where(const std::string& sql, std::string_view value) {
+  const auto r = run(sql, text_of(value));
   if (r.empty()) return std::nullopt;
   return int32_of(r[0][0]);
+}
+
+std::optional<std::int32_t> PgTx::code_of_install(std::string_view install) {
+  return code_where("SELECT code FROM players WHERE install = $1", install);
 }
 std::optional<std::int32_t> PgTx::code_of_name(std::string_view name) {
-  const auto r = run("SELECT code FROM players WHERE name = $1", text_of(name));
-  if (r.empty()) return std::nullopt;
-  return int32_of(r[0][0]);
+  return code_where("SELECT code FROM players WHERE name = $1", name);
 }
 std::optional<std::int32_t> PgTx::code_of_company(std::string_view company) {
-  const auto r = run("SELECT code FROM players WHERE company = $1", text_of(company));
-  if (r.empty()) return std::nullopt;
-  return int32_of(r[0][0]);
+  return code_where("SELECT code FROM players WHERE company = $1", company);
 }
 
 void PgTx::insert_player(const Player& p) {
