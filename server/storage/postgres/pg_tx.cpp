@@ -6,6 +6,8 @@
 #include <pqxx/except>
 #include <pqxx/result>
 
+#include "storage/dump_text.h"
+
 namespace homerig {
 namespace {
 
@@ -30,18 +32,7 @@ void dump_value(std::string& out, const pqxx::field& f, pqxx::oid type) {
     std::snprintf(text, sizeof text, "%.17gr", f.as<double>());
     out += text;
   } else {
-    out += '\'';
-    for (const char ch : std::string_view(f.c_str(), f.size())) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (c < 32 || c == '\'' || c == '\\' || c == 127) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-        out += escaped;
-      } else {
-        out += ch;
-      }
-    }
-    out += '\'';
+    append_dump_text(out, std::string_view(f.c_str(), f.size()));
   }
 }
 

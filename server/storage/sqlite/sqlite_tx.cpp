@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "storage/dump_text.h"
+
 namespace homerig {
 namespace {
 
@@ -43,20 +45,9 @@ void dump_value(std::string& out, sqlite3_stmt* stmt, int column) {
       return;
     }
     default: {
-      const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
       const int size = sqlite3_column_bytes(stmt, column);
-      out += '\'';
-      for (int i = 0; i < size; ++i) {
-        const unsigned char c = p[i];
-        if (c < 32 || c == '\'' || c == '\\' || c == 127) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-          out += escaped;
-        } else {
-          out += static_cast<char>(c);
-        }
-      }
-      out += '\'';
+      append_dump_text(out, std::string_view(p, static_cast<std::size_t>(size)));
     }
   }
 }
