@@ -13,9 +13,9 @@
 
 namespace homerig {
 
-SqliteStorage::SqliteStorage(std::unique_ptr<SqliteConnection> connection, int schema_version,
+SqliteStorage::SqliteStorage(std::unique_ptr<SqliteConnection> connection,
                              const SqliteOptions& options)
-    : options_(options), connection_(std::move(connection)), schema_version_(schema_version) {}
+    : options_(options), connection_(std::move(connection)) {}
 
 SqliteStorage::~SqliteStorage() {
   {
@@ -74,10 +74,8 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
       return nullptr;
     }
   }
-  const auto version = migrate_schema(*connection, path, error);
-  if (!version) return nullptr;
-  std::unique_ptr<SqliteStorage> storage(
-      new SqliteStorage(std::move(connection), *version, options));
+  if (!migrate_schema(*connection, path, error).has_value()) return nullptr;
+  std::unique_ptr<SqliteStorage> storage(new SqliteStorage(std::move(connection), options));
   if (!storage->load_ranks(error)) {
     error = path + ": " + error;
     return nullptr;
