@@ -117,8 +117,11 @@ void PgTx::note_rank_change(std::int32_t code, bool named, double profit, std::i
   // A write that leaves the place as this instance knows it needs no new version. The knowledge
   // may be old, but then another transaction changed the row since this one's snapshot, and the
   // write here fails as a serialization conflict anyway.
-  if (const auto held = ranks_.entry(code);
-      held && held->named == named && held->key.profit == profit && held->key.reached == reached) {
+  const auto held = ranks_.entry(code);
+  // Without a name before the write and after it, the player is on no leaderboard whatever its
+  // value (the index holds no entry for most such players: it loads only the named ones).
+  if (!named && !(held && held->named)) return;
+  if (held && held->named == named && held->key.profit == profit && held->key.reached == reached) {
     return;
   }
   if (std::find(rank_changes_.begin(), rank_changes_.end(), code) == rank_changes_.end()) {

@@ -137,7 +137,14 @@ std::vector<RankOverride> SqliteTx::pending_ranks() {
 }
 
 void SqliteTx::update_player(const Player& p) {
-  note_rank_change(p.code);
+  // Only a named player's value moves it on the leaderboard. The index holds what the database
+  // held before this batch (this connection is the file's only writer of names and values); a
+  // player this batch named or moved already is noted, and its row read again at the commit.
+  if (const auto held = ranks_.entry(p.code);
+      held && held->named &&
+      (held->key.profit != p.profit || held->key.reached != p.profit_reached)) {
+    note_rank_change(p.code);
+  }
   query(
       "UPDATE players SET install = ?2, ban = ?3, solution = ?4, reentry = ?5, ads_off = ?6, "
       "logo = ?7, profit = ?8, info_reported = ?9, decimal = ?10, profit_reached = ?11 "
