@@ -5,11 +5,10 @@
 namespace homerig {
 
 bool ranks_ahead(const RankKey& a, const RankKey& b) {
-  // Adding 0.0 turns -0 into +0, which compare equal anyway; the comparison is written so that a
-  // NaN (never stored: uploads are checked) could not break the tree's order either way.
-  const double pa = a.profit + 0.0, pb = b.profit + 0.0;
-  if (pa > pb) return true;
-  if (pa < pb) return false;
+  // -0 and +0 compare equal under > and <. Written with both rather than with == so that a NaN
+  // (never stored: uploads are checked) falls through to the time and code like an equal value.
+  if (a.profit > b.profit) return true;
+  if (a.profit < b.profit) return false;
   if (a.reached != b.reached) return a.reached < b.reached;
   return a.code < b.code;
 }
@@ -105,14 +104,6 @@ void RankIndex::apply(std::int32_t code, bool named, double profit, std::int64_t
   if (named) insert(held.key);
 }
 
-void RankIndex::clear() {
-  std::unique_lock lock(mutex_);
-  nodes_.clear();
-  free_.clear();
-  entries_.clear();
-  root_ = -1;
-}
-
 std::optional<RankIndex::Entry> RankIndex::entry(std::int32_t code) const {
   std::shared_lock lock(mutex_);
   const auto it = entries_.find(code);
@@ -146,6 +137,12 @@ std::int64_t RankIndex::count_ahead(const RankKey& key,
     if (o.named && ranks_ahead(o.key, key)) ++count;
   }
   return count;
+}
+
+std::int64_t RankIndex::place_of(const RankKey& me, std::vector<RankOverride> pending) const {
+  std::erase_if(pending, [&](const RankOverride& o) { return o.code == me.code; });
+  pending.push_back({me.code, false, me});
+  return 1 + count_ahead(me, pending);
 }
 
 std::optional<std::int32_t> RankIndex::code_at(std::int64_t place) const {

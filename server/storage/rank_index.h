@@ -50,14 +50,16 @@ class RankIndex {
   // Ignored when an entry of a higher version is held.
   void apply(std::int32_t code, bool named, double profit, std::int64_t reached,
              std::int64_t version);
-  // Forgets everything (before a reload from the database).
-  void clear();
 
   std::optional<Entry> entry(std::int32_t code) const;
   // How many named players rank ahead of `key`, each of `overrides` counted by its state there
   // rather than by the entry held (give the asking player itself as unnamed, so that it is not
   // counted against its own key).
   std::int64_t count_ahead(const RankKey& key, std::span<const RankOverride> overrides) const;
+  // The place (1 for the first) of the player `me.code` with the key `me`, as one transaction
+  // sees it: `pending` is the transaction's changes not yet committed; the player's own entry,
+  // held or pending, is not counted against it.
+  std::int64_t place_of(const RankKey& me, std::vector<RankOverride> pending) const;
   // The code of the named player at `place` (1 for the first).
   std::optional<std::int32_t> code_at(std::int64_t place) const;
   std::int64_t named_count() const;

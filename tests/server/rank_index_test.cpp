@@ -78,5 +78,21 @@ TEST(RankIndex, OverridesStandInForTheHeldEntries) {
   EXPECT_EQ(index.count_ahead({-0.0, 0, 4}, {}), index.count_ahead({0.0, 0, 4}, {}));
 }
 
+// A profit of -0 ties with 0, so the time reached decides between them: were -0 ranked below 0
+// (or above it), a player or a key below would land on the wrong side of the other.
+TEST(RankIndex, NegativeZeroTiesWithZero) {
+  RankIndex index;
+  index.apply(1, true, 10, 0, 1);
+  index.apply(2, true, 0.0, 5, 1);
+  index.apply(3, true, -0.0, 7, 1);
+  EXPECT_EQ(index.code_at(2), 2);
+  EXPECT_EQ(index.code_at(3), 3);
+  // Reached before both: ahead of either.
+  EXPECT_EQ(index.count_ahead({-0.0, 4, 9}, {}), 1);
+  // Reached between them: behind the 0 at 5, ahead of the -0 at 7.
+  EXPECT_EQ(index.count_ahead({0.0, 6, 9}, {}), 2);
+  EXPECT_EQ(index.count_ahead({-0.0, 6, 9}, {}), 2);
+}
+
 }  // namespace
 }  // namespace homerig

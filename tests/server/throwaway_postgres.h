@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <pqxx/nontransaction>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace homerig {
 
@@ -78,14 +80,28 @@ class ThrowawayPostgres {
   }
   static int run(const std::string& command) { return std::system(command.c_str()); }
 
+  // A version folder's name as numbers, "9.6" as {9, 6}: compared so, 16 is newer than 9.6.
+  static std::vector<int> version_of(const std::string& name) {
+    std::vector<int> parts;
+    for (std::size_t at = 0; at <= name.size();) {
+      const std::size_t dot = std::min(name.find('.', at), name.size());
+      parts.push_back(std::atoi(name.substr(at, dot - at).c_str()));
+      at = dot + 1;
+    }
+    return parts;
+  }
+
   bool start(std::string& error) {
     // The newest installed server's programs.
     std::filesystem::path bin;
+    std::vector<int> newest;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", ec)) {
+      const auto version = version_of(entry.path().filename().string());
       if (std::filesystem::exists(entry.path() / "bin" / "initdb") &&
-          entry.path() > bin.parent_path()) {
+          (bin.empty() || version > newest)) {
         bin = entry.path() / "bin";
+        newest = version;
       }
     }
     if (bin.empty()) {

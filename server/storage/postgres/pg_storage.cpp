@@ -38,8 +38,6 @@ class PgCategory final : public std::error_category {
 
 std::error_code make_error(PgError e) { return {static_cast<int>(e), pg_category()}; }
 
-constexpr const char* kRankChannel = "homerig_ranks";
-
 // Applies the notifications of every instance's commits (PgTx::publish_ranks) to the index.
 class RankListener final : public pqxx::notification_receiver {
  public:

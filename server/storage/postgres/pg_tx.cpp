@@ -6,6 +6,8 @@
 #include <pqxx/except>
 #include <pqxx/result>
 
+#include "storage/dump_text.h"
+
 namespace homerig {
 namespace {
 
@@ -30,18 +32,7 @@ void dump_value(std::string& out, const pqxx::field& f, pqxx::oid type) {
     std::snprintf(text, sizeof text, "%.17gr", f.as<double>());
     out += text;
   } else {
-    out += '\'';
-    for (const char ch : std::string_view(f.c_str(), f.size())) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (c < 32 || c == '\'' || c == '\\' || c == 127) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-        out += escaped;
-      } else {
-        out += ch;
-      }
-    }
-    out += '\'';
+    append_dump_text(out, std::string_view(f.c_str(), f.size()));
   }
 }
 
@@ -100,20 +91,20 @@ std::optional<Player> PgTx::player(std::int32_t code) {
   return p;
 }
 
-std::optional<std::int32_t> PgTx::code_of_install(std::string_view install) {
-  const auto r = run("SELECT code FROM players WHERE install = $1", text_of(install));
+std::optional<std::int32_t> PgTx::code_where(const std::string& sql, std::string_view value) {
+  const auto r = run(sql, text_of(value));
   if (r.empty()) return std::nullopt;
   return int32_of(r[0][0]);
+}
+
+std::optional<std::int32_t> PgTx::code_of_install(std::string_view install) {
+  return code_where("SELECT code FROM players WHERE install = $1", install);
 }
 std::optional<std::int32_t> PgTx::code_of_name(std::string_view name) {
-  const auto r = run("SELECT code FROM players WHERE name = $1", text_of(name));
-  if (r.empty()) return std::nullopt;
-  return int32_of(r[0][0]);
+  return code_where("SELECT code FROM players WHERE name = $1", name);
 }
 std::optional<std::int32_t> PgTx::code_of_company(std::string_view company) {
-  const auto r = run("SELECT code FROM players WHERE company = $1", text_of(company));
-  if (r.empty()) return std::nullopt;
-  return int32_of(r[0][0]);
+  return code_where("SELECT code FROM players WHERE company = $1", company);
 }
 
 void PgTx::insert_player(const Player& p) {
@@ -126,8 +117,11 @@ void PgTx::note_rank_change(std::int32_t code, bool named, double profit, std::i
   // A write that leaves the place as this instance knows it needs no new version. The knowledge
   // may be old, but then another transaction changed the row since this one's snapshot, and the
   // write here fails as a serialization conflict anyway.
-  if (const auto held = ranks_.entry(code);
-      held && held->named == named && held->key.profit == profit && held->key.reached == reached) {
+  const auto held = ranks_.entry(code);
+  // Without a name before the write and after it, the player is on no leaderboard whatever its
+  // value (the index holds no entry for most such players: it loads only the named ones).
+  if (!named && !(held && held->named)) return;
+  if (held && held->named == named && held->key.profit == profit && held->key.reached == reached) {
     return;
   }
   if (std::find(rank_changes_.begin(), rank_changes_.end(), code) == rank_changes_.end()) {
@@ -346,9 +340,9 @@ std::vector<PgTx::VersionedRank> PgTx::publish_ranks() {
     const auto r =
         run("WITH u AS (UPDATE players SET rank_version = nextval('rank_version') WHERE code = $1 "
             "RETURNING code, rank_version, name IS NOT NULL AS named, profit_reached, profit) "
-            "SELECT rank_version, named, profit_reached, profit, pg_notify('homerig_ranks', "
+            "SELECT rank_version, named, profit_reached, profit, pg_notify($2, "
             "concat_ws(' ', code, rank_version, named::int, profit_reached, profit::text)) FROM u",
-            code);
+            code, text_of(kRankChannel));
     if (r.empty()) continue;
     rows.push_back({RankOverride{code, r[0][1].as<bool>(),
                                  RankKey{r[0][3].as<double>(), r[0][2].as<std::int64_t>(), code}},
@@ -360,10 +354,7 @@ std::vector<PgTx::VersionedRank> PgTx::publish_ranks() {
 std::int64_t PgTx::place_of(std::int32_t code) {
   const auto me = rank_row(code);
   if (!me) return 0;
-  std::vector<RankOverride> overrides = pending_ranks();
-  std::erase_if(overrides, [&](const RankOverride& o) { return o.code == code; });
-  overrides.push_back({code, false, me->key});
-  return 1 + ranks_.count_ahead(me->key, overrides);
+  return ranks_.place_of(me->key, pending_ranks());
 }
 
 std::optional<Ranked> PgTx::at_place(std::int64_t place) {

@@ -11,6 +11,10 @@
 
 namespace homerig {
 
+// The channel on which PgTx::publish_ranks tells every instance of a committed change of the
+// leaderboard, and on which PgStorage listens for them.
+inline constexpr const char* kRankChannel = "homerig_ranks";
+
 // How a transaction's first failure is to be handled.
 enum class PgFailure {
   None,
@@ -100,6 +104,8 @@ class PgTx final : public StorageTx {
     return run_as(true, sql, std::forward<Args>(args)...);
   }
   void fail(PgFailure kind, const std::string& text);
+  // The code of the player found by `sql` with `value` as $1.
+  std::optional<std::int32_t> code_where(const std::string& sql, std::string_view value);
   void note_rank_change(std::int32_t code, bool named, double profit, std::int64_t reached);
   std::optional<RankOverride> rank_row(std::int32_t code);
   std::vector<RankOverride> pending_ranks();

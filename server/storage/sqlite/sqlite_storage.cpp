@@ -13,9 +13,9 @@
 
 namespace homerig {
 
-SqliteStorage::SqliteStorage(std::unique_ptr<SqliteConnection> connection, int schema_version,
+SqliteStorage::SqliteStorage(std::unique_ptr<SqliteConnection> connection,
                              const SqliteOptions& options)
-    : options_(options), connection_(std::move(connection)), schema_version_(schema_version) {}
+    : options_(options), connection_(std::move(connection)) {}
 
 SqliteStorage::~SqliteStorage() {
   {
@@ -30,6 +30,18 @@ namespace {
 
 // WAL pages past which the checkpoint thread copies them into the database file.
 constexpr int kCheckpointPages = 1000;
+
+// A connection to the file at path; nullptr with `error` set, naming the file, on failure.
+std::unique_ptr<SqliteConnection> open_connection(const std::string& path, int flags,
+                                                  std::string& error) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    error = db == nullptr ? "cannot open " + path : connection_error(db, path.c_str());
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return std::make_unique<SqliteConnection>(db);
+}
 
 }  // namespace
 
@@ -48,14 +60,10 @@ void SqliteStorage::checkpoints() {
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std::string& error,
                                                    bool create, const SqliteOptions& options) {
-  sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    error = db == nullptr ? "cannot open " + path : connection_error(db, path.c_str());
-    sqlite3_close(db);
-    return nullptr;
-  }
-  auto connection = std::make_unique<SqliteConnection>(db);
+  auto connection = open_connection(
+      path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, error);
+  if (!connection) return nullptr;
+  sqlite3* db = connection->db();
   // SQLite opens a file it may not write read-only without a word, and every write would fail
   // later, one request at a time.
   if (sqlite3_db_readonly(db, "main") == 1) {
@@ -74,24 +82,18 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
       return nullptr;
     }
   }
-  const auto version = migrate_schema(*connection, path, error);
-  if (!version) return nullptr;
-  std::unique_ptr<SqliteStorage> storage(
-      new SqliteStorage(std::move(connection), *version, options));
+  if (!migrate_schema(*connection, path, error).has_value()) return nullptr;
+  std::unique_ptr<SqliteStorage> storage(new SqliteStorage(std::move(connection), options));
   if (!storage->load_ranks(error)) {
     error = path + ": " + error;
     return nullptr;
   }
   if (path != ":memory:" && !path.empty()) {
     for (int i = 0; i < options.readers; ++i) {
-      sqlite3* reader = nullptr;
-      if (sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                          nullptr) != SQLITE_OK) {
-        error = reader == nullptr ? "cannot open " + path : connection_error(reader, path.c_str());
-        sqlite3_close(reader);
-        return nullptr;
-      }
-      auto connection_of_reader = std::make_unique<SqliteConnection>(reader);
+      auto connection_of_reader =
+          open_connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error);
+      if (!connection_of_reader) return nullptr;
+      sqlite3* reader = connection_of_reader->db();
       sqlite3_busy_timeout(reader, 5000);
       // A read transaction that tried to write would wait for the writer's lock: refuse it.
       if (connection_of_reader->exec("PRAGMA query_only = 1") != SQLITE_OK) {
@@ -101,15 +103,9 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
       storage->readers_.push_back(std::move(connection_of_reader));
     }
     storage->has_readers_ = !storage->readers_.empty();
-    sqlite3* checkpointer = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &checkpointer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-      error = checkpointer == nullptr ? "cannot open " + path
-                                      : connection_error(checkpointer, path.c_str());
-      sqlite3_close(checkpointer);
-      return nullptr;
-    }
-    storage->checkpointer_ = std::make_unique<SqliteConnection>(checkpointer);
+    storage->checkpointer_ =
+        open_connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error);
+    if (!storage->checkpointer_) return nullptr;
     // The writer no longer checkpoints at its commits; it tells the thread when the WAL grew.
     sqlite3* writer = storage->connection_->db();
     sqlite3_wal_autocheckpoint(writer, 0);

@@ -46,8 +46,6 @@ class SqliteStorage final : public Storage {
   // SQLite's online backup, in one step, into `destination` + ".partial", renamed when whole.
   std::error_code backup(const std::string& destination) override;
 
-  int schema_version() const { return schema_version_; }
-
  private:
   struct PendingWrite {
     const std::function<bool(StorageTx&)>* body = nullptr;
@@ -55,8 +53,7 @@ class SqliteStorage final : public Storage {
     bool done = false;
   };
 
-  SqliteStorage(std::unique_ptr<SqliteConnection> connection, int schema_version,
-                const SqliteOptions& options);
+  SqliteStorage(std::unique_ptr<SqliteConnection> connection, const SqliteOptions& options);
 
   // Fills the index from the database; false with `error` set.
   bool load_ranks(std::string& error);
@@ -72,7 +69,6 @@ class SqliteStorage final : public Storage {
   const SqliteOptions options_;
   std::mutex mutex_;  // the writer's connection
   std::unique_ptr<SqliteConnection> connection_;
-  int schema_version_ = 0;
   RankIndex ranks_;
   std::error_code write_failure_;  // the last write transaction's failure, none once one succeeds
   std::chrono::steady_clock::time_point write_failure_at_;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "storage/dump_text.h"
+
 namespace homerig {
 namespace {
 
@@ -43,20 +45,9 @@ void dump_value(std::string& out, sqlite3_stmt* stmt, int column) {
       return;
     }
     default: {
-      const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
       const int size = sqlite3_column_bytes(stmt, column);
-      out += '\'';
-      for (int i = 0; i < size; ++i) {
-        const unsigned char c = p[i];
-        if (c < 32 || c == '\'' || c == '\\' || c == 127) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-          out += escaped;
-        } else {
-          out += static_cast<char>(c);
-        }
-      }
-      out += '\'';
+      append_dump_text(out, std::string_view(p, static_cast<std::size_t>(size)));
     }
   }
 }
@@ -146,7 +137,14 @@ std::vector<RankOverride> SqliteTx::pending_ranks() {
 }
 
 void SqliteTx::update_player(const Player& p) {
-  note_rank_change(p.code);
+  // Only a named player's value moves it on the leaderboard. The index holds what the database
+  // held before this batch (this connection is the file's only writer of names and values); a
+  // player this batch named or moved already is noted, and its row read again at the commit.
+  if (const auto held = ranks_.entry(p.code);
+      held && held->named &&
+      (held->key.profit != p.profit || held->key.reached != p.profit_reached)) {
+    note_rank_change(p.code);
+  }
   query(
       "UPDATE players SET install = ?2, ban = ?3, solution = ?4, reentry = ?5, ads_off = ?6, "
       "logo = ?7, profit = ?8, info_reported = ?9, decimal = ?10, profit_reached = ?11 "
@@ -331,29 +329,10 @@ namespace {
 
 // The ranking rule as SQL (storage.h, at place_of; rank_index.h ranks_ahead is the same rule for
 // the index): more lifetime mined bitcoin first, then whoever reached the value first, then the
-// lower code. The statement cache keys the text made by its address, which stays put for the life
-// of the program.
-struct RankColumn {
-  std::string_view column;
-  bool descending;
-};
-constexpr RankColumn kRankRule[] = {{"profit", true}, {"profit_reached", false}, {"code", false}};
-
-// "profit DESC, profit_reached, code"
-std::string rank_order() {
-  std::string sql;
-  for (const RankColumn& c : kRankRule) {
-    if (!sql.empty()) sql += ", ";
-    sql += std::string(c.column) + (c.descending ? " DESC" : "");
-  }
-  return sql;
-}
-
-const std::string& at_place_sql() {
-  static const std::string sql = "SELECT code FROM players WHERE name IS NOT NULL ORDER BY " +
-                                 rank_order() + " LIMIT 1 OFFSET ?1";
-  return sql;
-}
+// lower code.
+constexpr const char* kAtPlace =
+    "SELECT code FROM players WHERE name IS NOT NULL "
+    "ORDER BY profit DESC, profit_reached, code LIMIT 1 OFFSET ?1";
 
 }  // namespace
 
@@ -361,10 +340,7 @@ const std::string& at_place_sql() {
 std::int64_t SqliteTx::place_of(std::int32_t code) {
   const auto me = rank_row(code);
   if (!me) return 0;
-  std::vector<RankOverride> overrides = pending_ranks();
-  std::erase_if(overrides, [&](const RankOverride& o) { return o.code == code; });
-  overrides.push_back({code, false, me->key});
-  return 1 + ranks_.count_ahead(me->key, overrides);
+  return ranks_.place_of(me->key, pending_ranks());
 }
 
 std::optional<Ranked> SqliteTx::at_place(std::int64_t place) {
@@ -375,7 +351,7 @@ std::optional<Ranked> SqliteTx::at_place(std::int64_t place) {
   } else {
     // The index does not hold this transaction's changes: walk the database's order instead
     // (no handler reads a row of places after changing one).
-    auto q = query(at_place_sql().c_str(), place - 1);
+    auto q = query(kAtPlace, place - 1);
     if (q->next()) code = static_cast<std::int32_t>(q->integer(0));
   }
   if (!code) return std::nullopt;
