@@ -21,8 +21,6 @@ class SettingsReload {
   // Runs one reload and logs what it did. Call from one thread at a time.
   void reload();
 
-  const ServerConfig& running() const { return running_; }
-
  private:
   ServerConfig running_;
   const SettingSources sources_;
