@@ -13,8 +13,8 @@ namespace homerig {
 
 class SettingsReload {
  public:
-  // running: the settings the server started with. log, game and admin (nullptr: no admin
-  // listener) must outlive this.
+  // running: the settings the server started with, given to game and admin here, before either
+  // answers. log, game and admin (nullptr: no admin listener) must outlive this.
   SettingsReload(ServerConfig running, SettingSources sources, LogFile& log, GameService& game,
                  AdminService* admin);
 
@@ -22,6 +22,9 @@ class SettingsReload {
   void reload();
 
  private:
+  // Hands the settings that reload to the services.
+  void apply(const ServerConfig& settings);
+
   ServerConfig running_;
   const SettingSources sources_;
   LogFile& log_;
