@@ -16,7 +16,8 @@ enum class IfMissing {
   Refuse,  // stop with a message that says how to make one: a mistyped path starts no empty game
 };
 
-// How a backend is to be set up; the settings table (config.cpp) gives the values.
+// How a backend is to be set up; the settings table (config.cpp) gives the values. The defaults,
+// the table's own (db_pool_size, group_commit_max), are for callers without settings: tests, tools.
 struct StorageOptions {
   int pool_size = 8;    // PostgreSQL: connections at most; SQLite: reader connections
   int batch_most = 64;  // SQLite: write transactions committed together at most

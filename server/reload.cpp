@@ -11,7 +11,19 @@ SettingsReload::SettingsReload(ServerConfig running, SettingSources sources, Log
       sources_(std::move(sources)),
       log_(log),
       game_(game),
-      admin_(admin) {}
+      admin_(admin) {
+  apply(running_);
+}
+
+void SettingsReload::apply(const ServerConfig& settings) {
+  game_.set_limits(game_limits(settings));
+  game_.set_log_requests(settings.log_requests);
+  // The settings table checked the list already.
+  std::string proxies_error;
+  game_.set_trusted_proxies(
+      TrustedProxies::parse(settings.trusted_proxies, proxies_error).value_or(TrustedProxies{}));
+  if (admin_ != nullptr) admin_->set_token(settings.admin_token);
+}
 
 void SettingsReload::reload() {
   ServerConfig fresh;
@@ -43,12 +55,7 @@ void SettingsReload::reload() {
     applied += (applied.empty() ? "" : ",") + std::string(row.name);
     apply_config_setting(running_, row.name, value);
   }
-  game_.set_limits(game_limits(running_));
-  game_.set_log_requests(running_.log_requests);
-  std::string proxies_error;
-  game_.set_trusted_proxies(
-      TrustedProxies::parse(running_.trusted_proxies, proxies_error).value_or(TrustedProxies{}));
-  if (admin_ != nullptr) admin_->set_token(running_.admin_token);
+  apply(running_);
   log_.write(LogLevel::Info, "msg=\"reloaded\" changed=" + quoted(applied));
   if (!waiting.empty()) {
     log_.write(LogLevel::Warning,

@@ -13,17 +13,18 @@ namespace homerig {
 
 class SettingsReload {
  public:
-  // running: the settings the server started with. log, game and admin (nullptr: no admin
-  // listener) must outlive this.
+  // running: the settings the server started with, given to game and admin here, before either
+  // answers. log, game and admin (nullptr: no admin listener) must outlive this.
   SettingsReload(ServerConfig running, SettingSources sources, LogFile& log, GameService& game,
                  AdminService* admin);
 
   // Runs one reload and logs what it did. Call from one thread at a time.
   void reload();
 
-  const ServerConfig& running() const { return running_; }
-
  private:
+  // Hands the settings that reload to the services.
+  void apply(const ServerConfig& settings);
+
   ServerConfig running_;
   const SettingSources sources_;
   LogFile& log_;

@@ -116,12 +116,9 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
 
   Metrics metrics;
   GameService game(*storage, game_limits(config), metrics, log->sink());
-  game.set_log_requests(config.log_requests);
-  // The settings table checked the list already.
-  game.set_trusted_proxies(
-      TrustedProxies::parse(config.trusted_proxies, error).value_or(TrustedProxies{}));
   std::optional<AdminService> admin;
   if (admin_address) admin.emplace(*storage, metrics, config.admin_token, log->sink());
+  // Hands the settings that reload to game and admin as well.
   SettingsReload settings(config, sources, *log, game, admin ? &*admin : nullptr);
 
   const int threads = config.threads > 0 ? config.threads : default_io_threads();

@@ -15,11 +15,9 @@ constexpr std::size_t kHelpColumn = 27;
 
 AdminResult fail(std::string text) { return {false, std::move(text) + "\n"}; }
 
-bool is_int(const std::string& text) { return read_int(text).has_value() && text.front() != ' '; }
-
 std::optional<std::int32_t> code_arg(const std::string& text) {
-  const auto code = read_int(text);
-  if (!code || *code <= 0 || text.empty() || text.front() == ' ') return std::nullopt;
+  const auto code = admin_int(text);
+  if (!code || *code <= 0) return std::nullopt;
   return code;
 }
 
@@ -46,14 +44,16 @@ struct PlayerVerb {
 constexpr PlayerVerb kPlayerVerbs[] = {
     {"ban", "ban", "STATE", "set the ban state (0 none, 1, 2, 3)",
      [](Player& p, const std::string& v) {
-       if (!is_int(v)) return false;
-       p.ban = *read_int(v);
+       const auto state = admin_int(v);
+       if (!state) return false;
+       p.ban = *state;
        return true;
      }},
     {"sanction", "sanction", "N", "set the sanction (0 none, 1 to 4)",
      [](Player& p, const std::string& v) {
-       if (!is_int(v)) return false;
-       p.solution = *read_int(v);
+       const auto sanction = admin_int(v);
+       if (!sanction) return false;
+       p.solution = *sanction;
        return true;
      }},
     {"reentry", "reentry word", "WORD", "set the word that lets a player back in",

@@ -11,10 +11,13 @@ std::optional<std::string_view> field(const Form& form, std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<std::int32_t> code_field(const Form& form, std::string_view name) {
+std::optional<std::int32_t> int_field(const Form& form, std::string_view name) {
   const auto text = field(form, name);
-  if (!text) return std::nullopt;
-  const auto code = read_int_text(*text);
+  return text ? read_int_text(*text) : std::nullopt;
+}
+
+std::optional<std::int32_t> code_field(const Form& form, std::string_view name) {
+  const auto code = int_field(form, name);
   if (!code || *code <= 0) return std::nullopt;
   return code;
 }

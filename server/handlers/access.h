@@ -27,6 +27,9 @@ Access owner_read(const Form& form, const RequestContext& context, StorageTx& tx
 // For a read of public values (name, profit, computer, house, place): the player must exist.
 Access public_read(const Form& form, const RequestContext& context, StorageTx& tx);
 
+// The field as an integer in its wire form (read_int_text), or nullopt when missing or not one.
+std::optional<std::int32_t> int_field(const Form& form, std::string_view name);
+
 // The "code" field as a player code, or nullopt when missing or not a positive integer in its
 // wire form (read_int_text).
 std::optional<std::int32_t> code_field(const Form& form, std::string_view name = "code");

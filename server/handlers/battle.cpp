@@ -7,6 +7,7 @@
 
 #include "handlers/access.h"
 #include "handlers/handlers.h"
+#include "handlers/mirror.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
@@ -21,9 +22,7 @@ constexpr std::int32_t kTopLevel = 5;
 
 // A mirrored integer in [0, top]; 0 when never sent or not a number.
 std::int32_t mirrored_in(StorageTx& tx, std::int32_t code, std::string_view key, std::int32_t top) {
-  const auto text = tx.mirror(code, key);
-  const auto value = text ? read_int(*text) : std::nullopt;
-  return std::clamp(value.value_or(0), 0, top);
+  return std::clamp(mirrored_int(tx, code, key), 0, top);
 }
 
 // A uniform whole number from low to high, both ends possible. Each server thread draws from its

@@ -41,11 +41,6 @@ std::int32_t hired(const CompanyRead& read, const RequestContext& context) {
   return read.book ? company::workers(read.book->founded, context.now) : 0;
 }
 
-std::optional<std::int32_t> int_field(const Form& form, std::string_view name) {
-  const auto text = field(form, name);
-  return text ? read_int_text(*text) : std::nullopt;
-}
-
 // The four worker endpoints differ only in the fact they answer.
 template <std::int32_t company::Worker::*Fact>
 HandlerReply worker_fact(const Form& form, const RequestContext& context, StorageTx& tx) {

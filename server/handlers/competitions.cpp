@@ -3,6 +3,7 @@
 
 #include "handlers/access.h"
 #include "handlers/handlers.h"
+#include "handlers/mirror.h"
 #include "handlers/standings.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
@@ -17,10 +18,7 @@ constexpr const char* kParticipantFields[] = {"P_1", "P_2", "P_3", "P_4", "P_5"}
 // The value a member's score is measured from, taken at the start and again at each answer:
 // kind 0 the best tap-sequence score the device has uploaded, kind 1 the lifetime mined bitcoin.
 double measure(StorageTx& tx, std::int32_t kind, std::int32_t code) {
-  if (kind == 0) {
-    const auto best = tx.mirror(code, keys::kBestScore);
-    return best ? read_int(*best).value_or(0) : 0;
-  }
+  if (kind == 0) return mirrored_int(tx, code, keys::kBestScore);
   const auto player = tx.player(code);
   return player ? player->profit : 0.0;
 }
@@ -61,11 +59,9 @@ HandlerReply friends_check(const Form& form, const RequestContext& context, Stor
 
 // The game sends no acceptance, so the chosen friends are in from the start.
 HandlerReply friends_comp(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto kind_text = field(form, "Type");
-  const auto duration_text = field(form, "Text");
   // -1 stands for a missing or unreadable field; both are refused below.
-  const std::int32_t kind = kind_text ? read_int_text(*kind_text).value_or(-1) : -1;
-  const std::int32_t duration = duration_text ? read_int_text(*duration_text).value_or(-1) : -1;
+  const std::int32_t kind = int_field(form, "Type").value_or(-1);
+  const std::int32_t duration = int_field(form, "Text").value_or(-1);
   if (kind != 0 && kind != 1) return refuse(400, "Type must be 0 or 1");
   if (duration < 0 || duration > 2) return refuse(400, "Text must be 0, 1 or 2");
   const auto others = participants(form);

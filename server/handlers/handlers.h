@@ -3,8 +3,6 @@
 // function of the form, the request context and one transaction.
 
 #include "handlers/handler.h"
-#include "handlers/names.h"
-#include "wire/names.h"
 
 namespace homerig {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "handlers/access.h"
+#include "wire/value_text.h"
 
 namespace homerig {
 std::optional<HandlerReply> write_fields(std::span<const WireField> fields, const Form& form,
@@ -39,6 +40,11 @@ HandlerReply handle_upload(const Endpoint& endpoint, const Form& form,
 std::string mirrored(StorageTx& tx, const Player& player, std::string_view key, ValueKind kind) {
   const auto stored = tx.mirror(player.code, key);
   return stored ? reply_value(kind, *stored, player.decimal) : "0";
+}
+
+std::int32_t mirrored_int(StorageTx& tx, std::int32_t code, std::string_view key) {
+  const auto stored = tx.mirror(code, key);
+  return stored ? read_int(*stored).value_or(0) : 0;
 }
 
 HandlerReply handle_download(const Endpoint& endpoint, const Form& form,

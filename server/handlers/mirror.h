@@ -24,6 +24,10 @@ HandlerReply handle_download(const Endpoint& endpoint, const Form& form,
 // The mirrored value of a key in the reading the game expects; "0" when never sent.
 std::string mirrored(StorageTx& tx, const Player& player, std::string_view key, ValueKind kind);
 
+// The mirrored value of a key of the player with that code as an integer (read_int); 0 when never
+// sent or not one.
+std::int32_t mirrored_int(StorageTx& tx, std::int32_t code, std::string_view key);
+
 // Records the lifetime mined bitcoin: the mirror key and the leaderboard value together, and
 // `now` as the time the value was reached when it differs from the one held (a repeat of the
 // same value keeps the earlier time, which decides ties on the leaderboard).

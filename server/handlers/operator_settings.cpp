@@ -48,12 +48,16 @@ const OperatorSettingRow& operator_setting(OperatorSetting id) {
   return kRows[static_cast<std::size_t>(id)];
 }
 
+std::optional<std::int32_t> admin_int(std::string_view text) {
+  const auto number = read_int(text);
+  if (!number || text.front() == ' ') return std::nullopt;
+  return number;
+}
+
 bool accepts(const OperatorSettingRow& row, std::string_view value) {
   if (!row.whole) return true;
-  // read_int allows blanks around the number; a leading one is refused here, as the verbs always
-  // did.
-  const auto number = read_int(value);
-  return number && value.front() != ' ' && *number >= row.min && *number <= row.max;
+  const auto number = admin_int(value);
+  return number && *number >= row.min && *number <= row.max;
 }
 
 std::string setting_text(StorageTx& tx, OperatorSetting id) {

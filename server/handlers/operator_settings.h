@@ -4,6 +4,7 @@
 // read the values and their defaults through it; the admin verbs are made from it.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ struct OperatorSettingRow {
 
 std::span<const OperatorSettingRow> operator_settings();
 const OperatorSettingRow& operator_setting(OperatorSetting id);
+
+// An integer argument of an admin verb (a setting's value, a player code, a ban state): read_int's
+// reading, except that a leading blank is refused, as the verbs always did. nullopt when none.
+std::optional<std::int32_t> admin_int(std::string_view text);
 
 // Whether the operator may set the row to this text.
 bool accepts(const OperatorSettingRow& row, std::string_view value);

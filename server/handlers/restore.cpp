@@ -6,7 +6,6 @@
 #include "handlers/access.h"
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
-#include "handlers/names.h"
 #include "handlers/operator_settings.h"
 #include "wire/restore_codec.h"
 #include "wire/value_text.h"

@@ -2,6 +2,7 @@
 
 #include "handlers/access.h"
 #include "handlers/handlers.h"
+#include "handlers/mirror.h"
 #include "handlers/standings.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
@@ -52,8 +53,7 @@ namespace {
 // Dollars the receiver's game can still take in: the 32-bit top less its mirrored dollars and
 // every transfer still waiting for it.
 std::int64_t receiver_room(StorageTx& tx, std::int32_t receiver) {
-  const auto stored = tx.mirror(receiver, keys::kBalanceDollars);
-  std::int64_t held = stored ? read_int(*stored).value_or(0) : 0;
+  std::int64_t held = mirrored_int(tx, receiver, keys::kBalanceDollars);
   for (const Transfer& t : tx.waiting_transfers(receiver, std::numeric_limits<std::int32_t>::max()))
     held += t.amount;
   return std::int64_t{std::numeric_limits<std::int32_t>::max()} - held;
@@ -63,8 +63,7 @@ std::int64_t receiver_room(StorageTx& tx, std::int32_t receiver) {
 
 HandlerReply send_money(const Form& form, const RequestContext& context, StorageTx& tx) {
   const auto receiver = code_field(form);
-  // A missing field reads as the empty text, which is no integer.
-  const auto amount = read_int_text(field(form, "dollars").value_or(std::string_view{}));
+  const auto amount = int_field(form, "dollars");
   if (!receiver || !amount) return refuse(400, "code or dollars missing or malformed");
   if (*amount < 0) return refuse(400, "negative amount");
   if (context.install.empty()) return refuse(403, "install secret missing");
@@ -74,8 +73,7 @@ HandlerReply send_money(const Form& form, const RequestContext& context, Storage
   if (*sender == *receiver || !tx.are_friends(*sender, *receiver)) {
     return refuse(403, "not friends");
   }
-  const auto stored = tx.mirror(*sender, keys::kBalanceDollars);
-  const std::int32_t balance = stored ? read_int(*stored).value_or(0) : 0;
+  const std::int32_t balance = mirrored_int(tx, *sender, keys::kBalanceDollars);
   if (*amount > balance) return refuse(409, "amount over balance");
   // The receiver's game holds dollars in 32 bits: a transfer it could never take in is refused
   // now, in this transaction, rather than left waiting for good.

@@ -36,8 +36,7 @@ HandlerReply transfers_waiting(const Form& form, const RequestContext& context, 
 // "id": the highest transfer number the game has added; every transfer up to it is received.
 // The reply is how many were still waiting.
 HandlerReply transfers_received(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto id_text = field(form, "id");
-  const auto id = id_text ? read_int_text(*id_text) : std::nullopt;
+  const auto id = int_field(form, "id");
   if (!id || *id < 0) return refuse(400, "id missing or malformed");
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;

@@ -162,7 +162,7 @@ void Session::on_read(beast::error_code ec) {
   }
   if (ec == http::error::body_limit) return respond({413, "body too large"}, false);
   if (ec) return respond({400, "malformed request"}, false);
-  const auto& request = parser_->get();
+  auto& request = parser_->get();
   HttpIn in;
   in.method = std::string(request.method_string());
   in.target = std::string(request.target());
@@ -176,7 +176,7 @@ void Session::on_read(beast::error_code ec) {
     if (!in.forwarded_for.empty()) in.forwarded_for += ',';
     in.forwarded_for += std::string(header.value());
   }
-  in.body = request.body();
+  in.body = std::move(request.body());  // the parser is made anew for the next request
   in.peer = peer_;
   const bool keep_alive = request.keep_alive();
   respond(handler_(in), keep_alive);

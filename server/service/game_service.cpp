@@ -49,14 +49,15 @@ HttpOut GameService::handle(const HttpIn& request) {
   const auto start = std::chrono::steady_clock::now();
   metrics_.request_started();
   const std::string path = request.target.substr(0, request.target.find('?'));
+  const Route* route = nullptr;
   std::string code;
   std::error_code storage_error;
   const Settings now = settings();
   const std::string client = now.proxies->client_address(request.peer, request.forwarded_for);
-  HttpOut out = answer(request, now, client, path, code, storage_error);
+  HttpOut out = answer(request, now, client, path, route, code, storage_error);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const bool known = router_.find(path) != nullptr || path == kReadinessPath;
+  const bool known = route != nullptr || path == kReadinessPath;
   metrics_.request_finished(known ? path : "other", out.status, seconds);
   if (out.status == 500) metrics_.storage_error();
   if (out.status == 429) metrics_.rate_limited();
@@ -81,8 +82,9 @@ HttpOut GameService::handle(const HttpIn& request) {
 }
 
 HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
-                            const std::string& client, const std::string& path, std::string& code,
-                            std::error_code& storage_error) {
+                            const std::string& client, const std::string& path, const Route*& route,
+                            std::string& code, std::error_code& storage_error) {
+  route = router_.find(path);
   if (path == kReadinessPath) {
     if (request.method != "GET") return {405, "method not allowed"};
     if (const auto error = health_.status()) return {503, "storage: " + error.message() + "\n"};
@@ -92,7 +94,6 @@ HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
   const double now =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
   if (!per_address_.allow(client, now)) return {429, "too many requests"};
-  const Route* route = router_.find(path);
   if (route == nullptr) return {404, "no such endpoint"};
   const std::string_view wanted = route->method == HttpMethod::Get ? "GET" : "POST";
   if (request.method != wanted) return {405, "method not allowed"};
@@ -108,9 +109,9 @@ HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
     if (!per_code_.allow(code + ' ' + install, now)) return {429, "too many requests"};
   }
   RequestContext context{std::move(install), client, unix_now()};
-  const HandlerReply reply = dispatch(*route, *form, context, storage_);
+  HandlerReply reply = dispatch(*route, *form, context, storage_);
   storage_error = reply.storage_error;
-  return {reply.status, reply.body, "text/plain; charset=utf-8"};
+  return {reply.status, std::move(reply.body), "text/plain; charset=utf-8"};
 }
 
 }  // namespace homerig

@@ -48,8 +48,9 @@ class GameService {
     GameLimits limits;
     std::shared_ptr<const TrustedProxies> proxies;
   };
+  // route is set to the endpoint the path names (nullptr: none), whatever the answer.
   HttpOut answer(const HttpIn& request, const Settings& settings, const std::string& client,
-                 const std::string& path, std::string& code_for_log,
+                 const std::string& path, const Route*& route, std::string& code_for_log,
                  std::error_code& storage_error);
   Settings settings() const;
 

@@ -43,7 +43,7 @@ std::string printable(std::string_view text, std::size_t limit) {
 }
 
 std::shared_ptr<LogFile> LogFile::open(const std::string& path, std::string& error) {
-  std::shared_ptr<LogFile> log(new LogFile(stderr, ""));
+  std::shared_ptr<LogFile> log(new LogFile(stderr));
   if (auto e = log->reopen(path)) {
     error = *e;
     return nullptr;
@@ -64,7 +64,6 @@ std::optional<std::string> LogFile::reopen(const std::string& path) {
   std::lock_guard lock(mutex_);
   if (file_ != stderr) std::fclose(file_);
   file_ = file;
-  path_ = path;
   return std::nullopt;
 }
 

@@ -39,18 +39,16 @@ class LogFile : public std::enable_shared_from_this<LogFile> {
   // Opens `path` (empty: stderr) and writes there from now on; on failure the old destination
   // stays and the error text is returned.
   std::optional<std::string> reopen(const std::string& path);
-  const std::string& path() const { return path_; }
 
   void write(LogLevel level, std::string_view message);
   // A sink that writes here and keeps this alive.
   LogSink sink();
 
  private:
-  LogFile(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+  explicit LogFile(std::FILE* file) : file_(file) {}
 
   std::mutex mutex_;
   std::FILE* file_;  // stderr or a file of our own
-  std::string path_;
 };
 
 }  // namespace homerig

@@ -27,11 +27,6 @@ bool RateLimiter::allow(std::string_view key, double now) {
   return true;
 }
 
-std::size_t RateLimiter::tracked() const {
-  std::lock_guard lock(mutex_);
-  return buckets_.size();
-}
-
 void RateLimiter::prune(double now) {
   last_prune_ = now;
   std::erase_if(buckets_, [&](const auto& entry) {

@@ -20,8 +20,6 @@ class RateLimiter {
   // Takes one token for key at time now (seconds, any steady origin); false when none is left.
   bool allow(std::string_view key, double now);
 
-  std::size_t tracked() const;
-
  private:
   struct Bucket {
     double tokens;
@@ -31,7 +29,7 @@ class RateLimiter {
 
   double rate_;
   double burst_;
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::unordered_map<std::string, Bucket> buckets_;
   double last_prune_ = 0;
 };

@@ -28,21 +28,28 @@ ROUNDS = 6
 
 
 def post(address, path, fields, install, retries=3):
+    """The status and text of one POST. Only a connection that could not be made is tried again:
+    once the request is sent the server may have applied it, answer or not, and sending it again
+    would make a transfer twice."""
     host, port = address.rsplit(":", 1)
     body = urllib.parse.urlencode(fields)
     for attempt in range(retries):
+        conn = http.client.HTTPConnection(host, int(port), timeout=20)
         try:
-            conn = http.client.HTTPConnection(host, int(port), timeout=20)
-            conn.request("POST", path, body, {"Content-Type": "application/x-www-form-urlencoded",
-                                              "X-Homerig-Install": install, "Connection": "close"})
-            reply = conn.getresponse()
-            text = reply.read().decode()
+            conn.connect()
+            break
+        except OSError:
             conn.close()
-            return reply.status, text
-        except (OSError, http.client.HTTPException):
             if attempt == retries - 1:
                 raise
             time.sleep(0.1)
+    try:
+        conn.request("POST", path, body, {"Content-Type": "application/x-www-form-urlencoded",
+                                          "X-Homerig-Install": install, "Connection": "close"})
+        reply = conn.getresponse()
+        return reply.status, reply.read().decode()
+    finally:
+        conn.close()
 
 
 class Player:

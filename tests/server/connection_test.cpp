@@ -15,11 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string body_of(const std::string& reply) {
-  const auto cut = reply.find("\r\n\r\n");
-  return cut == std::string::npos ? "" : reply.substr(cut + 4);
-}
-
 // One whole answer read from a kept-alive connection (headers, then Content-Length bytes).
 std::string read_one_answer(int fd) {
   std::string data;
@@ -32,11 +27,6 @@ std::string read_one_answer(int fd) {
     --length;
   }
   return data;
-}
-
-std::string get(const std::string& path, const std::string& token) {
-  return "GET " + path + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
-         "\r\nConnection: close\r\n\r\n";
 }
 
 // The value of an unlabelled sample in a metrics text, or -1.
@@ -120,8 +110,8 @@ TEST(ConnectionTest, OutOfDescriptorsTheOldestIdleConnectionsMakeRoom) {
     const auto reply = ServerProcess::exchange_within(
         server.port(), ServerProcess::post("/CheckEm.php", "code=1234567"), 30s);
     EXPECT_EQ(body_of(reply), "1");
-    const auto metrics =
-        body_of(ServerProcess::exchange_within(admin_port, get("/metrics", "t"), 30s));
+    const auto metrics = body_of(
+        ServerProcess::exchange_within(admin_port, ServerProcess::get("/metrics", "t"), 30s));
     EXPECT_GT(sample(metrics, "homerig_connections_shed_total"), 0) << metrics;
     if (c.accept_errors) {
       EXPECT_GT(sample(metrics, "homerig_accept_errors_total"), 0) << metrics;

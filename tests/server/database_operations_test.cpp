@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -19,29 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::string status_line(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
-std::string body_of(const std::string& reply) {
-  const auto cut = reply.find("\r\n\r\n");
-  return cut == std::string::npos ? "" : reply.substr(cut + 4);
-}
-
-std::string get(const std::string& path, const std::string& token = "") {
-  return "GET " + path + " HTTP/1.1\r\nHost: x\r\n" +
-         (token.empty() ? "" : "Authorization: Bearer " + token + "\r\n") +
-         "Connection: close\r\n\r\n";
-}
-
-// The exit status and the output of a command line of the server.
-std::pair<int, std::string> run(const std::string& arguments) {
-  const std::string command = std::string(HOMERIG_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  char buffer[512];
-  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int status = pipe == nullptr ? -1 : ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 // An empty database made as `admin init` makes one.
 void make_database(const fs::path& path) {
@@ -62,11 +38,11 @@ TEST(DatabaseOperations, AMissingDatabaseIsMadeOnlyWhenAskedFor) {
     EXPECT_NE(server.log().find("--init"), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(typo));
-  const auto refused = run("admin --db sqlite:" + typo.string() + " player 1234567");
+  const auto refused = ServerProcess::run("admin --db sqlite:" + typo.string() + " player 1234567");
   EXPECT_EQ(refused.first, 1) << refused.second;
   EXPECT_FALSE(fs::exists(typo));
 
-  const auto made = run("admin --db sqlite:" + typo.string() + " init");
+  const auto made = ServerProcess::run("admin --db sqlite:" + typo.string() + " init");
   EXPECT_EQ(made.first, 0) << made.second;
   EXPECT_TRUE(fs::exists(typo));
   ServerProcess server({}, "sqlite:" + typo.string());
@@ -119,8 +95,8 @@ TEST(DatabaseOperations, AFullDiskShowsInTheLogAndTheProbesUntilThereIsRoomAgain
   const auto ask = [](int port, const std::string& raw) {
     return ServerProcess::exchange_within(port, raw, 20s);
   };
-  EXPECT_EQ(body_of(ask(server.port(), get("/readyz"))), "ready\n");
-  EXPECT_EQ(body_of(ask(admin_port, get("/healthz", "t"))), "ok\n");
+  EXPECT_EQ(body_of(ask(server.port(), ServerProcess::get("/readyz"))), "ready\n");
+  EXPECT_EQ(body_of(ask(admin_port, ServerProcess::get("/healthz", "t"))), "ok\n");
 
   const std::string email = "&email=" + std::string(900, 'e');
   int failed_at = 0;
@@ -134,10 +110,11 @@ TEST(DatabaseOperations, AFullDiskShowsInTheLogAndTheProbesUntilThereIsRoomAgain
   }
   ASSERT_GT(failed_at, 0) << "the database never filled up";
   std::this_thread::sleep_for(1100ms);  // past the probes' reuse of their last answer
-  const auto ready = ask(server.port(), get("/readyz"));
+  const auto ready = ask(server.port(), ServerProcess::get("/readyz"));
   EXPECT_EQ(status_line(ready), "HTTP/1.1 503 Service Unavailable");
   EXPECT_TRUE(body_of(ready).starts_with("storage: ")) << ready;
-  EXPECT_EQ(status_line(ask(admin_port, get("/healthz", "t"))), "HTTP/1.1 503 Service Unavailable");
+  EXPECT_EQ(status_line(ask(admin_port, ServerProcess::get("/healthz", "t"))),
+            "HTTP/1.1 503 Service Unavailable");
   const auto log = server.log();
   EXPECT_NE(log.find("level=error method=POST path=/Users/GetEmail.php status=500"),
             std::string::npos)
@@ -150,8 +127,8 @@ TEST(DatabaseOperations, AFullDiskShowsInTheLogAndTheProbesUntilThereIsRoomAgain
   const auto again = ask(server.port(), ServerProcess::post("/CheckEm.php", "code=3999999", "z"));
   EXPECT_EQ(body_of(again), "1");
   std::this_thread::sleep_for(1100ms);
-  EXPECT_EQ(body_of(ask(server.port(), get("/readyz"))), "ready\n");
-  EXPECT_EQ(body_of(ask(admin_port, get("/healthz", "t"))), "ok\n");
+  EXPECT_EQ(body_of(ask(server.port(), ServerProcess::get("/readyz"))), "ready\n");
+  EXPECT_EQ(body_of(ask(admin_port, ServerProcess::get("/healthz", "t"))), "ok\n");
 }
 
 // `admin backup` copies the database a server is writing at that moment; the copy is a database
@@ -169,12 +146,14 @@ TEST(DatabaseOperations, BackupOfALiveDatabase) {
     }
   });
   const fs::path copy = dir.path() / "backup.db";
-  const auto made = run("admin --db sqlite:" + server.db_path() + " backup " + copy.string());
+  const auto made =
+      ServerProcess::run("admin --db sqlite:" + server.db_path() + " backup " + copy.string());
   done = true;
   writer.join();
   EXPECT_EQ(made.first, 0) << made.second;
   EXPECT_EQ(made.second, "backup written to " + copy.string() + "\n");
-  const auto again = run("admin --db sqlite:" + server.db_path() + " backup " + copy.string());
+  const auto again =
+      ServerProcess::run("admin --db sqlite:" + server.db_path() + " backup " + copy.string());
   EXPECT_EQ(again.first, 2) << again.second;
   EXPECT_NE(again.second.find("File exists"), std::string::npos) << again.second;
 

@@ -1,13 +1,12 @@
 // The real executable as an operator runs it: its log, SIGHUP, its version and its usage errors.
 #include <gtest/gtest.h>
-#include <sys/un.h>
 
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "notify_socket.h"
 #include "server_process.h"
 #include "storage_backends.h"
 
@@ -131,48 +130,27 @@ TEST(OperationsTest, BehindATrustedBalancerTheLogNamesTheClient) {
 TEST(OperationsTest, TellsTheServiceManagerReadyReloadingAndStopping) {
   TempDir dir;
   const auto path = (dir.path() / "notify").string();
-  const int manager = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-  ASSERT_EQ(::bind(manager, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ServerProcess::set_receive_timeout(manager, 20s);
-  const auto next = [&] {
-    char buffer[512];
-    const auto n = ::recv(manager, buffer, sizeof buffer, 0);
-    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string("(nothing)");
-  };
-  ServerProcess server({}, "", [&path] { ::setenv("NOTIFY_SOCKET", path.c_str(), 1); });
+  NotifySocket manager(path, std::chrono::milliseconds(20s));
+  ASSERT_TRUE(manager.bound()) << path;
+  ServerProcess server({}, "", [&manager] { manager.announce(); });
   ASSERT_GT(server.port(), 0);
-  const std::string ready = next();
+  const std::string ready = manager.next();
   EXPECT_TRUE(
       ready.starts_with("READY=1\nSTATUS=listening on 127.0.0.1:" + std::to_string(server.port()) +
                         "\nMAINPID=" + std::to_string(server.pid())))
       << ready;
   ::kill(server.pid(), SIGHUP);
-  EXPECT_TRUE(next().starts_with("RELOADING=1\nMONOTONIC_USEC="));
-  EXPECT_TRUE(next().starts_with("READY=1\n"));
+  EXPECT_TRUE(manager.next().starts_with("RELOADING=1\nMONOTONIC_USEC="));
+  EXPECT_TRUE(manager.next().starts_with("READY=1\n"));
   server.terminate();
-  EXPECT_EQ(next(), "STOPPING=1");
+  EXPECT_EQ(manager.next(), "STOPPING=1");
   EXPECT_EQ(server.wait_exit(10s), 0);
-  ::close(manager);
-}
-
-// The exit status and the output of a command line of the server.
-std::pair<int, std::string> run(const std::string& arguments) {
-  const std::string command = std::string(HOMERIG_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  char buffer[512];
-  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int status = pipe == nullptr ? -1 : ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 TEST(OperationsTest, VersionAndUsageErrors) {
-  EXPECT_EQ(run("--version"),
+  EXPECT_EQ(ServerProcess::run("--version"),
             std::make_pair(0, std::string("homerig-server " HOMERIG_VERSION "\n")));
-  EXPECT_EQ(run("--help").first, 0);
+  EXPECT_EQ(ServerProcess::run("--help").first, 0);
   struct Case {
     const char* arguments;
     const char* why;
@@ -182,7 +160,7 @@ TEST(OperationsTest, VersionAndUsageErrors) {
                         Case{"serve extra", "a word serve does not take"},
                         Case{"admin --db sqlite::memory:", "admin without a verb"},
                         Case{"nonsense", "an unknown subcommand"}}) {
-    EXPECT_EQ(run(c.arguments).first, 2) << c.why << ": " << c.arguments;
+    EXPECT_EQ(ServerProcess::run(c.arguments).first, 2) << c.why << ": " << c.arguments;
   }
 }
 

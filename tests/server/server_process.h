@@ -19,12 +19,25 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace homerig {
 
 class ServerProcess {
  public:
+  // The exit status and the output (stdout and stderr) of one command line of the executable,
+  // run to its end: `arguments` go to the shell after the executable's path.
+  static std::pair<int, std::string> run(const std::string& arguments) {
+    const std::string command = std::string(HOMERIG_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[512];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int status = pipe == nullptr ? -1 : ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  }
+
   // db replaces the temporary SQLite file when given (the temporary one is made with --init);
   // extra arguments go after the standard ones (a --listen of theirs replaces 127.0.0.1:0);
   // in_child runs in the child just before it becomes the server (limits, environment, user).
@@ -195,6 +208,14 @@ class ServerProcess {
     return reply;
   }
 
+  // A GET that the server is asked to close after answering; with a token, the admin listener's
+  // Authorization header.
+  static std::string get(const std::string& path, const std::string& token = "") {
+    return "GET " + path + " HTTP/1.1\r\nHost: x\r\n" +
+           (token.empty() ? "" : "Authorization: Bearer " + token + "\r\n") +
+           "Connection: close\r\n\r\n";
+  }
+
   static std::string post(const std::string& path, const std::string& body,
                           const std::string& install = "socket-test") {
     return "POST " + path +
@@ -216,5 +237,15 @@ class ServerProcess {
   int port_ = 0;
   bool waited_ = false;
 };
+
+// The status line of a raw HTTP reply ("HTTP/1.1 200 OK").
+inline std::string status_line(const std::string& reply) {
+  return reply.substr(0, reply.find("\r\n"));
+}
+// The body of a raw HTTP reply; empty when the headers never ended.
+inline std::string body_of(const std::string& reply) {
+  const auto cut = reply.find("\r\n\r\n");
+  return cut == std::string::npos ? "" : reply.substr(cut + 4);
+}
 
 }  // namespace homerig

@@ -7,12 +7,6 @@
 namespace homerig {
 namespace {
 
-std::string status_line(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
-std::string body_of(const std::string& reply) {
-  const auto cut = reply.find("\r\n\r\n");
-  return cut == std::string::npos ? "" : reply.substr(cut + 4);
-}
-
 TEST(SocketTest, AnswersRawRequestsAndRefusesBadOnes) {
   ServerProcess server;
   ASSERT_GT(server.port(), 0);
