@@ -64,9 +64,8 @@ void BM_FlyingFrame(benchmark::State& state) {
       frame = 1;
       state.ResumeTiming();
     }
-    if (frame % 20 == 0) game.runtime().tap("flap");
-    game.clock.advance(kFrame);
-    game.runtime().frame(kFrame);
+    if (frame % 20 == 0) game.tap("flap");
+    game.frames(1, kFrame);
     server.answer(game);
     copies += game.runtime().screen()->bodies().live_copies();
   }
@@ -82,8 +81,7 @@ void BM_TapSequenceFrame(benchmark::State& state) {
   game.tap("play");
   Server server;
   for (auto _ : state) {
-    game.clock.advance(kFrame);
-    game.runtime().frame(kFrame);
+    game.frames(1, kFrame);
     server.answer(game);
   }
 }

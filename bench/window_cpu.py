@@ -70,7 +70,7 @@ def start_server(build, work):
         sys.exit("window_cpu: no server at %s (build it first)" % server)
     log = open(os.path.join(work, "server.log"), "w+")
     proc = subprocess.Popen([server, "serve", "--listen", "127.0.0.1:0", "--db",
-                             "sqlite:" + os.path.join(work, "server.sqlite")],
+                             "sqlite:" + os.path.join(work, "server.sqlite"), "--init"],
                             stdout=log, stderr=subprocess.STDOUT)
     for _ in range(100):
         log.seek(0)

@@ -15,10 +15,6 @@ namespace {
 
 using homerig::ServerConfig;
 
-#ifndef HOMERIG_VERSION
-#define HOMERIG_VERSION "unknown"
-#endif
-
 std::string settings_footer() {
   std::string text =
       "\nSettings (config file keys; environment HOMERIG_SERVER_<KEY>; [SIGHUP]: a running "

@@ -28,10 +28,6 @@ namespace homerig {
 
 namespace net = boost::asio;
 
-#ifndef HOMERIG_VERSION
-#define HOMERIG_VERSION "unknown"
-#endif
-
 namespace {
 
 // Two I/O threads per processor this process may run on (taskset, cgroups' cpusets): a thread

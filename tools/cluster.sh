@@ -6,8 +6,9 @@
 # and the admin token, writes them to CLUSTER_DIR/ports and stops everything on Ctrl-C or SIGTERM.
 #
 # Environment: CLUSTER_DIR (default: a new temporary folder, removed at the end), CLUSTER_LISTEN,
-# CLUSTER_CPUS (taskset the servers to these cores, e.g. 0,1), CLUSTER_NGINX_CPUS, and any
-# HOMERIG_SERVER_* setting, passed to every instance.
+# CLUSTER_CPUS (taskset the servers to these cores, e.g. 0,1), CLUSTER_NGINX_CPUS,
+# CLUSTER_NGINX_WORKERS (nginx's worker processes, default 2), and any HOMERIG_SERVER_* setting,
+# passed to every instance.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: cluster.sh BUILD [INSTANCES]}" && pwd)

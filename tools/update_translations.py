@@ -35,11 +35,16 @@ def screen_texts():
     return texts
 
 
+PO_STRING = re.compile(r'"(?:[^"\\]|\\[nt"\\])*"')
+PO_ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\"}
+
+
 def unquote(s):
+    """The text of a quoted PO string, read as the game reads it (unquote_po in
+    src/platform/translation.cpp): one pass from the left, so \\\\n is a backslash and an n."""
     s = s.strip()
-    assert s.startswith('"') and s.endswith('"'), s
-    return (s[1:-1].replace('\\n', '\n').replace('\\t', '\t').replace('\\"', '"')
-            .replace('\\\\', '\\'))
+    assert PO_STRING.fullmatch(s), s
+    return re.sub(r"\\(.)", lambda m: PO_ESCAPES[m.group(1)], s[1:-1])
 
 
 def quote(s):

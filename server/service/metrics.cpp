@@ -3,10 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-#ifndef HOMERIG_VERSION
-#define HOMERIG_VERSION "unknown"
-#endif
-
 namespace homerig {
 namespace {
 
