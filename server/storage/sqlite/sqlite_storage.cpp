@@ -77,7 +77,14 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
   // of the machine can take the last ones back.
   for (const char* pragma :
        {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON"}) {
-    if (connection->exec(pragma) != SQLITE_OK) {
+    // Two servers opening a new file at once both turn it to WAL; SQLite answers the one whose
+    // wait could deadlock "locked" at once, without its busy handler: that one tries again.
+    int rc = connection->exec(pragma);
+    for (int tries = 0; (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && tries < 500; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      rc = connection->exec(pragma);
+    }
+    if (rc != SQLITE_OK) {
       error = path + ": " + connection_error(db, pragma);
       return nullptr;
     }
