@@ -4,6 +4,7 @@
 
 #include "economy/amounts.h"
 #include "platform/pref_store.h"
+#include "social/social_messages.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
@@ -26,10 +27,7 @@ void Friends_Send_Money::on_open() {
 }
 
 Flow Friends_Send_Money::look_up_slot() {
-  ServerRequest request{std::string(paths::kFriendsList),
-                        HttpMethod::Post,
-                        {{"code", int_text(code)}, {"num", int_text(button)}}};
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(slot_lookup(code, button));
   if (!reply.ok()) {
     log(std::string(kRussianErrorPrefix) + reply.error);
     co_return;
