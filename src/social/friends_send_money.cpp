@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "economy/amounts.h"
+#include "economy/dollar_delta.h"
 #include "platform/pref_store.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
@@ -63,7 +64,7 @@ void Friends_Send_Money::Change() {
     return;
   }
   st.WriteInt(keys::kBalanceDollars, balance - money_dollars);
-  if (money_dollars != 0) delta_.show(Delta, dollar_change_text(-money_dollars), *ctx().timers);
+  show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(money_dollars), *ctx().timers);
   start(send(money_dollars));
 }
 
@@ -82,7 +83,7 @@ Flow Friends_Send_Money::send(std::int32_t amount) {
   // server, so its dollars stay taken rather than risk paying twice.
   if (reply.status >= 400) {
     store().WriteInt(keys::kBalanceDollars, store().ReadInt(keys::kBalanceDollars) + amount);
-    if (amount != 0) delta_.show(Delta, dollar_change_text(amount), *ctx().timers);
+    show_dollar_change(delta_, Delta, amount, *ctx().timers);
   }
 }
 
