@@ -34,10 +34,6 @@ std::optional<std::string> request_outcome(std::string_view word, const std::str
   return std::nullopt;
 }
 
-std::string shown_name(const std::string& name, std::int32_t code) {
-  return name.empty() ? "Player " + int_text(code) : name;
-}
-
 }  // namespace
 
 void Friends_Add::describe(Schema<Friends_Add>& s) {

@@ -21,8 +21,8 @@ namespace {
 constexpr double kAcknowledgeAfter = 1.0;
 
 std::string arrival_line(const TransferNote& note) {
-  const std::string who = note.name.empty() ? "Player " + int_text(note.from) : note.name;
-  return who + " sent you " + int_text(note.dollars) + std::string(kDollarUnit);
+  return shown_name(note.name, note.from) + " sent you " + int_text(note.dollars) +
+         std::string(kDollarUnit);
 }
 
 }  // namespace
