@@ -86,9 +86,7 @@ void Friends_Incoming::Decline2() { answer_row(1, false); }
 void Friends_Incoming::Decline3() { answer_row(2, false); }
 
 Flow Friends_Incoming::load() {
-  ServerRequest request =
-      social_request(paths::kFriendRequests, {{"code", int_text(store().ReadInt(keys::kCode))}});
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kFriendRequests, store().ReadInt(keys::kCode)));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;

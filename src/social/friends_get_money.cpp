@@ -51,8 +51,7 @@ void Friends_Get_Money::Close() { Panel.hide(); }
 
 Flow Friends_Get_Money::collect() {
   const std::int32_t code = store().ReadInt(keys::kCode);
-  ServerRequest request = social_request(paths::kTransfersWaiting, {{"code", int_text(code)}});
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kTransfersWaiting, code));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;

@@ -111,8 +111,7 @@ void Friends_Show_Competion::Stop() {
 }
 
 Flow Friends_Show_Competion::stop() {
-  ServerRequest request = social_request(paths::kStopComp, {{"code", int_text(code)}});
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kStopComp, code));
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }
 
