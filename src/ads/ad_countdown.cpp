@@ -27,9 +27,7 @@ std::string ad_notice_text(float countdown) {
 
 Flow AdComponent::ask_ads_off(bool log_stored) {
   PrefStore& st = store();
-  ServerRequest request{
-      std::string(paths::kGetAds), HttpMethod::Post, {{"code", int_text(st.ReadInt(keys::kCode))}}};
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kGetAds, st.ReadInt(keys::kCode)));
   if (!reply.ok()) {
     log(error_line(kFixedErrorPrefix, reply.error));
     co_return;

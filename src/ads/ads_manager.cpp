@@ -98,7 +98,6 @@ void AdsManager::ShowVideoReward() {
     if (rewarded_loads_waiting_ == 0) load_rewarded();
     return;
   }
-  AttentionText.set_text("loaded");
   AttentionText.set_text("loaded_2");
   network().show_rewarded();
   request_rewarded();

@@ -1,5 +1,7 @@
 #include "company/business.h"
 
+#include <algorithm>
+
 #include "economy/dollar_math.h"
 #include "platform/pref_store.h"
 #include "state/game_seconds.h"
@@ -16,8 +18,6 @@ constexpr std::string_view kPlaceWords[kPlaces] = {"One", "Two",   "Three", "Fou
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kMaxDaysCredited = 3;
-// From this many seconds away the accrual credits the three days at most.
-constexpr std::int64_t kThreeDaysAndASecond = 3 * kDay + 1;
 
 }  // namespace
 
@@ -144,8 +144,7 @@ void Business::accrue() {
   const std::int64_t profit = st.ReadInt(keys::kProfitBusiness);
   std::int64_t increase = 0;
   if (elapsed > kDay) {
-    const std::int64_t days = elapsed >= kThreeDaysAndASecond ? kMaxDaysCredited : elapsed / kDay;
-    increase = days * profit;
+    increase = std::min(elapsed / kDay, kMaxDaysCredited) * profit;
   } else if (elapsed >= kHour) {
     // The daily profit is cut into hours on integers: 23 a day credits nothing an hour.
     increase = (elapsed / kHour) * (profit / 24);

@@ -17,13 +17,9 @@ constexpr std::string_view kNameTaken = "True";
 
 // Requests are made outside the coroutines: GCC 12 cannot keep a braced list of literal field
 // names in a coroutine frame.
-ServerRequest company_request(std::string_view path, std::int32_t code) {
-  return {std::string(path), HttpMethod::Post, {{"code", int_text(code)}}};
-}
-
 ServerRequest company_request(std::string_view path, std::int32_t code, std::string_view name,
                               std::int32_t value) {
-  ServerRequest request = company_request(path, code);
+  ServerRequest request = code_request(path, code);
   request.fields.push_back({std::string(name), int_text(value)});
   return request;
 }
@@ -46,7 +42,7 @@ std::int32_t Business::read_code() {
 }
 
 Flow Business::Status_get() {
-  Reply reply = co_await post(company_request(paths::kCompanyStatus, read_code()));
+  Reply reply = co_await post(code_request(paths::kCompanyStatus, read_code()));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;
@@ -106,7 +102,7 @@ Flow Business::Place_get(int place) {
 // Not inside the coroutine: GCC 12 destroys a temporary of a ?: operand in a co_await twice.
 ServerRequest Business::int_request(std::string_view path, bool with_worker) {
   if (with_worker) return company_request(path, read_code(), "worker", worker);
-  return company_request(path, read_code());
+  return code_request(path, read_code());
 }
 
 Flow Business::Int_get(std::string_view path, std::string_view key, const TextRef* label,

@@ -1,6 +1,7 @@
 #include "economy/buy_upgrade.h"
 
 #include "economy/amounts.h"
+#include "economy/dollar_delta.h"
 #include "economy/dollar_math.h"
 #include "economy/pc_catalog.h"
 #include "platform/pref_store.h"
@@ -90,8 +91,7 @@ void BuyUpgrade::Buy() {
   st.WriteInt(level_key, st.ReadInt(level_key) + 1);
   st.WriteFloat(keys::kProfitSec,
                 st.ReadFloat(keys::kProfitSec) + part_increment(PC, order_->part));
-  if (cost != 0)
-    delta_.show(Delta, dollar_change_text(-static_cast<std::int64_t>(cost)), *ctx().timers);
+  show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(cost), *ctx().timers);
 }
 
 }  // namespace homerig

@@ -1,6 +1,7 @@
 #include "economy/cooler.h"
 
 #include "economy/amounts.h"
+#include "economy/dollar_delta.h"
 #include "economy/dollar_math.h"
 #include "economy/pc_catalog.h"
 #include "platform/pref_store.h"
@@ -141,8 +142,7 @@ void Cooler::Buy() {
   // Doubling wraps to a negative price (an upgrade that pays the player) past 2^31; it stops at
   // the largest price instead.
   st.WriteInt(keys::kCostFanUpgrade, add_dollars(cost, cost));
-  if (cost != 0)
-    delta_.show(Delta, dollar_change_text(-static_cast<std::int64_t>(cost)), *ctx().timers);
+  show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(cost), *ctx().timers);
 }
 
 }  // namespace homerig

@@ -1,6 +1,6 @@
 #include "economy/property_offers.h"
 
-#include "economy/amounts.h"
+#include "economy/dollar_delta.h"
 #include "economy/dollar_math.h"
 #include "platform/pref_store.h"
 #include "state/game_seconds.h"
@@ -17,10 +17,6 @@ bool pay(PrefStore& st, std::int32_t cost, std::int32_t& balance_after) {
   if (money < cost) return false;
   balance_after = add_dollars(money, -static_cast<std::int64_t>(cost));
   return true;
-}
-
-void show_spent(MoneyDelta& delta, const TextRef& target, std::int32_t cost, Timers& timers) {
-  if (cost != 0) delta.show(target, dollar_change_text(-static_cast<std::int64_t>(cost)), timers);
 }
 
 }  // namespace
@@ -57,7 +53,7 @@ void Buy::BuyComputer() {
   st.WriteInt(keys::kFanTimer, kFreshRun);
   st.WriteInt(keys::kFanUpgrade, 0);
   st.WriteInt(keys::kPcTime, GameSeconds(*ctx().clock));
-  show_spent(delta_, Delta, Cost, *ctx().timers);
+  show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(Cost), *ctx().timers);
 }
 
 void BuyHouse::describe(Schema<BuyHouse>& s) {
@@ -97,7 +93,7 @@ void BuyHouse::BuySth() {
   // The PCs of the old home stay owned, but none is installed in the new one.
   st.WriteInt(keys::pc(1), 0);
   st.WriteInt(keys::kHouseTime, GameSeconds(*ctx().clock));
-  show_spent(delta_, Delta, Cost, *ctx().timers);
+  show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(Cost), *ctx().timers);
 }
 
 void BuyCar::describe(Schema<BuyCar>& s) {
@@ -117,7 +113,7 @@ void BuyCar::BuySth() {
   }
   st.WriteInt(Car, 1);
   st.WriteInt(keys::kBalanceDollars, balance);
-  show_spent(delta_, Delta, Cost, *ctx().timers);
+  show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(Cost), *ctx().timers);
 }
 
 }  // namespace homerig

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "economy/amounts.h"
+#include "economy/dollar_delta.h"
 #include "economy/dollar_math.h"
 #include "economy/owned_range.h"
 #include "economy/pc_catalog.h"
@@ -205,8 +206,7 @@ void Bank::PayForHouse() {
   st.WriteInt(keys::kDebitHouse, 0);
   st.WriteInt(keys::kHouseTime, time_new);
   st.WriteInt(keys::kCheckHouse, 0);
-  if (debt != 0)
-    delta_.show(Delta, dollar_change_text(-static_cast<std::int64_t>(debt)), *ctx().timers);
+  show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(debt), *ctx().timers);
 }
 
 void Bank::PayForPC() {
@@ -224,7 +224,7 @@ void Bank::PayForPC() {
   st.WriteInt(keys::kCheckPc, 0);
   profitold = recompute_rate(PC, read_levels(st, PC), 0.0f, TermRule::kFloatProduct);
   st.WriteFloat(keys::kProfitSec, profitold);
-  delta_.show(Delta, dollar_change_text(-static_cast<std::int64_t>(debt)), *ctx().timers);
+  show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(debt), *ctx().timers);
 }
 
 }  // namespace homerig

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "economy/amounts.h"
+#include "economy/dollar_delta.h"
 #include "platform/pref_store.h"
 #include "state/game_seconds.h"
 #include "wire/keys.h"
@@ -129,8 +130,7 @@ void Work::Buy() {
   const std::int32_t paid = cost;
   cost = round_to_int32(static_cast<double>(price));
   st.WriteInt(keys::kCostSalary, cost);
-  if (paid != 0)
-    delta_.show(Delta, dollar_change_text(-static_cast<std::int64_t>(paid)), *ctx().timers);
+  show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(paid), *ctx().timers);
 }
 
 }  // namespace homerig

@@ -32,10 +32,6 @@ std::string roster_name(std::string_view stem, int part) {
 
 // Made outside the coroutines: GCC 12 cannot keep a braced list of literal field names in a
 // coroutine frame.
-ServerRequest battle_request(std::int32_t code) {
-  return {std::string(paths::kBattle), HttpMethod::Post, {{"code", int_text(code)}}};
-}
-
 ServerRequest loss_request(std::int32_t code) {
   return {std::string(paths::kHealthPlayer),
           HttpMethod::Post,
@@ -83,7 +79,7 @@ void Attack::on_open() {
 
 Flow Attack::battle_get() {
   code = store().ReadInt(keys::kCode);
-  Reply reply = co_await post(battle_request(code));
+  Reply reply = co_await post(code_request(paths::kBattle, code));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;

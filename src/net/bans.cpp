@@ -14,10 +14,6 @@ constexpr std::string_view kBanPath = paths::kBan;
 // The full sanction takes the first five tiers only; tiers 6 to 20 keep their flags and levels.
 constexpr int kSanctionedTiers = 5;
 
-ServerRequest code_request(std::string_view path, std::int32_t code) {
-  return ServerRequest{std::string(path), HttpMethod::Post, {{"code", int_text(code)}}};
-}
-
 }  // namespace
 
 void apply_sanction(PrefStore& store, std::int32_t solution) {

@@ -19,7 +19,7 @@ void register_rows(Registry& registry, std::index_sequence<Rows...>) {
 }  // namespace
 
 ServerRequest download_request(std::string_view path, std::string_view check, std::int32_t code) {
-  ServerRequest request{std::string(path), HttpMethod::Post, {{"code", int_text(code)}}};
+  ServerRequest request = code_request(path, code);
   if (!check.empty()) request.fields.push_back({"check", std::string(check)});
   return request;
 }

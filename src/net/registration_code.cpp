@@ -28,10 +28,7 @@ void SendEmail::on_open() {
 }
 
 Flow SendEmail::acknowledge() {
-  ServerRequest request{std::string(paths::kCheckEm),
-                        HttpMethod::Post,
-                        {{"code", int_text(store().ReadInt(keys::kCode))}}};
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kCheckEm, store().ReadInt(keys::kCode)));
   if (!reply.ok()) {
     log(error_line(kFixedErrorPrefix, reply.error));
     // The server binds a code to the install that first named it and refuses it to any other:

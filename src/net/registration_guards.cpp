@@ -24,10 +24,7 @@ void Check_Internet::frame(float dt) {
 }
 
 Flow Check_Internet::check() {
-  ServerRequest request{std::string(paths::kCheckConnection),
-                        HttpMethod::Post,
-                        {{"code", int_text(store().ReadInt(keys::kCode))}}};
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kCheckConnection, store().ReadInt(keys::kCode)));
   if (reply.ok()) co_return;
   log(error_line(kErrorPrefix, reply.error));
   open_screen(Level);

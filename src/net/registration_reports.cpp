@@ -94,10 +94,7 @@ void GetInformationOnce::on_open() { start(check_then_report()); }
 
 Flow GetInformationOnce::check_then_report() {
   PrefStore& st = store();
-  ServerRequest check{std::string(paths::kCheckInf),
-                      HttpMethod::Post,
-                      {{"code", int_text(st.ReadInt(keys::kCode))}}};
-  Reply checked = co_await post(std::move(check));
+  Reply checked = co_await post(code_request(paths::kCheckInf, st.ReadInt(keys::kCode)));
   if (!checked.ok()) {
     log(error_line(kErrorPrefix, checked.error));
     co_return;

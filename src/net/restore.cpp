@@ -123,10 +123,7 @@ void Get_All::report_restored() {
 }
 
 Flow Get_All::restore() {
-  ServerRequest request{std::string(paths::kGetAll),
-                        HttpMethod::Post,
-                        {{"code", int_text(store().ReadInt(keys::kCode))}}};
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kGetAll, store().ReadInt(keys::kCode)));
   if (!reply.ok()) {
     log(error_line(kErrorPrefix, reply.error));
     Status.set_text(reply.status == 0 ? "The server could not be reached: nothing was changed."

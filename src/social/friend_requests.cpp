@@ -34,10 +34,6 @@ std::optional<std::string> request_outcome(std::string_view word, const std::str
   return std::nullopt;
 }
 
-std::string shown_name(const std::string& name, std::int32_t code) {
-  return name.empty() ? "Player " + int_text(code) : name;
-}
-
 }  // namespace
 
 void Friends_Add::describe(Schema<Friends_Add>& s) {
@@ -90,9 +86,7 @@ void Friends_Incoming::Decline2() { answer_row(1, false); }
 void Friends_Incoming::Decline3() { answer_row(2, false); }
 
 Flow Friends_Incoming::load() {
-  ServerRequest request =
-      social_request(paths::kFriendRequests, {{"code", int_text(store().ReadInt(keys::kCode))}});
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kFriendRequests, store().ReadInt(keys::kCode)));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;

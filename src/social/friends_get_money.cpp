@@ -21,8 +21,8 @@ namespace {
 constexpr double kAcknowledgeAfter = 1.0;
 
 std::string arrival_line(const TransferNote& note) {
-  const std::string who = note.name.empty() ? "Player " + int_text(note.from) : note.name;
-  return who + " sent you " + int_text(note.dollars) + std::string(kDollarUnit);
+  return shown_name(note.name, note.from) + " sent you " + int_text(note.dollars) +
+         std::string(kDollarUnit);
 }
 
 }  // namespace
@@ -51,8 +51,7 @@ void Friends_Get_Money::Close() { Panel.hide(); }
 
 Flow Friends_Get_Money::collect() {
   const std::int32_t code = store().ReadInt(keys::kCode);
-  ServerRequest request = social_request(paths::kTransfersWaiting, {{"code", int_text(code)}});
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kTransfersWaiting, code));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;

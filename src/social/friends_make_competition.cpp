@@ -4,6 +4,7 @@
 
 #include "platform/pref_store.h"
 #include "platform/request_lines.h"
+#include "social/friends_system.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
@@ -73,15 +74,15 @@ void Friends_Make_Competition::Create_Competion() {
   // Every stored friend code goes into the check; only the chosen ones with a code take part,
   // in slot order from P_1, the rest of the fields empty.
   std::size_t taking_part = 0;
-  std::array<std::string, kSlots> participants;
-  for (int slot = 0; slot < kSlots; ++slot) {
+  std::array<std::string, kShownFriends> participants;
+  for (int slot = 0; slot < kShownFriends; ++slot) {
     const std::string& friend_code = st.ReadString(keys::friend_code(slot));
     invitation.check.push_back({std::string(kParticipantFields[slot]), friend_code});
     if (!friend_code.empty() && !st.ReadString(keys::competition_code(slot)).empty()) {
       participants[taking_part++] = friend_code;
     }
   }
-  for (int slot = 0; slot < kSlots; ++slot) {
+  for (int slot = 0; slot < kShownFriends; ++slot) {
     invitation.invite.push_back({std::string(kParticipantFields[slot]), participants[slot]});
   }
   start(create(std::move(invitation)));

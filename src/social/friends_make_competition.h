@@ -39,7 +39,6 @@ class Friends_Make_Competition : public Component {
   std::int32_t code = 0;
 
  private:
-  static constexpr int kSlots = 5;
   struct Invitation {
     Form check;   // the availability check
     Form invite;  // the invitation

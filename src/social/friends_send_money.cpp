@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "economy/amounts.h"
+#include "economy/dollar_delta.h"
 #include "platform/pref_store.h"
+#include "social/social_messages.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
@@ -26,10 +28,7 @@ void Friends_Send_Money::on_open() {
 }
 
 Flow Friends_Send_Money::look_up_slot() {
-  ServerRequest request{std::string(paths::kFriendsList),
-                        HttpMethod::Post,
-                        {{"code", int_text(code)}, {"num", int_text(button)}}};
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(slot_lookup(code, button));
   if (!reply.ok()) {
     log(std::string(kRussianErrorPrefix) + reply.error);
     co_return;
@@ -65,7 +64,7 @@ void Friends_Send_Money::Change() {
     return;
   }
   st.WriteInt(keys::kBalanceDollars, balance - money_dollars);
-  if (money_dollars != 0) delta_.show(Delta, dollar_change_text(-money_dollars), *ctx().timers);
+  show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(money_dollars), *ctx().timers);
   start(send(money_dollars));
 }
 
@@ -84,7 +83,7 @@ Flow Friends_Send_Money::send(std::int32_t amount) {
   // server, so its dollars stay taken rather than risk paying twice.
   if (reply.status >= 400) {
     store().WriteInt(keys::kBalanceDollars, store().ReadInt(keys::kBalanceDollars) + amount);
-    if (amount != 0) delta_.show(Delta, dollar_change_text(amount), *ctx().timers);
+    show_dollar_change(delta_, Delta, amount, *ctx().timers);
   }
 }
 

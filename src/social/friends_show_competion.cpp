@@ -11,54 +11,23 @@ namespace homerig {
 
 void Friends_Show_Competion::describe(Schema<Friends_Show_Competion>& s) {
   using F = Friends_Show_Competion;
-  s.field("Text1", &F::Text1)
-      .field("Text2", &F::Text2)
-      .field("Text3", &F::Text3)
-      .field("Text4", &F::Text4)
-      .field("Text5", &F::Text5)
-      .field("Text6", &F::Text6);
-  s.field("Friend_Place1", &F::Friend_Place1)
-      .field("Friend_Place2", &F::Friend_Place2)
-      .field("Friend_Place3", &F::Friend_Place3)
-      .field("Friend_Place4", &F::Friend_Place4)
-      .field("Friend_Place5", &F::Friend_Place5)
-      .field("Friend_Place6", &F::Friend_Place6);
-  s.field("Friend_Score1", &F::Friend_Score1)
-      .field("Friend_Score2", &F::Friend_Score2)
-      .field("Friend_Score3", &F::Friend_Score3)
-      .field("Friend_Score4", &F::Friend_Score4)
-      .field("Friend_Score5", &F::Friend_Score5)
-      .field("Friend_Score6", &F::Friend_Score6);
-  s.field("BackGround1", &F::BackGround1)
-      .field("BackGround2", &F::BackGround2)
-      .field("BackGround3", &F::BackGround3)
-      .field("BackGround4", &F::BackGround4)
-      .field("BackGround5", &F::BackGround5)
-      .field("BackGround6", &F::BackGround6);
-  s.field("Avatar1", &F::Avatar1)
-      .field("Avatar2", &F::Avatar2)
-      .field("Avatar3", &F::Avatar3)
-      .field("Avatar4", &F::Avatar4)
-      .field("Avatar5", &F::Avatar5)
-      .field("Avatar6", &F::Avatar6);
+  // Kind after kind, rows 1 to 6 within a kind.
+  const auto texts = [&s](const char* prefix, std::array<TextRef, kTableRows> F::*kind) {
+    for (int n = 1; n <= kTableRows; ++n)
+      s.text_at(prefix + std::to_string(n),
+                [kind, n](F& c) -> TextRef& { return (c.*kind)[n - 1]; });
+  };
+  const auto objects = [&s](const char* prefix, std::array<ObjectRef, kTableRows> F::*kind) {
+    for (int n = 1; n <= kTableRows; ++n)
+      s.object_at(prefix + std::to_string(n),
+                  [kind, n](F& c) -> ObjectRef& { return (c.*kind)[n - 1]; });
+  };
+  texts("Text", &F::Text);
+  texts("Friend_Place", &F::Friend_Place);
+  texts("Friend_Score", &F::Friend_Score);
+  objects("BackGround", &F::BackGround);
+  objects("Avatar", &F::Avatar);
   s.op("Set_Information", &F::Set_Information).op("Stop", &F::Stop);
-}
-
-Friends_Show_Competion::Row Friends_Show_Competion::row(int k) const {
-  switch (k) {
-    case 0:
-      return {Text1, Friend_Place1, Friend_Score1, BackGround1, Avatar1};
-    case 1:
-      return {Text2, Friend_Place2, Friend_Score2, BackGround2, Avatar2};
-    case 2:
-      return {Text3, Friend_Place3, Friend_Score3, BackGround3, Avatar3};
-    case 3:
-      return {Text4, Friend_Place4, Friend_Score4, BackGround4, Avatar4};
-    case 4:
-      return {Text5, Friend_Place5, Friend_Score5, BackGround5, Avatar5};
-    default:
-      return {Text6, Friend_Place6, Friend_Score6, BackGround6, Avatar6};
-  }
 }
 
 void Friends_Show_Competion::on_open() {
@@ -115,24 +84,22 @@ void Friends_Show_Competion::clear_from(int slot) {
           keys::table_background(k), keys::table_avatar(k), keys::table_score(k)}) {
       if (!st.ReadString(key).empty()) st.WriteString(key, "");
     }
-    const Row r = row(k);
-    r.name.set_text("");
-    r.place.set_text("");
-    r.score.set_text("");
-    show_pictures(r.avatar, "", r.background, "", false);
+    Text[k].set_text("");
+    Friend_Place[k].set_text("");
+    Friend_Score[k].set_text("");
+    show_pictures(Avatar[k], "", BackGround[k], "", false);
   }
 }
 
 void Friends_Show_Competion::Set_Information() {
   const PrefStore& st = store();
   for (int k = 0; k < kTableRows; ++k) {
-    const Row r = row(k);
-    r.name.set_text(st.ReadString(keys::table_name(k)));
+    Text[k].set_text(st.ReadString(keys::table_name(k)));
     if (token_is(st.ReadString(keys::table_status(k)), "1")) {
-      r.place.set_text(st.ReadString(keys::table_place(k)));
-      r.score.set_text(st.ReadString(keys::table_score(k)));
+      Friend_Place[k].set_text(st.ReadString(keys::table_place(k)));
+      Friend_Score[k].set_text(st.ReadString(keys::table_score(k)));
     }
-    show_pictures(r.avatar, st.ReadString(keys::table_avatar(k)), r.background,
+    show_pictures(Avatar[k], st.ReadString(keys::table_avatar(k)), BackGround[k],
                   st.ReadString(keys::table_background(k)),
                   !st.ReadString(keys::table_player(k)).empty());
   }
@@ -144,8 +111,7 @@ void Friends_Show_Competion::Stop() {
 }
 
 Flow Friends_Show_Competion::stop() {
-  ServerRequest request = social_request(paths::kStopComp, {{"code", int_text(code)}});
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kStopComp, code));
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }
 

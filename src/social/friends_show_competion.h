@@ -3,6 +3,7 @@
 // score in the running competition, kept in the store; the table shows them on request, and the
 // player may stop the competition.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -27,25 +28,18 @@ class Friends_Show_Competion : public Component {
   // Asks the server to end the running competition; the table changes at its next load.
   void Stop();
 
-  TextRef Text1, Text2, Text3, Text4, Text5, Text6;
-  TextRef Friend_Place1, Friend_Place2, Friend_Place3, Friend_Place4, Friend_Place5, Friend_Place6;
-  TextRef Friend_Score1, Friend_Score2, Friend_Score3, Friend_Score4, Friend_Score5, Friend_Score6;
-  ObjectRef BackGround1, BackGround2, BackGround3, BackGround4, BackGround5, BackGround6;
-  ObjectRef Avatar1, Avatar2, Avatar3, Avatar4, Avatar5, Avatar6;
+  // Row k's objects at index k, the fields "Text1" to "Text6", "Friend_Place1" ... of the file.
+  std::array<TextRef, kTableRows> Text;
+  std::array<TextRef, kTableRows> Friend_Place;
+  std::array<TextRef, kTableRows> Friend_Score;
+  std::array<ObjectRef, kTableRows> BackGround;
+  std::array<ObjectRef, kTableRows> Avatar;
 
   std::int32_t check = 0;
   std::string code_player;
   std::int32_t code = 0;
 
  private:
-  struct Row {
-    const TextRef& name;
-    const TextRef& place;
-    const TextRef& score;
-    const ObjectRef& background;
-    const ObjectRef& avatar;
-  };
-  Row row(int k) const;
   Flow load();
   Flow stop();
   void clear_from(int slot);

@@ -13,42 +13,18 @@ namespace homerig {
 void Friends_System::describe(Schema<Friends_System>& s) {
   using F = Friends_System;
   s.field("scene", &F::scene).field("check_scene", &F::check_scene).field("button", &F::button);
-  s.field("Text1", &F::Text1)
-      .field("Text2", &F::Text2)
-      .field("Text3", &F::Text3)
-      .field("Text4", &F::Text4)
-      .field("Text5", &F::Text5);
-  s.field("BackGround1", &F::BackGround1)
-      .field("BackGround2", &F::BackGround2)
-      .field("BackGround3", &F::BackGround3)
-      .field("BackGround4", &F::BackGround4)
-      .field("BackGround5", &F::BackGround5);
-  s.field("Avatar1", &F::Avatar1)
-      .field("Avatar2", &F::Avatar2)
-      .field("Avatar3", &F::Avatar3)
-      .field("Avatar4", &F::Avatar4)
-      .field("Avatar5", &F::Avatar5);
-  s.field("Button1", &F::Button1)
-      .field("Button2", &F::Button2)
-      .field("Button3", &F::Button3)
-      .field("Button4", &F::Button4)
-      .field("Button5", &F::Button5);
+  // Kind after kind, slots 1 to 5 within a kind.
+  const auto objects = [&s](const char* prefix, std::array<ObjectRef, kShownFriends> F::*kind) {
+    for (int n = 1; n <= kShownFriends; ++n)
+      s.object_at(prefix + std::to_string(n),
+                  [kind, n](F& c) -> ObjectRef& { return (c.*kind)[n - 1]; });
+  };
+  for (int n = 1; n <= kShownFriends; ++n)
+    s.text_at("Text" + std::to_string(n), [n](F& c) -> TextRef& { return c.Text[n - 1]; });
+  objects("BackGround", &F::BackGround);
+  objects("Avatar", &F::Avatar);
+  objects("Button", &F::Button);
   s.op("Open_Person", &F::Open_Person);
-}
-
-Friends_System::Row Friends_System::row(int k) const {
-  switch (k) {
-    case 0:
-      return {Text1, BackGround1, Avatar1};
-    case 1:
-      return {Text2, BackGround2, Avatar2};
-    case 2:
-      return {Text3, BackGround3, Avatar3};
-    case 3:
-      return {Text4, BackGround4, Avatar4};
-    default:
-      return {Text5, BackGround5, Avatar5};
-  }
 }
 
 void Friends_System::on_open() {
@@ -102,11 +78,10 @@ void Friends_System::forget_from(int slot) {
 void Friends_System::Set_Information() {
   const PrefStore& st = store();
   for (int k = 0; k < kShownFriends; ++k) {
-    const Row r = row(k);
-    r.text.set_text(st.ReadString(keys::friend_name(k)));
+    Text[k].set_text(st.ReadString(keys::friend_name(k)));
     // The stored values pick the pictures; an empty slot shows neither.
     const bool filled = !st.ReadString(keys::friend_code(k)).empty();
-    show_pictures(r.avatar, st.ReadString(keys::friend_avatar(k)), r.background,
+    show_pictures(Avatar[k], st.ReadString(keys::friend_avatar(k)), BackGround[k],
                   st.ReadString(keys::friend_background(k)), filled);
   }
 }

@@ -2,6 +2,7 @@
 // The friends list: the slots the server gives, copied into the store and shown five to a screen,
 // and the buttons that open a friend's profile.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -30,10 +31,12 @@ class Friends_System : public Component {
   std::int32_t scene = 0;
   std::int32_t check_scene = 0;
   std::int32_t button = 0;
-  TextRef Text1, Text2, Text3, Text4, Text5;
-  ObjectRef BackGround1, BackGround2, BackGround3, BackGround4, BackGround5;
-  ObjectRef Avatar1, Avatar2, Avatar3, Avatar4, Avatar5;
-  ObjectRef Button1, Button2, Button3, Button4, Button5;
+  // Slot k's objects at index k, the fields "Text1" to "Text5", "BackGround1" ... of the file.
+  std::array<TextRef, kShownFriends> Text;
+  std::array<ObjectRef, kShownFriends> BackGround;
+  std::array<ObjectRef, kShownFriends> Avatar;
+  // Decorations the list leaves alone.
+  std::array<ObjectRef, kShownFriends> Button;
 
   std::int32_t code = 0;
   std::string code_player;
@@ -43,13 +46,6 @@ class Friends_System : public Component {
   Flow load();
   void forget_from(int slot);
   void Set_Information();
-  // The row objects of slot k, 0 to 4 (the buttons are decorations the list leaves alone).
-  struct Row {
-    const TextRef& text;
-    const ObjectRef& background;
-    const ObjectRef& avatar;
-  };
-  Row row(int k) const;
 };
 
 }  // namespace homerig

@@ -45,9 +45,7 @@ void Next_Place::describe(Schema<Next_Place>& s) { s.field("ScoresText", &Next_P
 void Next_Place::on_open() { start(ask()); }
 
 Flow Next_Place::ask() {
-  ServerRequest request =
-      social_request(paths::kNextPlace, {{"code", int_text(store().ReadInt(keys::kCode))}});
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(paths::kNextPlace, store().ReadInt(keys::kCode)));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;

@@ -31,6 +31,10 @@ ServerRequest name_request(std::string_view friend_code) {
   return social_request(paths::kName, {{"code", std::string(friend_code)}});
 }
 
+std::string shown_name(std::string_view name, std::int32_t code) {
+  return name.empty() ? "Player " + int_text(code) : std::string(name);
+}
+
 std::string avatar_picture(std::string_view value) {
   return "avatar" + std::to_string(picture_number(value));
 }

@@ -19,6 +19,9 @@ ServerRequest slot_lookup(std::int32_t code, std::int32_t slot);
 // The player name message, with the friend's code sent as the text stored for the slot.
 ServerRequest name_request(std::string_view friend_code);
 
+// What the lists call a player: the name, or "Player " and the code when the player has none.
+std::string shown_name(std::string_view name, std::int32_t code);
+
 // The pictures drawn for the values "0" to "5" (tools/make_images.py). Any other value, such as
 // a name, gets one of the six all the same, always the same one for the same text, so that no
 // row shows an empty box.

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "wire/value_text.h"
+
 namespace homerig {
 namespace {
 
@@ -78,6 +80,10 @@ std::string_view reason_phrase(int status) {
     if (code == status) return phrase;
   }
   return "Error";
+}
+
+ServerRequest code_request(std::string_view path, std::int32_t code) {
+  return ServerRequest{std::string(path), HttpMethod::Post, {{"code", int_text(code)}}};
 }
 
 }  // namespace homerig

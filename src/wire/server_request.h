@@ -1,6 +1,7 @@
 #pragma once
 // One exchange with the game server and the outcome a request flow sees.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct ServerRequest {
   HttpMethod method = HttpMethod::Post;
   Form fields;  // wire order
 };
+
+// The POST to `path` whose one field is "code", the player's code.
+ServerRequest code_request(std::string_view path, std::int32_t code);
 
 // Exactly one outcome: a non-empty error text, or the reply text.
 struct Reply {

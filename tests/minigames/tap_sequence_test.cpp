@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,14 @@ class TapSequenceTest : public ::testing::Test {
     seconds(kFrame);  // the cells open on the frame after
   }
   void tap_cell(int n) { ASSERT_FALSE(game.tap(std::string(kCellWords[n - 1]))); }
+  void tap_cells(std::initializer_list<int> cells) {
+    for (const int n : cells) tap_cell(n);
+  }
+  // Plays a level whose sequence is `cells` and taps it back in order.
+  void win_level(std::initializer_list<int> cells) {
+    play_level(std::vector<double>(cells.begin(), cells.end()));
+    tap_cells(cells);
+  }
   HeadlessGame game;
 };
 
@@ -125,15 +134,9 @@ TEST_F(TapSequenceTest, ThreeLevelsWonPayThePrizeThreeTimes) {
   game.store().WriteInt("balancedollars", 1000);
   game.store().WriteInt("score_money", 50);
   open();
-  play_level({5});
-  tap_cell(5);
-  play_level({1, 9});
-  tap_cell(1);
-  tap_cell(9);
-  play_level({4, 4, 2});
-  tap_cell(4);
-  tap_cell(4);
-  tap_cell(2);
+  win_level({5});
+  win_level({1, 9});
+  win_level({4, 4, 2});
   EXPECT_EQ(game.rng.scripted_left(), 0u);
   EXPECT_EQ(stored("score"), 3);
   EXPECT_EQ(stored("best_score"), 3);
@@ -148,15 +151,10 @@ TEST_F(TapSequenceTest, ThreeLevelsWonPayThePrizeThreeTimes) {
 TEST_F(TapSequenceTest, AWrongTapLosesTheLevelAndPaysNothing) {
   game.store().WriteInt("salary_game", 144);
   open();
-  play_level({5});
-  tap_cell(5);
-  play_level({1, 9});
-  tap_cell(1);
-  tap_cell(9);
+  win_level({5});
+  win_level({1, 9});
   play_level({3, 6, 8});
-  tap_cell(3);
-  tap_cell(6);
-  tap_cell(2);
+  tap_cells({3, 6, 2});
   EXPECT_TRUE(shown("lose"));
   EXPECT_TRUE(shown("ad"));
   EXPECT_FALSE(shown("play"));
@@ -169,15 +167,10 @@ TEST_F(TapSequenceTest, AWrongTapLosesTheLevelAndPaysNothing) {
 
 TEST_F(TapSequenceTest, TheGridClosesOnceEveryTapOfTheLevelIsMade) {
   open();
-  play_level({5});
-  tap_cell(5);
-  play_level({1, 9});
-  tap_cell(1);
-  tap_cell(9);
+  win_level({5});
+  win_level({1, 9});
   play_level({3, 6, 8});
-  tap_cell(3);
-  tap_cell(6);
-  tap_cell(7);  // wrong, but the third tap all the same
+  tap_cells({3, 6, 7});  // the last is wrong, but the third tap all the same
   seconds(kFrame);
   EXPECT_FALSE(shown("three"));
   EXPECT_TRUE(game.tap("three").has_value());  // a fourth tap cannot be made

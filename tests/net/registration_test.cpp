@@ -195,8 +195,6 @@ TEST_F(ServerTest, NameOverTheServersLimitIsRefusedWithoutAsking) {
   }
 }
 
-// While one name is being checked and registered, a second tap asks nothing: two checks in
-// flight would let the second move the player on before the first registration has answered.
 TEST_F(ServerTest, NameCheckErrorLogsTheEmptyReplyThenTheErrorAndKeepsWaiting) {
   open();
   ASSERT_FALSE(game.type("name_in", "neo"));
