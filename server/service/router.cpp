@@ -1,5 +1,7 @@
 #include "service/router.h"
 
+#include <memory>
+
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
 #include "wire/assert.h"
@@ -124,6 +126,26 @@ HandlerReply dispatch(const Route& route, const Form& form, const RequestContext
   });
   if (error) return {500, "storage error: " + error.message(), error};
   return reply;
+}
+
+void dispatch_async(const Route& route, Form form, RequestContext context, Storage& storage,
+                    std::function<void(HandlerReply)> done) {
+  struct Job {
+    Form form;
+    RequestContext context;
+    HandlerReply reply;
+  };
+  auto job = std::make_shared<Job>(Job{std::move(form), std::move(context), {}});
+  storage.transact_async(
+      route.mode,
+      [&route, job](StorageTx& tx) {
+        job->reply = route.handler(job->form, job->context, tx);
+        return job->reply.status < 400;
+      },
+      [job, done = std::move(done)](std::error_code error) {
+        if (error) return done({500, "storage error: " + error.message(), error});
+        done(std::move(job->reply));
+      });
 }
 
 }  // namespace homerig
