@@ -1,5 +1,6 @@
 #include "serve.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -222,7 +223,14 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   });
 
   std::vector<std::thread> workers;
-  for (int i = 1; i < threads; ++i) workers.emplace_back([c = contexts[i].get()] { c->run(); });
+  // Named, so that top -H and perf tell the I/O threads from the storage's own.
+  ::pthread_setname_np(::pthread_self(), "io-0");
+  for (int i = 1; i < threads; ++i) {
+    workers.emplace_back([c = contexts[i].get(), name = "io-" + std::to_string(i)] {
+      ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
+      c->run();
+    });
+  }
   io.run();
   for (auto& w : workers) w.join();
   // Writes still queued (the grace time ran out) are committed and their answers dropped with

@@ -1,6 +1,7 @@
 #include "storage/sqlite/sqlite_storage.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,7 +104,10 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
     error = path + ": " + error;
     return nullptr;
   }
-  storage->writer_thread_ = std::thread([s = storage.get()] { s->writes(); });
+  storage->writer_thread_ = std::thread([s = storage.get()] {
+    ::pthread_setname_np(::pthread_self(), "sqlite-writer");
+    s->writes();
+  });
   if (path != ":memory:" && !path.empty()) {
     for (int i = 0; i < options.readers; ++i) {
       auto connection_of_reader =
@@ -139,7 +143,10 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
           return SQLITE_OK;
         },
         storage.get());
-    storage->checkpoint_thread_ = std::thread([s = storage.get()] { s->checkpoints(); });
+    storage->checkpoint_thread_ = std::thread([s = storage.get()] {
+      ::pthread_setname_np(::pthread_self(), "sqlite-ckpt");
+      s->checkpoints();
+    });
   }
   return storage;
 }
