@@ -31,15 +31,17 @@ namespace net = boost::asio;
 
 namespace {
 
-// One I/O thread per processor this process may run on (taskset, cgroups' cpusets): no request
-// holds its thread while its write is committed, so more threads would only take turns.
+// One I/O thread per processor this process may run on (taskset, cgroups' cpusets), and one
+// more: no request holds its thread while its write is committed, but the storage's writer
+// thread takes turns on the same processors, and while it holds one, the connections of the I/O
+// thread it displaced would wait with another processor idle.
 int default_io_threads() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   int processors = 0;
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
   if (processors <= 0) processors = static_cast<int>(std::thread::hardware_concurrency());
-  return std::max(1, processors);
+  return std::max(1, processors) + 1;
 }
 
 // With no cap set, the connections may take the descriptors the process can still open, less a

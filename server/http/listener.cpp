@@ -114,12 +114,11 @@ void Listener::stop() {
 }
 
 void Listener::wait(Acceptor& acceptor) {
-  acceptor.socket.async_wait(tcp::acceptor::wait_read,
-                             [self = shared_from_this(), a = &acceptor](
-                                 const boost::system::error_code& ec) {
-                               if (ec || !a->socket.is_open()) return;
-                               self->accept(*a);
-                             });
+  acceptor.socket.async_wait(tcp::acceptor::wait_read, [self = shared_from_this(), a = &acceptor](
+                                                           const boost::system::error_code& ec) {
+    if (ec || !a->socket.is_open()) return;
+    self->accept(*a);
+  });
 }
 
 void Listener::accept(Acceptor& acceptor) {
@@ -166,8 +165,8 @@ void Listener::on_accept_error(Acceptor& acceptor, const boost::system::error_co
   // Out of descriptors the cap was set too high for the process's limit: the connection idle the
   // longest gives its descriptor to the next accept.
   if (out_of_descriptors(ec)) sessions_.shed_oldest_idle(1);
-  acceptor.backoff = acceptor.backoff.count() == 0 ? kFirstPause
-                                                   : std::min(acceptor.backoff * 2, kLastPause);
+  acceptor.backoff =
+      acceptor.backoff.count() == 0 ? kFirstPause : std::min(acceptor.backoff * 2, kLastPause);
   acceptor.retry.expires_after(acceptor.backoff);
   acceptor.retry.async_wait(
       [self = shared_from_this(), a = &acceptor](const boost::system::error_code& wait_ec) {

@@ -20,8 +20,9 @@ namespace net = boost::asio;
 
 namespace {
 
-// Bytes asked of the socket at a time; a game request is a few hundred.
-constexpr std::size_t kReadChunk = 4096;
+// Bytes asked of the socket at a time; a game request is a few hundred. Below 1 KiB, so that
+// the buffer is a small allocation, which the allocator serves without tidying its free lists.
+constexpr std::size_t kReadChunk = 960;
 
 void append_answer_head(std::string& out, int status, std::string_view content_type,
                         std::size_t length, bool keep_alive) {
@@ -142,15 +143,16 @@ void Session::read_from_reactor() {
   if (buffer_.size() + kReadChunk > buffer_.max_size()) {
     return respond({400, "malformed request"}, false);
   }
-  socket_.async_read_some(buffer_.prepare(kReadChunk), [self = shared_from_this()](
-                                                           beast::error_code ec, std::size_t got) {
-    self->stop_waiting();
-    if (self->closed_) return;
-    if (ec) return self->close();
-    self->buffer_.commit(got);
-    if (self->answered_ && !self->parser_) self->deadline_ = Clock::now() + self->limits_.timeout;
-    self->read();
-  });
+  socket_.async_read_some(buffer_.prepare(kReadChunk),
+                          [self = shared_from_this()](beast::error_code ec, std::size_t got) {
+                            self->stop_waiting();
+                            if (self->closed_) return;
+                            if (ec) return self->close();
+                            self->buffer_.commit(got);
+                            if (self->answered_ && !self->parser_)
+                              self->deadline_ = Clock::now() + self->limits_.timeout;
+                            self->read();
+                          });
 }
 
 void Session::on_request() {
@@ -172,7 +174,8 @@ void Session::on_request() {
   in.peer = peer_;
   keep_alive_ = request.keep_alive();
   parser_.reset();  // made anew for the next request
-  handler_(std::move(in), [self = shared_from_this()](HttpOut out) { self->answer(std::move(out)); });
+  handler_(std::move(in),
+           [self = shared_from_this()](HttpOut out) { self->answer(std::move(out)); });
 }
 
 void Session::answer(HttpOut out) {
@@ -223,7 +226,8 @@ void Session::on_written() {
   deadline_ = Clock::now() + limits_.idle_timeout;
   // Requests sent ahead are answered one after the other from the loop, not from deeper and
   // deeper in this call.
-  if (buffer_.size() > 0) return net::post(loop_.io(), [self = shared_from_this()] { self->read(); });
+  if (buffer_.size() > 0)
+    return net::post(loop_.io(), [self = shared_from_this()] { self->read(); });
   read();
 }
 

@@ -1,49 +1,67 @@
 #include "http/session_set.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "http/session.h"
 
 namespace homerig {
 
-void SessionSet::add(Session* session, std::weak_ptr<Session> weak) {
-  {
-    std::lock_guard lock(mutex_);
-    sessions_.emplace(session, Entry{std::move(weak)});
-    count_.store(sessions_.size(), std::memory_order_relaxed);
+SessionSet::Shard& SessionSet::shard_of(Session* session) {
+  // Sessions are allocated apart from each other: the low bits of an address say little.
+  const auto address = reinterpret_cast<std::uintptr_t>(session);
+  return shards_[(address >> 6) % kShards];
+}
+
+template <typename Visit>
+void SessionSet::for_each(Visit visit) {
+  for (Shard& shard : shards_) {
+    std::lock_guard lock(shard.mutex);
+    for (auto& [raw, entry] : shard.sessions) visit(entry);
   }
+}
+
+void SessionSet::add(Session* session, std::weak_ptr<Session> weak) {
+  Shard& shard = shard_of(session);
+  {
+    std::lock_guard lock(shard.mutex);
+    shard.sessions.emplace(session, Entry{std::move(weak)});
+  }
+  count_.fetch_add(1, std::memory_order_relaxed);
   metrics_.connection_opened();
 }
 
 void SessionSet::remove(Session* session) {
-  std::function<void()> done;
+  Shard& shard = shard_of(session);
   {
-    std::lock_guard lock(mutex_);
-    if (sessions_.erase(session) == 0) return;
-    count_.store(sessions_.size(), std::memory_order_relaxed);
-    if (sessions_.empty() && on_empty_) done = std::exchange(on_empty_, nullptr);
+    std::lock_guard lock(shard.mutex);
+    if (shard.sessions.erase(session) == 0) return;
   }
   metrics_.connection_closed();
+  if (count_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  std::function<void()> done;
+  {
+    std::lock_guard lock(stop_mutex_);
+    done = std::exchange(on_empty_, nullptr);
+  }
   if (done) done();
 }
 
 void SessionSet::set_idle(Session* session, bool idle) {
-  std::lock_guard lock(mutex_);
-  if (auto it = sessions_.find(session); it != sessions_.end()) {
+  Shard& shard = shard_of(session);
+  std::lock_guard lock(shard.mutex);
+  if (auto it = shard.sessions.find(session); it != shard.sessions.end()) {
     it->second.idle_since = idle ? Clock::now() : Clock::time_point::max();
   }
 }
 
 std::size_t SessionSet::shed_oldest_idle(std::size_t count) {
   std::vector<std::pair<Clock::time_point, std::shared_ptr<Session>>> idle;
-  {
-    std::lock_guard lock(mutex_);
-    for (auto& [raw, entry] : sessions_) {
-      if (entry.idle_since == Clock::time_point::max()) continue;
-      if (auto s = entry.session.lock()) idle.emplace_back(entry.idle_since, std::move(s));
-    }
-  }
+  for_each([&](Entry& entry) {
+    if (entry.idle_since == Clock::time_point::max()) return;
+    if (auto s = entry.session.lock()) idle.emplace_back(entry.idle_since, std::move(s));
+  });
   count = std::min(count, idle.size());
   std::partial_sort(idle.begin(), idle.begin() + static_cast<std::ptrdiff_t>(count), idle.end(),
                     [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -55,21 +73,22 @@ std::size_t SessionSet::shed_oldest_idle(std::size_t count) {
 }
 
 void SessionSet::stop(std::function<void()> on_empty) {
+  stopping_ = true;
   std::vector<std::shared_ptr<Session>> live;
+  for_each([&](Entry& entry) {
+    if (auto s = entry.session.lock()) live.push_back(std::move(s));
+  });
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    for (auto& [raw, entry] : sessions_) {
-      if (auto s = entry.session.lock()) live.push_back(std::move(s));
-    }
-    if (sessions_.empty()) {
-      on_empty_ = nullptr;
-    } else {
+    // The last session may go between the count read here and the store: remove() takes the
+    // callback under the same lock, after its count reached 0.
+    std::lock_guard lock(stop_mutex_);
+    if (count_.load(std::memory_order_acquire) != 0) {
       on_empty_ = std::move(on_empty);
       on_empty = nullptr;
     }
   }
   for (auto& s : live) s->close_if_idle();
+  live.clear();
   if (on_empty) on_empty();
 }
 

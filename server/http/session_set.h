@@ -2,6 +2,7 @@
 // The live sessions of a process, so that shutdown can close the idle ones and wait for the busy
 // ones, and so that a full process can make room by closing the connections idle the longest.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -41,11 +42,22 @@ class SessionSet {
     Clock::time_point idle_since = Clock::time_point::max();  // max while busy
   };
 
+  // Split over shards with a lock each by the session's address, so that the I/O threads adding
+  // and removing their connections seldom wait for each other.
+  struct Shard {
+    std::mutex mutex;
+    std::unordered_map<Session*, Entry> sessions;
+  };
+  static constexpr std::size_t kShards = 16;
+  Shard& shard_of(Session* session);
+  template <typename Visit>
+  void for_each(Visit visit);
+
   Metrics& metrics_;
-  mutable std::mutex mutex_;
-  std::unordered_map<Session*, Entry> sessions_;
+  std::array<Shard, kShards> shards_;
   std::atomic<std::size_t> count_{0};
   std::atomic<bool> stopping_{false};
+  std::mutex stop_mutex_;
   std::function<void()> on_empty_;
 };
 

@@ -71,12 +71,11 @@ void GameService::handle(HttpIn request, Respond respond) {
     HandlerReply reply = dispatch(*route, form, context, storage_);
     return finish(exchange, {reply.status, std::move(reply.body)}, reply.storage_error, respond);
   }
-  dispatch_async(*route, std::move(form), std::move(context), storage_,
-                 [this, exchange = std::move(exchange),
-                  respond = std::move(respond)](HandlerReply reply) {
-                   finish(exchange, {reply.status, std::move(reply.body)}, reply.storage_error,
-                          respond);
-                 });
+  dispatch_async(
+      *route, std::move(form), std::move(context), storage_,
+      [this, exchange = std::move(exchange), respond = std::move(respond)](HandlerReply reply) {
+        finish(exchange, {reply.status, std::move(reply.body)}, reply.storage_error, respond);
+      });
 }
 
 void GameService::finish(const Exchange& exchange, HttpOut out,

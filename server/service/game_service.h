@@ -59,14 +59,13 @@ class GameService {
     std::string method;
     std::string path;
     std::string client;
-    std::string code;  // the player code for the log; empty when the request named none
+    std::string code;    // the player code for the log; empty when the request named none
     bool known = false;  // the path is an endpoint (else it counts as "other")
   };
   // The refusal of a request that fails a limit or names no endpoint; nullopt when its route is
   // to run, with route, form and context set for it.
-  std::optional<HttpOut> check(const HttpIn& request, const Settings& settings,
-                               Exchange& exchange, const Route*& route, Form& form,
-                               RequestContext& context);
+  std::optional<HttpOut> check(const HttpIn& request, const Settings& settings, Exchange& exchange,
+                               const Route*& route, Form& form, RequestContext& context);
   void finish(const Exchange& exchange, HttpOut out, const std::error_code& storage_error,
               const Respond& respond);
   Settings settings() const;

@@ -216,9 +216,7 @@ class Storage {
   // batch and returns at once.
   using TxBody = std::function<bool(StorageTx&)>;
   using TxDone = std::function<void(std::error_code)>;
-  virtual void transact_async(TxMode mode, TxBody body, TxDone done) {
-    done(transact(mode, body));
-  }
+  virtual void transact_async(TxMode mode, TxBody body, TxDone done) { done(transact(mode, body)); }
 
   // Whether the database takes writes now, for the health and readiness probes: an error while
   // it does not. A backend commits a small write of its own, outside the data StorageTx reads

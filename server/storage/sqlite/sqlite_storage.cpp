@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 #include "storage/sqlite/sqlite_connection.h"
 #include "storage/sqlite/sqlite_schema.h"
@@ -39,6 +39,10 @@ namespace {
 
 // WAL pages past which the checkpoint thread copies them into the database file.
 constexpr int kCheckpointPages = 1000;
+
+// Every connection reads the database file through a memory map rather than a read call per
+// page (the WAL is still read with calls, and every write goes through them): up to this size.
+constexpr const char* kMapFile = "PRAGMA mmap_size = 4294967296";
 
 // A connection to the file at path; nullptr with `error` set, naming the file, on failure.
 std::unique_ptr<SqliteConnection> open_connection(const std::string& path, int flags,
@@ -84,8 +88,8 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
   sqlite3_busy_timeout(db, 5000);
   // WAL with NORMAL sync: a committed transaction survives a crash of the process; only a crash
   // of the machine can take the last ones back.
-  for (const char* pragma :
-       {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON"}) {
+  for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                             "PRAGMA foreign_keys = ON", kMapFile}) {
     // Two servers opening a new file at once both turn it to WAL; SQLite answers the one whose
     // wait could deadlock "locked" at once, without its busy handler: that one tries again.
     int rc = connection->exec(pragma);
@@ -116,7 +120,8 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
       sqlite3* reader = connection_of_reader->db();
       sqlite3_busy_timeout(reader, 5000);
       // A read transaction that tried to write would wait for the writer's lock: refuse it.
-      if (connection_of_reader->exec("PRAGMA query_only = 1") != SQLITE_OK) {
+      if (connection_of_reader->exec("PRAGMA query_only = 1") != SQLITE_OK ||
+          connection_of_reader->exec(kMapFile) != SQLITE_OK) {
         error = path + ": " + connection_error(reader, "PRAGMA query_only");
         return nullptr;
       }
