@@ -53,7 +53,8 @@ TEST(SocketTest, KeepAliveCarriesSeveralRequests) {
 TEST(SocketTest, TerminateFinishesTheRequestInFlight) {
   ServerProcess server;
   ASSERT_EQ(body_of(server.exchange(ServerProcess::post("/CheckEm.php", "code=1234567"))), "1");
-  const int idle = server.connect_socket();  // sends nothing: closed at shutdown
+  // Sends nothing: the kernel holds it back from the server until its first bytes arrive.
+  const int idle = server.connect_socket();
   const int busy = server.connect_socket();
   ASSERT_GE(busy, 0);
   const std::string request = ServerProcess::post("/Get_Score.php", "code=1234567&score=4242");
@@ -67,9 +68,11 @@ TEST(SocketTest, TerminateFinishesTheRequestInFlight) {
   const auto reply = ServerProcess::read_all(busy);
   ::close(busy);
   EXPECT_EQ(status_line(reply), "HTTP/1.1 200 OK");
-  EXPECT_EQ(ServerProcess::read_all(idle), "");
-  ::close(idle);
   EXPECT_EQ(server.wait_exit(std::chrono::seconds(5)), 0);
+  // What it sends after the stop is refused, not taken and lost.
+  ServerProcess::send_all(idle, request);
+  EXPECT_TRUE(ServerProcess::closed_by_server(idle, std::chrono::seconds(5)));
+  ::close(idle);
 
   std::string error;
   auto storage = open_storage("sqlite:" + server.db_path(), error);
