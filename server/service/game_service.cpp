@@ -67,10 +67,6 @@ void GameService::handle(HttpIn request, Respond respond) {
   exchange.known = route != nullptr || exchange.path == kReadinessPath;
   exchange.method = std::move(request.method);
   if (refusal) return finish(exchange, std::move(*refusal), {}, respond);
-  if (route->mode == TxMode::Read) {
-    HandlerReply reply = dispatch(*route, form, context, storage_);
-    return finish(exchange, {reply.status, std::move(reply.body)}, reply.storage_error, respond);
-  }
   dispatch_async(
       *route, std::move(form), std::move(context), storage_,
       [this, exchange = std::move(exchange), respond = std::move(respond)](HandlerReply reply) {

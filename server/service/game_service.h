@@ -32,8 +32,9 @@ class GameService {
   // its reason) until set_log_requests(false), which leaves only the errors.
   GameService(Storage& storage, const GameLimits& limits, Metrics& metrics, LogSink log);
 
-  // Answers through `respond`: at once for everything but a write, which is answered from the
-  // thread that committed it (Storage::transact_async), so the calling thread goes on meanwhile.
+  // Answers through `respond`: once the request's transaction has ended
+  // (Storage::transact_async), on the thread that ended it: a write from the thread that
+  // committed it, so the calling thread goes on meanwhile.
   void handle(HttpIn request, Respond respond);
   // The same, waiting for the answer.
   HttpOut handle(const HttpIn& request);

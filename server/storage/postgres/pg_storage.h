@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <pqxx/connection>
@@ -41,7 +42,8 @@ enum class PgError {
 const std::error_category& pg_category();
 
 struct PgOptions {
-  int pool_size = 8;  // connections at most; a transaction past them waits for one to be free
+  int pool_size = 8;    // connections at most; a transaction past them waits for one to be free
+  int batch_most = 64;  // write transactions committed together at most; 1: each alone
 };
 
 class PgStorage final : public Storage {
@@ -53,11 +55,20 @@ class PgStorage final : public Storage {
   ~PgStorage() override;
 
   std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) override;
+  // Runs on the storage's own threads, one per pooled connection, so the caller never waits for
+  // a round trip. Writes queued meanwhile go together: one SERIALIZABLE transaction, each body in
+  // a savepoint of its own (a body that refuses or fails is rolled back alone), one commit for
+  // all. A batch that meets a conflict with a concurrent transaction, or loses its connection
+  // before the commit, keeps nothing and its bodies run again one by one as transact() runs them.
+  // At most kBatchesAtOnce batches run at a time, so that this instance's batches seldom
+  // conflict with each other.
+  void transact_async(TxMode mode, TxBody body, TxDone done) override;
   std::error_code check_health() override;
   // PostgreSQL keeps no file of this process: pg_dump makes its backups.
   std::error_code backup(const std::string& destination) override;
 
   static constexpr int kConflictRetries = 40;
+  static constexpr int kBatchesAtOnce = 2;
   static constexpr int kLaneAfter = 3;  // conflicts after which a transaction takes the lane
 
   // The last detailed PostgreSQL message of a failed transaction, for the log.
@@ -67,6 +78,17 @@ class PgStorage final : public Storage {
   PgStorage(std::string url, const PgOptions& options);
 
   enum class Outcome { Done, Retry, Lost, Failed };
+
+  struct Job {
+    TxBody body;
+    TxDone done;
+    std::error_code result;
+  };
+  void work();  // the body of each worker thread
+  // Commits a batch of writes, or runs each alone when the batch cannot be committed as one.
+  void run_writes(std::vector<Job>& batch);
+  // One try of the batch in one transaction; Retry or Lost: nothing was kept.
+  Outcome run_batch_once(pqxx::connection& connection, std::vector<Job>& batch);
   Outcome run_once(pqxx::connection& connection, TxMode mode,
                    const std::function<bool(StorageTx&)>& body, std::error_code& error);
 
@@ -87,6 +109,14 @@ class PgStorage final : public Storage {
   std::condition_variable pool_free_;
   std::vector<std::unique_ptr<pqxx::connection>> idle_;
   int open_connections_ = 0;
+
+  std::mutex jobs_mutex_;
+  std::condition_variable jobs_ready_;
+  std::deque<Job> reads_;
+  std::vector<Job> writes_;
+  int batches_running_ = 0;
+  bool workers_stopping_ = false;
+  std::vector<std::thread> workers_;
 
   RankIndex ranks_;
   std::atomic<bool> stopping_{false};

@@ -27,7 +27,13 @@ class PgTx final : public StorageTx {
  public:
   // tx and ranks must outlive this. ranks is the committed leaderboard this instance knows; the
   // transaction's own changes are read from the database until they are committed.
-  PgTx(pqxx::transaction_base& tx, const RankIndex& ranks) : tx_(tx), ranks_(ranks) {}
+  PgTx(pqxx::transaction_base& tx, const RankIndex& ranks)
+      : tx_(tx), ranks_(ranks), rank_changes_(own_rank_changes_) {}
+  // One request of several in one transaction (each in a savepoint of its own): rank_changes
+  // holds the players whose place the requests before it changed, and gets this one's; it must
+  // outlive this.
+  PgTx(pqxx::transaction_base& tx, const RankIndex& ranks, std::vector<std::int32_t>& rank_changes)
+      : tx_(tx), ranks_(ranks), rank_changes_(rank_changes) {}
 
   PgFailure failure() const { return failure_; }
   const std::string& failure_text() const { return failure_text_; }
@@ -112,7 +118,8 @@ class PgTx final : public StorageTx {
 
   pqxx::transaction_base& tx_;
   const RankIndex& ranks_;
-  std::vector<std::int32_t> rank_changes_;
+  std::vector<std::int32_t> own_rank_changes_;
+  std::vector<std::int32_t>& rank_changes_;
   PgFailure failure_ = PgFailure::None;
   std::string failure_text_;
 };
