@@ -10,7 +10,6 @@
 #include <pqxx/nontransaction>
 #include <pqxx/notification>
 #include <pqxx/result>
-#include <pqxx/subtransaction>
 #include <pqxx/transaction>
 #include <random>
 #include <sstream>
@@ -351,7 +350,10 @@ void PgStorage::transact_async(TxMode mode, TxBody body, TxDone done) {
 // Each worker takes the writes queued, up to batch_most, while fewer than kBatchesAtOnce batches
 // run, and otherwise the oldest read: a batch is what arrived while the ones before it ran.
 void PgStorage::work() {
-  const std::size_t most = static_cast<std::size_t>(std::max(1, options_.batch_most));
+  // A backend keeps the first 64 subtransactions of a transaction in shared memory; past them,
+  // every snapshot of every backend has to look further. Each request that writes takes one.
+  constexpr int kMostSavepoints = 60;
+  const auto most = static_cast<std::size_t>(std::clamp(options_.batch_most, 1, kMostSavepoints));
   std::unique_lock lock(jobs_mutex_);
   for (;;) {
     jobs_ready_.wait(lock, [&] {
@@ -390,7 +392,7 @@ void PgStorage::work() {
   }
 }
 
-void PgStorage::run_writes(std::vector<Job>& batch) {
+void PgStorage::run_writes(std::span<Job> batch) {
   if (batch.size() > 1) {
     std::error_code error;
     auto connection = acquire(error);
@@ -406,14 +408,21 @@ void PgStorage::run_writes(std::vector<Job>& batch) {
     } else {
       release(std::move(connection));
     }
-    if (outcome != Outcome::Retry && outcome != Outcome::Lost) return;
+    if (outcome == Outcome::Retry) {
+      // A conflict is most often with one or two of the requests: each half goes again as a
+      // batch of its own, down to requests alone.
+      const std::size_t half = batch.size() / 2;
+      run_writes(batch.first(half));
+      run_writes(batch.subspan(half));
+      return;
+    }
+    if (outcome != Outcome::Lost) return;
   }
   // Alone, each with transact()'s retries, its lane and its reconnection.
   for (Job& job : batch) job.result = transact(TxMode::Write, job.body);
 }
 
-PgStorage::Outcome PgStorage::run_batch_once(pqxx::connection& connection,
-                                             std::vector<Job>& batch) {
+PgStorage::Outcome PgStorage::run_batch_once(pqxx::connection& connection, std::span<Job> batch) {
   std::vector<Job*> kept;
   std::error_code body_failure;  // of a body the database failed
   bool committing = false;
@@ -427,8 +436,7 @@ PgStorage::Outcome PgStorage::run_batch_once(pqxx::connection& connection,
     for (Job& job : batch) {
       job.result = {};
       const std::size_t mark = rank_changes.size();
-      pqxx::subtransaction request(tx, "request");
-      PgTx ops(request, ranks_, rank_changes);
+      PgTx ops(tx, ranks_, rank_changes, true);
       bool keep = job.body(ops);
       switch (ops.failure()) {
         case PgFailure::None:
@@ -440,23 +448,25 @@ PgStorage::Outcome PgStorage::run_batch_once(pqxx::connection& connection,
           return Outcome::Lost;
         case PgFailure::Fatal:
           note_failure(ops.failure_text());
+          // A failed statement leaves the transaction unusable up to the last savepoint: without
+          // one of this request's own, the others' work cannot be kept in this transaction.
+          if (!ops.saved()) return Outcome::Retry;
           job.result = body_failure = make_error(PgError::statement_failed);
           keep = false;
           break;
       }
       if (keep) {
-        request.commit();
         kept.push_back(&job);
       } else {
         rank_changes.resize(mark);
-        request.abort();
+        if (ops.saved()) tx.exec(std::string("ROLLBACK TO SAVEPOINT ") + PgTx::kSavepoint);
       }
     }
     if (kept.empty()) {
       if (body_failure) note_write(body_failure);
       return Outcome::Done;  // the destructor rolls back
     }
-    PgTx publisher(tx, ranks_, rank_changes);
+    PgTx publisher(tx, ranks_, rank_changes, false);
     const auto ranks = publisher.publish_ranks();
     switch (publisher.failure()) {
       case PgFailure::None:

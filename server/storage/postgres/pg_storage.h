@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <pqxx/connection>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,18 +58,20 @@ class PgStorage final : public Storage {
   std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) override;
   // Runs on the storage's own threads, one per pooled connection, so the caller never waits for
   // a round trip. Writes queued meanwhile go together: one SERIALIZABLE transaction, each body in
-  // a savepoint of its own (a body that refuses or fails is rolled back alone), one commit for
-  // all. A batch that meets a conflict with a concurrent transaction, or loses its connection
-  // before the commit, keeps nothing and its bodies run again one by one as transact() runs them.
-  // At most kBatchesAtOnce batches run at a time, so that this instance's batches seldom
-  // conflict with each other.
+  // a savepoint of its own, taken before its first change (a body that refuses or fails is
+  // rolled back alone), one commit for all. A batch that meets a conflict with a concurrent
+  // transaction keeps nothing and goes again as two halves, down to bodies alone, which run as
+  // transact() runs them (with its retries); so does a batch with a statement failed outside a
+  // savepoint, and one that lost its connection before the commit runs its bodies alone. At most
+  // kBatchesAtOnce batches run at a time: enough to keep the database busy while each waits for
+  // its round trips, few enough that they seldom conflict with each other.
   void transact_async(TxMode mode, TxBody body, TxDone done) override;
   std::error_code check_health() override;
   // PostgreSQL keeps no file of this process: pg_dump makes its backups.
   std::error_code backup(const std::string& destination) override;
 
   static constexpr int kConflictRetries = 40;
-  static constexpr int kBatchesAtOnce = 2;
+  static constexpr int kBatchesAtOnce = 4;
   static constexpr int kLaneAfter = 3;  // conflicts after which a transaction takes the lane
 
   // The last detailed PostgreSQL message of a failed transaction, for the log.
@@ -86,9 +89,9 @@ class PgStorage final : public Storage {
   };
   void work();  // the body of each worker thread
   // Commits a batch of writes, or runs each alone when the batch cannot be committed as one.
-  void run_writes(std::vector<Job>& batch);
+  void run_writes(std::span<Job> batch);
   // One try of the batch in one transaction; Retry or Lost: nothing was kept.
-  Outcome run_batch_once(pqxx::connection& connection, std::vector<Job>& batch);
+  Outcome run_batch_once(pqxx::connection& connection, std::span<Job> batch);
   Outcome run_once(pqxx::connection& connection, TxMode mode,
                    const std::function<bool(StorageTx&)>& body, std::error_code& error);
 
