@@ -31,8 +31,8 @@ constexpr ConfigSetting kSettings[] = {
      "SQLite, the readers beside the one writer",
      &C::db_pool_size},
     {"group_commit_max", "64", 1, 10000,
-     "SQLite: write transactions that arrive while one commits are committed together, up to "
-     "this many; 1: each alone",
+     "write transactions that arrive while one commits are committed together, up to this many "
+     "(PostgreSQL: at most 60); 1: each alone",
      &C::group_commit_max},
     {"admin_listen", "", 0, 0,
      "address of the admin listener (/healthz, /metrics, /admin); empty: none", &C::admin_listen},
