@@ -131,6 +131,11 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
     storage->checkpointer_ =
         open_connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error);
     if (!storage->checkpointer_) return nullptr;
+    // A connection that has never read the file has not opened its WAL, and checkpoints nothing.
+    if (storage->checkpointer_->exec("SELECT count(*) FROM sqlite_master") != SQLITE_OK) {
+      error = path + ": " + connection_error(storage->checkpointer_->db(), "opening the WAL");
+      return nullptr;
+    }
     // The writer no longer checkpoints at its commits; it tells the thread when the WAL grew.
     sqlite3* writer = storage->connection_->db();
     sqlite3_wal_autocheckpoint(writer, 0);
