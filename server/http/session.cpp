@@ -96,8 +96,6 @@ void Session::read() {
     const ssize_t got = ::recv(fd_, space.data(), space.size(), 0);
     if (got > 0) {
       buffer_.commit(static_cast<std::size_t>(got));
-      // On a kept-alive connection the time for a request runs from its first byte.
-      if (answered_ && !parser_) deadline_ = Clock::now() + limits_.timeout;
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -149,6 +147,8 @@ void Session::read_from_reactor() {
                             if (self->closed_) return;
                             if (ec) return self->close();
                             self->buffer_.commit(got);
+                            // On a kept-alive connection the time for a request runs from its
+                            // first byte.
                             if (self->answered_ && !self->parser_)
                               self->deadline_ = Clock::now() + self->limits_.timeout;
                             self->read();

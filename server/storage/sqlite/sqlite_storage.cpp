@@ -37,8 +37,11 @@ SqliteStorage::~SqliteStorage() {
 
 namespace {
 
-// WAL pages past which the checkpoint thread copies them into the database file.
-constexpr int kCheckpointPages = 1000;
+// WAL pages past which the checkpoint thread copies them into the database file (16 MB of WAL).
+// A checkpoint copies each page once however often the WAL holds it, and syncs the file twice:
+// under a steady load of writes, four times the thousand pages of SQLite's own default take about
+// a quarter of the checkpoints' time.
+constexpr int kCheckpointPages = 4000;
 
 // Every connection reads the database file through a memory map rather than a read call per
 // page (the WAL is still read with calls, and every write goes through them): up to this size.
