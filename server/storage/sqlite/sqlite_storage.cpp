@@ -38,9 +38,9 @@ SqliteStorage::~SqliteStorage() {
 namespace {
 
 // WAL pages past which the checkpoint thread copies them into the database file (16 MB of WAL).
-// A checkpoint copies each page once however often the WAL holds it, and syncs the file twice:
-// under a steady load of writes, four times the thousand pages of SQLite's own default take about
-// a quarter of the checkpoints' time.
+// A checkpoint copies each page once however often the WAL holds it, and syncs twice: under the
+// game's mix of writes (bench/perf), four times SQLite's own default of a thousand pages answers
+// about a sixth more requests a second.
 constexpr int kCheckpointPages = 4000;
 
 // Every connection reads the database file through a memory map rather than a read call per
