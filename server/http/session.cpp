@@ -75,7 +75,14 @@ void Session::close_if_idle() {
 void Session::set_idle(bool idle) {
   if (idle == idle_) return;
   idle_ = idle;
-  set_.set_idle(this, idle);
+  idle_since_.store(idle ? Clock::now().time_since_epoch().count() : kBusy,
+                    std::memory_order_relaxed);
+}
+
+std::optional<Session::Clock::time_point> Session::idle_since() const {
+  const auto ticks = idle_since_.load(std::memory_order_relaxed);
+  if (ticks == kBusy) return std::nullopt;
+  return Clock::time_point(Clock::duration(ticks));
 }
 
 // Reads until the buffered bytes make a request. A connection that has sent nothing yet is idle:

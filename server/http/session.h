@@ -9,6 +9,7 @@
 // when it must wait is the socket registered with the loop's reactor, and from then on the
 // reactor carries its reads and writes.
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/error.hpp>
@@ -39,6 +40,8 @@ struct SessionLimits {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
+  using Clock = IoLoop::Clock;
+
   // fd is a connected, non-blocking socket the session owns from now on. loop, set, limits and
   // handler must outlive the session.
   Session(IoLoop& loop, int fd, const boost::asio::ip::tcp::endpoint& peer, SessionSet& set,
@@ -51,10 +54,12 @@ class Session : public std::enable_shared_from_this<Session> {
   void start();
   // Closes the connection when it is waiting for a request; otherwise lets it finish. Any thread.
   void close_if_idle();
+  // Since when the session has waited for a request; nullopt while it reads, answers or writes.
+  // Any thread.
+  std::optional<Clock::time_point> idle_since() const;
 
  private:
   friend class IoLoop;
-  using Clock = IoLoop::Clock;
   static constexpr std::size_t kNotWatched = std::numeric_limits<std::size_t>::max();
 
   void read();
@@ -90,6 +95,9 @@ class Session : public std::enable_shared_from_this<Session> {
   std::size_t written_ = 0;
   bool keep_alive_ = false;
   bool idle_ = false;
+  // What idle_since() reads, as Clock ticks: kBusy while not idle. Written on the loop's thread.
+  static constexpr Clock::rep kBusy = std::numeric_limits<Clock::rep>::max();
+  std::atomic<Clock::rep> idle_since_{kBusy};
   bool answered_ = false;  // an answer was written: the connection is a kept-alive one
   Clock::time_point deadline_;
   std::size_t watch_index_ = kNotWatched;  // place in the loop's watched sessions

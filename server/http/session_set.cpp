@@ -26,7 +26,7 @@ void SessionSet::add(Session* session, std::weak_ptr<Session> weak) {
   Shard& shard = shard_of(session);
   {
     std::lock_guard lock(shard.mutex);
-    shard.sessions.emplace(session, Entry{std::move(weak)});
+    shard.sessions.emplace(session, Entry{session, std::move(weak)});
   }
   count_.fetch_add(1, std::memory_order_relaxed);
   metrics_.connection_opened();
@@ -48,19 +48,13 @@ void SessionSet::remove(Session* session) {
   if (done) done();
 }
 
-void SessionSet::set_idle(Session* session, bool idle) {
-  Shard& shard = shard_of(session);
-  std::lock_guard lock(shard.mutex);
-  if (auto it = shard.sessions.find(session); it != shard.sessions.end()) {
-    it->second.idle_since = idle ? Clock::now() : Clock::time_point::max();
-  }
-}
-
 std::size_t SessionSet::shed_oldest_idle(std::size_t count) {
   std::vector<std::pair<Clock::time_point, std::shared_ptr<Session>>> idle;
   for_each([&](Entry& entry) {
-    if (entry.idle_since == Clock::time_point::max()) return;
-    if (auto s = entry.session.lock()) idle.emplace_back(entry.idle_since, std::move(s));
+    // Read under the shard's lock, which the session's removal takes before it is gone.
+    const auto since = entry.raw->idle_since();
+    if (!since) return;
+    if (auto s = entry.session.lock()) idle.emplace_back(*since, std::move(s));
   });
   count = std::min(count, idle.size());
   std::partial_sort(idle.begin(), idle.begin() + static_cast<std::ptrdiff_t>(count), idle.end(),

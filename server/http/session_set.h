@@ -23,8 +23,6 @@ class SessionSet {
 
   void add(Session* session, std::weak_ptr<Session> weak);
   void remove(Session* session);
-  // A session waiting for a request is idle; one reading, answering or writing is busy.
-  void set_idle(Session* session, bool idle);
   std::size_t size() const { return count_.load(std::memory_order_relaxed); }
   // Closes up to `count` of the sessions idle the longest, counting each in the metrics; returns
   // how many were asked to close (a session that has just become busy finishes its request).
@@ -38,8 +36,8 @@ class SessionSet {
  private:
   using Clock = std::chrono::steady_clock;
   struct Entry {
+    Session* raw;
     std::weak_ptr<Session> session;
-    Clock::time_point idle_since = Clock::time_point::max();  // max while busy
   };
 
   // Split over shards with a lock each by the session's address, so that the I/O threads adding
