@@ -335,6 +335,17 @@ std::error_code PgStorage::transact(TxMode mode, const std::function<bool(Storag
   }
 }
 
+bool PgStorage::job_conflicted(const Job& job) {
+  return job.result == make_error(PgError::conflicts_persist);
+}
+
+int PgStorage::most_in_batch() const {
+  // A backend keeps the first 64 subtransactions of a transaction in shared memory; past them,
+  // every snapshot of every backend has to look further. Each request that writes takes one.
+  constexpr int kMostSavepoints = 60;
+  return std::clamp(options_.batch_most, 1, kMostSavepoints);
+}
+
 void PgStorage::transact_async(TxMode mode, TxBody body, TxDone done) {
   {
     std::lock_guard lock(jobs_mutex_);
@@ -350,10 +361,6 @@ void PgStorage::transact_async(TxMode mode, TxBody body, TxDone done) {
 // Each worker takes the writes queued, up to batch_most, while fewer than kBatchesAtOnce batches
 // run, and otherwise the oldest read: a batch is what arrived while the ones before it ran.
 void PgStorage::work() {
-  // A backend keeps the first 64 subtransactions of a transaction in shared memory; past them,
-  // every snapshot of every backend has to look further. Each request that writes takes one.
-  constexpr int kMostSavepoints = 60;
-  const auto most = static_cast<std::size_t>(std::clamp(options_.batch_most, 1, kMostSavepoints));
   std::unique_lock lock(jobs_mutex_);
   for (;;) {
     jobs_ready_.wait(lock, [&] {
@@ -361,6 +368,7 @@ void PgStorage::work() {
              (!writes_.empty() && batches_running_ < kBatchesAtOnce);
     });
     if (!writes_.empty() && batches_running_ < kBatchesAtOnce) {
+      const auto most = static_cast<std::size_t>(batch_cap_.load());
       std::vector<Job> batch;
       if (writes_.size() <= most) {
         batch.swap(writes_);
@@ -408,18 +416,20 @@ void PgStorage::run_writes(std::span<Job> batch) {
     } else {
       release(std::move(connection));
     }
+    // Under conflicts (several instances writing neighbouring rows) the batches shrink, so that
+    // fewer requests run twice; without, they grow back.
     if (outcome == Outcome::Retry) {
-      // A conflict is most often with one or two of the requests: each half goes again as a
-      // batch of its own, down to requests alone.
-      const std::size_t half = batch.size() / 2;
-      run_writes(batch.first(half));
-      run_writes(batch.subspan(half));
-      return;
+      batch_cap_.store(std::max(1, batch_cap_.load() / 2));
+    } else {
+      batch_cap_.store(std::min(most_in_batch(), batch_cap_.load() + 1));
     }
-    if (outcome != Outcome::Lost) return;
+    if (outcome != Outcome::Lost && outcome != Outcome::Retry) return;
   }
   // Alone, each with transact()'s retries, its lane and its reconnection.
   for (Job& job : batch) job.result = transact(TxMode::Write, job.body);
+  if (batch.size() == 1 && !job_conflicted(batch.front())) {
+    batch_cap_.store(std::min(most_in_batch(), batch_cap_.load() + 1));
+  }
 }
 
 PgStorage::Outcome PgStorage::run_batch_once(pqxx::connection& connection, std::span<Job> batch) {

@@ -60,11 +60,11 @@ class PgStorage final : public Storage {
   // a round trip. Writes queued meanwhile go together: one SERIALIZABLE transaction, each body in
   // a savepoint of its own, taken before its first change (a body that refuses or fails is
   // rolled back alone), one commit for all. A batch that meets a conflict with a concurrent
-  // transaction keeps nothing and goes again as two halves, down to bodies alone, which run as
-  // transact() runs them (with its retries); so does a batch with a statement failed outside a
-  // savepoint, and one that lost its connection before the commit runs its bodies alone. At most
-  // kBatchesAtOnce batches run at a time: enough to keep the database busy while each waits for
-  // its round trips, few enough that they seldom conflict with each other.
+  // transaction, has a statement fail outside a savepoint, or loses its connection before the
+  // commit, keeps nothing, and its bodies run again alone as transact() runs them (with its
+  // retries). The batches' size adapts: halved after a conflict, one more after a commit, up to
+  // batch_most (at most 60). At most kBatchesAtOnce batches run at a time: enough to keep the
+  // database busy while each waits for its round trips, few enough that they seldom conflict.
   void transact_async(TxMode mode, TxBody body, TxDone done) override;
   std::error_code check_health() override;
   // PostgreSQL keeps no file of this process: pg_dump makes its backups.
@@ -118,6 +118,9 @@ class PgStorage final : public Storage {
   std::deque<Job> reads_;
   std::vector<Job> writes_;
   int batches_running_ = 0;
+  int most_in_batch() const;
+  static bool job_conflicted(const Job& job);
+  std::atomic<int> batch_cap_{1};  // writes a worker takes at most, from 1 to most_in_batch()
   bool workers_stopping_ = false;
   std::vector<std::thread> workers_;
 
