@@ -61,10 +61,10 @@ TEST(ConnectionTest, ConnectionsThatSendNoRequestAreClosed) {
 
 // A server allowed 64 descriptors, and 100 kept-alive connections, each idle after one answer and
 // not timed out: a player's request on a new connection is still answered, because the
-// connections idle the longest are closed to make room. With the cap left to the server, it never runs out; with a cap
-// past its descriptor limit, it runs out and the failed accepts close idle connections.
-// Built with the sanitizers, the server's runtime checks pointers through a pipe of its own; out of
-// descriptors that check fails and reports a fault that is none.
+// connections idle the longest are closed to make room. With the cap left to the server, it never
+// runs out; with a cap past its descriptor limit, it runs out and the failed accepts close idle
+// connections. Built with the sanitizers, the server's runtime checks pointers through a pipe of
+// its own; out of descriptors that check fails and reports a fault that is none.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)

@@ -250,18 +250,10 @@ PgStorage::Outcome PgStorage::run_once(pqxx::connection& connection, TxMode mode
     const bool keep = body(ops);
     std::vector<PgTx::VersionedRank> ranks;
     if (keep && ops.failure() == PgFailure::None) ranks = ops.publish_ranks();
-    switch (ops.failure()) {
-      case PgFailure::None:
-        break;
-      case PgFailure::Retry:
-        return Outcome::Retry;
-      case PgFailure::Lost:
-        note_failure(ops.failure_text());
-        return Outcome::Lost;
-      case PgFailure::Fatal:
-        note_failure(ops.failure_text());
-        error = make_error(PgError::statement_failed);
-        return Outcome::Failed;
+    if (const auto stop = stop_for(ops)) return *stop;
+    if (ops.failure() == PgFailure::Fatal) {
+      error = make_error(PgError::statement_failed);
+      return Outcome::Failed;
     }
     if (!keep) return Outcome::Done;  // refused by the body: the destructor rolls back
     committing = true;
@@ -333,6 +325,22 @@ std::error_code PgStorage::transact(TxMode mode, const std::function<bool(Storag
     if (mode == TxMode::Write) note_write(error);
     return error;
   }
+}
+
+std::optional<PgStorage::Outcome> PgStorage::stop_for(const PgTx& ops) {
+  switch (ops.failure()) {
+    case PgFailure::None:
+      return std::nullopt;
+    case PgFailure::Retry:
+      return Outcome::Retry;
+    case PgFailure::Lost:
+      note_failure(ops.failure_text());
+      return Outcome::Lost;
+    case PgFailure::Fatal:
+      note_failure(ops.failure_text());
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 bool PgStorage::job_conflicted(const Job& job) {
@@ -448,22 +456,13 @@ PgStorage::Outcome PgStorage::run_batch_once(pqxx::connection& connection, std::
       const std::size_t mark = rank_changes.size();
       PgTx ops(tx, ranks_, rank_changes, true);
       bool keep = job.body(ops);
-      switch (ops.failure()) {
-        case PgFailure::None:
-          break;
-        case PgFailure::Retry:
-          return Outcome::Retry;
-        case PgFailure::Lost:
-          note_failure(ops.failure_text());
-          return Outcome::Lost;
-        case PgFailure::Fatal:
-          note_failure(ops.failure_text());
-          // A failed statement leaves the transaction unusable up to the last savepoint: without
-          // one of this request's own, the others' work cannot be kept in this transaction.
-          if (!ops.saved()) return Outcome::Retry;
-          job.result = body_failure = make_error(PgError::statement_failed);
-          keep = false;
-          break;
+      if (const auto stop = stop_for(ops)) return *stop;
+      if (ops.failure() == PgFailure::Fatal) {
+        // A failed statement leaves the transaction unusable up to the last savepoint: without
+        // one of this request's own, the others' work cannot be kept in this transaction.
+        if (!ops.saved()) return Outcome::Retry;
+        job.result = body_failure = make_error(PgError::statement_failed);
+        keep = false;
       }
       if (keep) {
         kept.push_back(&job);
@@ -478,18 +477,10 @@ PgStorage::Outcome PgStorage::run_batch_once(pqxx::connection& connection, std::
     }
     PgTx publisher(tx, ranks_, rank_changes, false);
     const auto ranks = publisher.publish_ranks();
-    switch (publisher.failure()) {
-      case PgFailure::None:
-        break;
-      case PgFailure::Retry:
-        return Outcome::Retry;
-      case PgFailure::Lost:
-        note_failure(publisher.failure_text());
-        return Outcome::Lost;
-      case PgFailure::Fatal:
-        note_failure(publisher.failure_text());
-        fail_kept(PgError::statement_failed);
-        return Outcome::Failed;
+    if (const auto stop = stop_for(publisher)) return *stop;
+    if (publisher.failure() == PgFailure::Fatal) {
+      fail_kept(PgError::statement_failed);
+      return Outcome::Failed;
     }
     committing = true;
     tx.commit();

@@ -21,6 +21,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pqxx/connection>
 #include <span>
 #include <string>
@@ -46,6 +47,8 @@ struct PgOptions {
   int pool_size = 8;    // connections at most; a transaction past them waits for one to be free
   int batch_most = 64;  // write transactions committed together at most; 1: each alone
 };
+
+class PgTx;
 
 class PgStorage final : public Storage {
  public:
@@ -120,6 +123,9 @@ class PgStorage final : public Storage {
   int batches_running_ = 0;
   int most_in_batch() const;
   static bool job_conflicted(const Job& job);
+  // Retry or Lost when a transaction cannot go on after ops' failure (noted for the log, as a
+  // Fatal one is); nullopt when it can, or when the failure is Fatal, which each caller settles.
+  std::optional<Outcome> stop_for(const PgTx& ops);
   std::atomic<int> batch_cap_{1};  // writes a worker takes at most, from 1 to most_in_batch()
   bool workers_stopping_ = false;
   std::vector<std::thread> workers_;
