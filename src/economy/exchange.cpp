@@ -103,7 +103,8 @@ void Have::Change() {
 }
 
 Flow Have::PostCourse() {
-  ServerRequest request{std::string(kCoursePath), HttpMethod::Post, {{"Course", "Course"}}};
+  ServerRequest request{
+      std::string(kCoursePath), HttpMethod::Post, {fields::kCourse.with("Course")}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));

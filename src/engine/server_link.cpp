@@ -1,6 +1,8 @@
 #include "engine/server_link.h"
 
 #include "engine/settings.h"
+#include "wire/assert.h"
+#include "wire/endpoints.h"
 #include "wire/form_codec.h"
 
 namespace homerig {
@@ -21,6 +23,12 @@ ServerLink::ServerLink(HttpClient& http, const Settings& settings, std::string i
     : http_(http), settings_(settings), secret_(std::move(install_secret)) {}
 
 void ServerLink::send(const ServerRequest& request, std::function<void(Reply)> done) {
+  // The server reads the fields the endpoint table lists; a flow that writes others, or leaves
+  // one out, would be answered as if the field were missing.
+  if (const Endpoint* endpoint = find_endpoint(request.path)) {
+    const auto mismatch = request_mismatch(*endpoint, request.fields);
+    HOMERIG_ASSERT(!mismatch, mismatch ? *mismatch : std::string_view());
+  }
   HttpRequest http;
   std::string base = settings_.get("server_base_url");
   while (!base.empty() && base.back() == '/') base.pop_back();

@@ -151,9 +151,7 @@ Flow Daily_Reward::send(ServerRequest request) {
 }
 
 Flow Daily_Reward::download(std::string_view path) {
-  ServerRequest request{std::string(path), HttpMethod::Post, {}};
-  request.fields.push_back({"code", int_text(store().ReadInt(keys::kCode))});
-  Reply reply = co_await post(std::move(request));
+  Reply reply = co_await post(code_request(path, store().ReadInt(keys::kCode)));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;

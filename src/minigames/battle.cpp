@@ -35,7 +35,7 @@ std::string roster_name(std::string_view stem, int part) {
 ServerRequest loss_request(std::int32_t code) {
   return {std::string(paths::kHealthPlayer),
           HttpMethod::Post,
-          {{"code", int_text(code)}, {"health", "0"}}};
+          {fields::kCode.with(int_text(code)), fields::kHealth.with("0")}};
 }
 
 }  // namespace

@@ -95,9 +95,9 @@ Flow Server::update_place() {
   ServerRequest request{
       std::string(kLeaderboardPath),
       HttpMethod::Post,
-      {{"name", name},
-       {"money", rounded_float_text(st.ReadFloat(keys::kProfitInformation), decimal())},
-       {"tutorial", int_text(tutorial)}}};
+      {fields::kName.with(name),
+       fields::kMoney.with(rounded_float_text(st.ReadFloat(keys::kProfitInformation), decimal())),
+       fields::kTutorial.with(int_text(tutorial))}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
@@ -120,7 +120,7 @@ Flow Server::update_place() {
 }
 
 Flow Server::check_name() {
-  ServerRequest request{std::string(kFindUserPath), HttpMethod::Post, {{"name", name}}};
+  ServerRequest request{std::string(kFindUserPath), HttpMethod::Post, {fields::kName.with(name)}};
   text.set_text("Wait...");
   Reply reply = co_await post(std::move(request));
   answer = reply.text;
@@ -149,11 +149,11 @@ void Server::register_player() {
   st.WriteInt(keys::kCheckY, y);
   // Once per install: a second confirmed name finds "check_y" past 1.
   if (y != 1) return;
-  ServerRequest request{url,
-                        HttpMethod::Post,
-                        {{"username", st.ReadString(keys::kName)},
-                         {"email", "null"},
-                         {"code", int_text(st.ReadInt(keys::kCode))}}};
+  ServerRequest request{
+      url,
+      HttpMethod::Post,
+      {fields::kUsername.with(st.ReadString(keys::kName)), fields::kEmail.with("null"),
+       fields::kCode.with(int_text(st.ReadInt(keys::kCode)))}};
   // The screen changes in this same step, so the outcome is taken whatever screen is open then.
   // A refusal (the name taken meanwhile, say) would leave the player named here and nameless on
   // the server for good: it puts the player back in the first run, and the next name registers.
