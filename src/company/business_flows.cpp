@@ -1,6 +1,7 @@
 // The company's request flows. Every one logs a failed request as "Произошла ошибка: " and the
 // error and does nothing else; none of them reads or writes the dollar balance.
 
+#include "common/fetch_int.h"
 #include "common/request_lines.h"
 #include "company/business.h"
 #include "engine/pref_store.h"
@@ -42,16 +43,9 @@ std::int32_t Business::read_code() {
 }
 
 Flow Business::Status_get() {
-  Reply reply = co_await post(code_request(paths::kCompanyStatus, read_code()));
-  if (!reply.ok()) {
-    log(error_line(kRussianErrorPrefix, reply.error));
-    co_return;
-  }
-  const auto value = read_int(reply.text);
-  if (!value) {
-    log(unreadable_line(paths::kCompanyStatus, reply.text));
-    co_return;
-  }
+  const auto value = co_await fetch_int(ctx(), code_request(paths::kCompanyStatus, read_code()),
+                                        kRussianErrorPrefix);
+  if (!value) co_return;
   status = *value;
   store().WriteInt(keys::kStatus, status);
   route(status);
@@ -108,16 +102,8 @@ ServerRequest Business::int_request(std::string_view path, bool with_worker) {
 
 Flow Business::Int_get(std::string_view path, std::string_view key, const TextRef* label,
                        bool with_worker) {
-  Reply reply = co_await post(int_request(path, with_worker));
-  if (!reply.ok()) {
-    log(error_line(kRussianErrorPrefix, reply.error));
-    co_return;
-  }
-  const auto value = read_int(reply.text);
-  if (!value) {
-    log(unreadable_line(path, reply.text));
-    co_return;
-  }
+  const auto value = co_await fetch_int(ctx(), int_request(path, with_worker), kRussianErrorPrefix);
+  if (!value) co_return;
   store().WriteInt(key, *value);
   if (label) label->set_text(int_text(*value));
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/amounts.h"
-#include "common/request_lines.h"
+#include "common/fetch_int.h"
 #include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
@@ -105,16 +105,8 @@ void Have::Change() {
 Flow Have::PostCourse() {
   ServerRequest request{
       std::string(kCoursePath), HttpMethod::Post, {fields::kCourse.with("Course")}};
-  Reply reply = co_await post(std::move(request));
-  if (!reply.ok()) {
-    log(error_line(kRussianErrorPrefix, reply.error));
-    co_return;
-  }
-  const auto course = read_int(reply.text);
-  if (!course) {
-    log(unreadable_line(kCoursePath, reply.text));
-    co_return;
-  }
+  const auto course = co_await fetch_int(ctx(), std::move(request), kRussianErrorPrefix);
+  if (!course) co_return;
   PrefStore& st = store();
   st.WriteInt(keys::kCourse, *course);
   course_int = st.ReadInt(keys::kCourse);
