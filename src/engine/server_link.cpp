@@ -19,7 +19,7 @@ Reply reply_from_http(const HttpResult& result) {
   return {{}, result.body, result.status};
 }
 
-ServerLink::ServerLink(HttpClient& http, const Settings& settings, std::string install_secret)
+ServerLink::ServerLink(HttpClient& http, const GameSettings& settings, std::string install_secret)
     : http_(http), settings_(settings), secret_(std::move(install_secret)) {}
 
 void ServerLink::send(const ServerRequest& request, std::function<void(Reply)> done) {
@@ -30,7 +30,7 @@ void ServerLink::send(const ServerRequest& request, std::function<void(Reply)> d
     HOMERIG_ASSERT(!mismatch, mismatch ? *mismatch : std::string_view());
   }
   HttpRequest http;
-  std::string base = settings_.get("server_base_url");
+  std::string base = settings_.get(SettingId::ServerBaseUrl);
   while (!base.empty() && base.back() == '/') base.pop_back();
   http.url = base + request.path;
   http.path = request.path;
