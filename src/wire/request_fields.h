@@ -101,7 +101,8 @@ inline constexpr std::array<RequestField, 5> kParticipants{{{"P_1", RequestKind:
 
 // Leaderboards
 inline constexpr RequestField kMoney{"money", RequestKind::Float};
-inline constexpr RequestField kTutorial{"tutorial", RequestKind::Int};
+// "Tutorial" of the store: 1 once the player is past the first run.
+inline constexpr RequestField kPastFirstRun{"tutorial", RequestKind::Int};
 inline constexpr RequestField kPlaceWord{"Place", RequestKind::Text};
 
 // The company
