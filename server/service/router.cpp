@@ -136,7 +136,8 @@ void dispatch_async(const Route& route, Form form, RequestContext context, Stora
   storage.transact_async(
       route.mode,
       [&route, job](StorageTx& tx) {
-        job->reply = route.handler(job->form, job->context, tx);
+        const RequestForm request(*route.endpoint, job->form);
+        job->reply = route.handler(request, job->context, tx);
         return job->reply.status < 400;
       },
       [job, done = std::move(done)](std::error_code error) {
