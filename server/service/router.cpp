@@ -1,5 +1,6 @@
 #include "service/router.h"
 
+#include <future>
 #include <memory>
 
 #include "handlers/handlers.h"
@@ -115,14 +116,11 @@ const Route* Router::find(std::string_view path) const {
 
 HandlerReply dispatch(const Route& route, const Form& form, const RequestContext& context,
                       Storage& storage) {
-  HandlerReply reply;
-  const RequestForm request(*route.endpoint, form);
-  const auto error = storage.transact(route.mode, [&](StorageTx& tx) {
-    reply = route.handler(request, context, tx);
-    return reply.status < 400;
-  });
-  if (error) return {500, "storage error: " + error.message(), error};
-  return reply;
+  std::promise<HandlerReply> done;
+  auto reply = done.get_future();
+  dispatch_async(route, form, context, storage,
+                 [&done](HandlerReply r) { done.set_value(std::move(r)); });
+  return reply.get();
 }
 
 void dispatch_async(const Route& route, Form form, RequestContext context, Storage& storage,

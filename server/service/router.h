@@ -33,7 +33,7 @@ class Router {
 };
 
 // Runs the handler in one transaction: a reply of 400 or more rolls back, a database failure
-// gives 500 and changes nothing.
+// gives 500 and changes nothing. Waits for dispatch_async below.
 HandlerReply dispatch(const Route& route, const Form& form, const RequestContext& context,
                       Storage& storage);
 
