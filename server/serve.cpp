@@ -149,7 +149,8 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
     for (auto& c : contexts) c->stop();
   };
 
-  const std::size_t max_connections = connection_cap(config.max_connections);
+  // Set once both listeners hold their sockets, which the cap's count of descriptors includes.
+  std::size_t max_connections = 0;
   auto game_listener = std::make_shared<Listener>(
       pool, sessions, limits, max_connections, metrics,
       [&game](HttpIn in, Respond respond) { game.handle(std::move(in), std::move(respond)); });
@@ -167,6 +168,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
       return 1;
     }
   }
+  max_connections = connection_cap(config.max_connections);
   // The signals are taken from here on, before anyone is told the server listens: a SIGHUP or
   // SIGTERM sent at once must not meet the default action (which ends the process) and waits in
   // its set until the handlers below are attached.

@@ -20,10 +20,11 @@ class Listener : public std::enable_shared_from_this<Listener> {
  public:
   // At most `max_connections` sessions of `sessions` (every listener's together) are open: a
   // connection past that closes the one idle the longest, or is closed at once when none is
-  // idle. The loops, handler, limits, sessions and metrics must outlive every session the
-  // listener starts.
+  // idle. It is read as connections arrive, so it may be set after open() and before start().
+  // The loops, handler, limits, sessions, max_connections and metrics must outlive every session
+  // the listener starts.
   Listener(std::vector<IoLoop*> loops, SessionSet& sessions, const SessionLimits& limits,
-           std::size_t max_connections, Metrics& metrics, RequestHandler handler);
+           const std::size_t& max_connections, Metrics& metrics, RequestHandler handler);
 
   // Binds and listens on the first address the host resolves to (an IP address, "[IPv6]" or a
   // host name), one socket per loop; an error text when the address cannot be used.
@@ -52,7 +53,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
   std::vector<std::unique_ptr<Acceptor>> acceptors_;
   SessionSet& sessions_;
   const SessionLimits& limits_;
-  const std::size_t max_connections_;
+  const std::size_t& max_connections_;
   Metrics& metrics_;
   RequestHandler handler_;
 };
