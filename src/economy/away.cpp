@@ -15,7 +15,8 @@ void Away_profit::on_open() {
       static_cast<std::int32_t>(static_cast<std::uint32_t>(GameSeconds(*ctx().clock)) -
                                 static_cast<std::uint32_t>(st.ReadInt(keys::kTime)));
   const std::int32_t fan = st.ReadInt(keys::kFanTimer);
-  const std::int32_t span = fan < elapsed ? fan : elapsed;
+  // A clock set back is no time away: the income tick credits nothing for it either.
+  const std::int32_t span = elapsed < 0 ? 0 : (fan < elapsed ? fan : elapsed);
   st.WriteFloat(keys::kMoneyWn, st.ReadFloat(keys::kProfitSec) * static_cast<float>(span));
 }
 

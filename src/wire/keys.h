@@ -185,5 +185,7 @@ std::string table_background(int slot);   // "Friend_Back_3"
 std::string table_avatar(int slot);       // "Friend_Ava_3"
 std::string table_score(int slot);        // "Friend_Score_3"
 std::string sequence_cell(int position);  // "sq4"
+// Ours: 1 once the promo code with this text has paid (a code pays once per player).
+std::string promo_used(std::string_view code);  // "promo_used_" + the code
 
 }  // namespace homerig::keys
