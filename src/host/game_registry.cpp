@@ -56,6 +56,7 @@
 #include "ui/player_code.h"
 #include "ui/settings_screen.h"
 #include "ui/studio_link.h"
+#include "ui/time_away.h"
 #include "ui/transitions.h"
 #include "ui/whats_new.h"
 
@@ -181,6 +182,8 @@ void register_game_components(Registry& r) {
   // ui: the tour, the summary, object animations
   r.add<Manual>("Manual");
   r.add<Whats_new>("Whats_new");
+  r.add<Time_Away>("Time_Away");
+  r.add<Away_Notice>("Away_Notice");
   r.add<TurnActive>("TurnActive");
   r.add<Animation_On>("Animation_On");
   r.add<Animation_Off>("Animation_Off");
