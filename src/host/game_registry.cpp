@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "ads/interstitial_ads.h"
 #include "ads/rewarded_ads.h"
+#include "ads/video_status.h"
 #include "company/business.h"
 #include "economy/away.h"
 #include "economy/balance_displays.h"
@@ -152,6 +153,7 @@ void register_game_components(Registry& r) {
   r.add<AdsInitializer>("AdsInitializer");
   r.add<InterstitialAds>("InterstitialAds");
   r.add<RewardedAds>("RewardedAds");
+  r.add<Video_Status>("Video_Status");
   r.add<Ad>("Ad");
 
   // company
