@@ -5,6 +5,7 @@
 #include "common/dollar_math.h"
 #include "common/game_seconds.h"
 #include "common/ownership.h"
+#include "common/saturate.h"
 #include "economy/owned_range.h"
 #include "economy/pc_catalog.h"
 #include "economy/property_catalog.h"
@@ -19,7 +20,7 @@ constexpr std::int32_t kDay = 86400;
 
 // Seconds between two stamps without 32-bit overflow, saturated for the int fields.
 std::int32_t elapsed(std::int32_t now, std::int32_t then) {
-  return saturate_dollars(static_cast<std::int64_t>(now) - then);
+  return saturate_int32(static_cast<std::int64_t>(now) - then);
 }
 
 std::int32_t whole_days(std::int32_t seconds) {
@@ -54,7 +55,7 @@ void charge_house(PrefStore& st, BankDays& d) {
     d.money = st.ReadInt(keys::kBalanceDollars);
     // Set, not added: the debt is the day count times the house's charge.
     const BankTerms* terms = bank_terms(d.house_tier);
-    d.cost_pay = saturate_dollars(static_cast<std::int64_t>(count) * (terms ? terms->charge : 0));
+    d.cost_pay = saturate_int32(static_cast<std::int64_t>(count) * (terms ? terms->charge : 0));
     d.charged = true;
     st.WriteInt(keys::kDebitHouse, d.cost_pay);
   }
