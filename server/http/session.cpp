@@ -67,7 +67,10 @@ void Session::start() {
 }
 
 void Session::close_if_idle() {
+  // Asked once until the loop has acted on it: a second shed in between picks another session.
+  if (close_asked_.exchange(true)) return;
   net::post(loop_.io(), [self = shared_from_this()] {
+    self->close_asked_.store(false);
     if (self->idle_) self->close();
   });
 }
@@ -81,7 +84,7 @@ void Session::set_idle(bool idle) {
 
 std::optional<Session::Clock::time_point> Session::idle_since() const {
   const auto ticks = idle_since_.load(std::memory_order_relaxed);
-  if (ticks == kBusy) return std::nullopt;
+  if (ticks == kBusy || close_asked_.load()) return std::nullopt;
   return Clock::time_point(Clock::duration(ticks));
 }
 

@@ -54,8 +54,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void start();
   // Closes the connection when it is waiting for a request; otherwise lets it finish. Any thread.
   void close_if_idle();
-  // Since when the session has waited for a request; nullopt while it reads, answers or writes.
-  // Any thread.
+  // Since when the session has waited for a request; nullopt while it reads, answers or writes,
+  // or while a close_if_idle() is on its way. Any thread.
   std::optional<Clock::time_point> idle_since() const;
 
  private:
@@ -98,6 +98,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // What idle_since() reads, as Clock ticks: kBusy while not idle. Written on the loop's thread.
   static constexpr Clock::rep kBusy = std::numeric_limits<Clock::rep>::max();
   std::atomic<Clock::rep> idle_since_{kBusy};
+  std::atomic<bool> close_asked_{false};  // close_if_idle() has posted its close, not yet run
   bool answered_ = false;  // an answer was written: the connection is a kept-alive one
   Clock::time_point deadline_;
   std::size_t watch_index_ = kNotWatched;  // place in the loop's watched sessions
