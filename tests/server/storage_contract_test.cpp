@@ -728,7 +728,9 @@ TEST_P(StorageWrites, AWriteRanksByTheRowsItSeesWhateverItIsCommittedWith) {
   // A write that does not see the change may find Bob's place counted either way: places come
   // from the leaderboard as committed now, which may hold a commit newer than the rows the write
   // reads (on PostgreSQL, where writes run side by side).
-  if (*carol_seen == 9.0) EXPECT_EQ(bob_place, 2);
+  if (*carol_seen == 9.0) {
+    EXPECT_EQ(bob_place, 2);
+  }
   EXPECT_EQ(read<std::int64_t>([](StorageTx& tx) { return tx.place_of(10); }), 2);
 }
 
