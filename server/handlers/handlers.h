@@ -36,6 +36,7 @@ HOMERIG_HANDLER(send_money);
 HOMERIG_HANDLER(friend_request);
 HOMERIG_HANDLER(friend_requests);
 HOMERIG_HANDLER(friend_answer);
+HOMERIG_HANDLER(friend_declines);
 
 // transfers.cpp
 HOMERIG_HANDLER(transfers_waiting);
@@ -46,6 +47,7 @@ HOMERIG_HANDLER(friends_check);
 HOMERIG_HANDLER(friends_comp);
 HOMERIG_HANDLER(stop_comp);
 HOMERIG_HANDLER(his_friends_lead);
+HOMERIG_HANDLER(competition);
 
 // leaderboard.cpp
 HOMERIG_HANDLER(leaderboard_update);

@@ -163,6 +163,8 @@ constexpr Endpoint kEndpoints[] = {
     {kFriendAnswer},
     {kTransfersWaiting},
     {kTransfersReceived},
+    {kFriendDeclines},
+    {kCompetition},
     // Leaderboards and companies
     {kLeaderboardUpdate},
     {kHisPlace},

@@ -53,5 +53,41 @@ TEST(SqliteMigration, TheFirstSchemaMovesUpWithItsTransfersAndPlaces) {
   });
 }
 
+// Names that differ only in case were all accepted before: each holder keeps its name and finds it
+// as typed, the first holder by code stands for the name in any other case, and nobody new gets it.
+TEST(SqliteMigration, NamesTakenInTwoCasesStayWithTheirHolders) {
+  TempDir dir;
+  const std::string path = (dir.path() / "old.db").string();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    SqliteConnection connection(db);
+    std::string error;
+    ASSERT_EQ(migrate_schema(connection, path, error, 5), 5) << error;
+    ASSERT_EQ(connection.exec(R"sql(
+      INSERT INTO players (code, install, name, company, created) VALUES
+        (2, 'b', 'acme', 'RIGS', 1), (1, 'a', 'Acme', NULL, 1), (3, 'c', NULL, 'Rigs', 1),
+        (4, 'd', NULL, NULL, 1);
+    )sql"),
+              SQLITE_OK);
+  }
+  std::string error;
+  auto storage = open_storage("sqlite:" + path, error);
+  ASSERT_NE(storage, nullptr) << error;
+  storage->transact(TxMode::Write, [](StorageTx& tx) {
+    EXPECT_EQ(tx.code_of_name("acme"), 2);
+    EXPECT_EQ(tx.code_of_name("Acme"), 1);
+    EXPECT_EQ(tx.code_of_name("ACME"), 1);
+    EXPECT_EQ(tx.code_of_company("Rigs"), 3);
+    EXPECT_EQ(tx.code_of_company("rigs"), 2);
+    EXPECT_FALSE(tx.claim_name(4, "ACME"));
+    EXPECT_FALSE(tx.claim_company(4, "rIgS", 1));
+    EXPECT_EQ(tx.player(1)->name, "Acme");
+    EXPECT_EQ(tx.player(2)->name, "acme");
+    EXPECT_EQ(tx.player(3)->company, "Rigs");
+    return true;
+  });
+}
+
 }  // namespace
 }  // namespace homerig
