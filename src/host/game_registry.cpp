@@ -40,6 +40,7 @@
 #include "social/friend_requests.h"
 #include "social/friends_get_money.h"
 #include "social/friends_make_competition.h"
+#include "social/friends_notice.h"
 #include "social/friends_people_choose.h"
 #include "social/friends_rows.h"
 #include "social/friends_send_money.h"
@@ -131,6 +132,7 @@ void register_game_components(Registry& r) {
   r.add<Friends_Incoming>("Friends_Incoming");
   r.add<Friends_Send_Money>("Friends_Send_Money");
   r.add<Friends_Get_Money>("Friends_Get_Money");
+  r.add<Friends_Notice>("Friends_Notice");
   // social: competitions
   r.add<Friends_Make_Competition>("Friends_Make_Competition");
   r.add<Friends_Show_Competion>("Friends_Show_Competion");

@@ -13,6 +13,7 @@ namespace homerig {
 void Friends_System::describe(Schema<Friends_System>& s) {
   using F = Friends_System;
   s.field("scene", &F::scene).field("check_scene", &F::check_scene).field("button", &F::button);
+  s.field("period", &F::period);
   // Kind after kind, slots 1 to 5 within a kind.
   const auto objects = [&s](const char* prefix, std::array<ObjectRef, kShownFriends> F::*kind) {
     for (int n = 1; n <= kShownFriends; ++n)
@@ -29,7 +30,26 @@ void Friends_System::describe(Schema<Friends_System>& s) {
 
 void Friends_System::on_open() {
   code = store().ReadInt(keys::kCode);
+  changes_seen_ = store().ReadInt(keys::kFriendsChanged);
+  countdown_ = period;
   if (check_scene == 1) start(load());
+}
+
+void Friends_System::frame(float dt) {
+  if (check_scene != 1) return;
+  const std::int32_t changes = store().ReadInt(keys::kFriendsChanged);
+  if (changes != changes_seen_) {
+    changes_seen_ = changes;
+    again_ = true;
+  }
+  if (period > 0.0f && (countdown_ -= dt) <= 0.0f) {
+    countdown_ = period;
+    again_ = true;
+  }
+  if (again_ && !loading_) {
+    again_ = false;
+    start(load());
+  }
 }
 
 void Friends_System::Open_Person() {
@@ -38,15 +58,18 @@ void Friends_System::Open_Person() {
 }
 
 Flow Friends_System::load() {
+  loading_ = true;
   for (check = 0;; ++check) {
     Reply reply = co_await post(slot_lookup(code, check));
     if (!reply.ok()) {
       log(error_line(kRussianErrorPrefix, reply.error));
+      loading_ = false;
       co_return;
     }
     if (token_is(reply.text, "false")) {
       forget_from(check);
       Set_Information();
+      loading_ = false;
       co_return;
     }
     code_player = reply.text;
@@ -58,6 +81,7 @@ Flow Friends_System::load() {
       Reply name = co_await post(name_request(code_player));
       if (!name.ok()) {
         log(error_line(kRussianErrorPrefix, name.error));
+        loading_ = false;
         co_return;
       }
       store().WriteString(key, name.text);

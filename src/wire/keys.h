@@ -112,6 +112,13 @@ inline constexpr std::string_view kPersonScene = "person_scene";
 // The highest transfer number whose dollars were added to "balancedollars" (ours: the receipt of
 // transfers adds each number once).
 inline constexpr std::string_view kTransferReceived = "transfer_received";
+// Ours: raised by one each time the game makes a friendship (a request accepted by either side),
+// so that the list and the requests on the screen load again at once.
+inline constexpr std::string_view kFriendsChanged = "friends_changed";
+// Ours: what the home's notice has told of already: the codes of the friend requests, separated
+// by ",", and the number of the competition ("/Competition.php").
+inline constexpr std::string_view kNoticedRequests = "noticed_requests";
+inline constexpr std::string_view kNoticedCompetition = "noticed_competition";
 
 // Leaderboards
 inline constexpr std::string_view kSceneManager = "scenemanager";
