@@ -163,7 +163,6 @@ void register_game_components(Registry& r) {
   r.add<Game_>("Game_");
   r.add<Pipes>("Pipes");
   r.add<Attack>("Attack");
-  r.add<Battle_Health>("Battle_Health");
   r.add<Mini_Game>("Mini_Game");
   r.add<Mini_game_lose>("Mini_game_lose");
   r.add<Checker>("Checker");

@@ -53,8 +53,10 @@ void Friends_Notice::frame(float dt) {
 void Friends_Notice::Close() { Panel.hide(); }
 
 Flow Friends_Notice::look() {
-  looking_ = true;
   const std::int32_t code = store().ReadInt(keys::kCode);
+  // A player without a code has nobody to hear of yet, and the server would refuse the asking.
+  if (code == 0) co_return;
+  looking_ = true;
   std::string lines;
 
   Reply declines = co_await post(code_request(paths::kFriendDeclines, code));

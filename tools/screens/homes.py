@@ -7,7 +7,7 @@ from .common import (BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, im
 from .index import index_of
 from .shops import pc_price
 from .shell import summary
-from .social import received_notice
+from .social import friends_notice, received_notice
 
 # The menu's labels and the screens they open, four to a row.
 MENU = [
@@ -76,6 +76,7 @@ def home_screen(index, name, house):
     # Dollars friends sent arrive where the player spends most time, added to what the device
     # holds (the receipt never overwrites the balance).
     received_notice(s)
+    friends_notice(s)
     s.use(
         comp("server", "Server", PlaceText="place", Inputfield="name_input", text="name_status",
              Panel="name_panel", scene=index),
