@@ -48,6 +48,7 @@
 #include "social/friends_show_competion.h"
 #include "social/friends_system.h"
 #include "social/leaderboard_views.h"
+#include "ui/achievements.h"
 #include "ui/change_scene.h"
 #include "ui/fx.h"
 #include "ui/manual.h"
@@ -190,6 +191,8 @@ void register_game_components(Registry& r) {
   // ui: displays
   r.add<Player_Code>("Player_Code");
   r.add<Part_Level>("Part_Level");
+  // ui: the milestones
+  r.add<Achievements>("Achievements");
 }
 
 }  // namespace homerig

@@ -123,6 +123,20 @@ inline constexpr std::string_view kNoticedCompetition = "noticed_competition";
 // Leaderboards
 inline constexpr std::string_view kSceneManager = "scenemanager";
 
+// Ours: the milestones reached, 1 each once reached (src/ui/achievements.h lists them).
+namespace achievement {
+inline constexpr std::string_view kFirstPc = "achievement_first_pc";
+inline constexpr std::string_view kTier5 = "achievement_tier5";
+inline constexpr std::string_view kTier10 = "achievement_tier10";
+inline constexpr std::string_view kTier20 = "achievement_tier20";
+inline constexpr std::string_view kPartsMaxed = "achievement_parts_maxed";
+inline constexpr std::string_view kFirstHouse = "achievement_first_house";
+inline constexpr std::string_view kWeekStreak = "achievement_week_streak";
+inline constexpr std::string_view kFirstFriend = "achievement_first_friend";
+inline constexpr std::string_view kCompany = "achievement_company";
+inline constexpr std::string_view kMemory10 = "achievement_memory10";
+}  // namespace achievement
+
 // Advertising
 inline constexpr std::string_view kAds = "Ads";
 inline constexpr std::string_view kStopAds = "stop_ads";

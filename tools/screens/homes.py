@@ -1,5 +1,6 @@
 """The homes, one screen per house (none, then houses 1 to 3) on one layout: balances, the Mine
 button, the menu to every other screen, and the uploads that keep the server's mirror current."""
+from .achievements import achievements_notice
 from .ads import manager
 from .catalogue import HOUSE_NAMES
 from .common import (BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, image, name_panel,
@@ -16,7 +17,7 @@ MENU = [
     ("Cars", "cars"), ("Property", "property"), ("Bank", "bank"), ("Work", "work"),
     ("Daily", "daily reward"), ("Exchange", "exchange"), ("Promo", "promo codes"),
     ("Free $", "rewards"), ("Settings", "settings"), ("Friends", "friends"), ("Company", "company"),
-    ("Games", "mini-games"),
+    ("Games", "mini-games"), ("Awards", "achievements"),
 ]
 
 
@@ -77,6 +78,7 @@ def home_screen(index, name, house):
     # holds (the receipt never overwrites the balance).
     received_notice(s)
     friends_notice(s)
+    achievements_notice(s)
     s.use(
         comp("server", "Server", PlaceText="place", Inputfield="name_input", text="name_status",
              Panel="name_panel", scene=index),
