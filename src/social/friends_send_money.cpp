@@ -72,11 +72,11 @@ void Friends_Send_Money::Change() {
 Flow Friends_Send_Money::send(std::int32_t amount, std::int32_t held) {
   // "balance": what the device held when it sent, so the server checks the amount against it
   // and not against a mirror whose last upload may still be on its way.
-  ServerRequest request{std::string(paths::kSendMoney),
-                        HttpMethod::Post,
-                        {{"code", int_text(code_player)},
-                         {"dollars", int_text(amount)},
-                         {"balance", int_text(held)}}};
+  ServerRequest request{
+      std::string(paths::kSendMoney),
+      HttpMethod::Post,
+      {fields::kCode.with(int_text(code_player)), fields::kDollars.with(int_text(amount)),
+       fields::kBalance.with(int_text(held))}};
   Reply reply = co_await post(std::move(request));
   if (reply.ok()) {
     Status.set_text("Transaction has been complited");
