@@ -25,11 +25,12 @@ void Bird::describe(Schema<Bird>& s) {
   s.field("force", &Bird::force);
   s.field("rigidbody", &Bird::rigidbody);
   s.field("check", &Bird::check);
+  s.field("Hover", &Bird::Hover);
   s.op("Up", &Bird::Up);
 }
 
 void Bird::on_open() {
-  x_ = rigidbody.position().x;
+  start_ = rigidbody.position();
   rigidbody.on_contact(this, [this](const BodyContact& contact) {
     if (contact.kind == ContactKind::Collision) log("aaaa");
   });
@@ -38,12 +39,20 @@ void Bird::on_open() {
 void Bird::Up() { check = 1; }
 
 void Bird::frame(float) {
+  flown_ = flown_ || check == 1;
+  const Vec2 v = rigidbody.velocity();
+  if (Hover == 1 && !flown_) {
+    rigidbody.apply_impulse({-v.x, -v.y});
+    rigidbody.set_position(start_);
+    rigidbody.rotate_to(0.0f);
+    return;
+  }
   // With a body of mass 1 the vertical velocity becomes exactly `force`, whatever it was, and
   // the sideways one 0.
-  const Vec2 v = rigidbody.velocity();
   const float up = check == 1 ? force - v.y : 0.0f;
   if (up != 0.0f || v.x != 0.0f) rigidbody.apply_impulse({-v.x, up});
-  if (const Vec2 at = rigidbody.position(); at.x != x_) rigidbody.set_position({x_, at.y});
+  if (const Vec2 at = rigidbody.position(); at.x != start_.x)
+    rigidbody.set_position({start_.x, at.y});
   rigidbody.rotate_to(2.0f * rigidbody.velocity().y);
   check = 0;
 }

@@ -15,6 +15,8 @@ namespace homerig {
 
 // The figure. It flies where it started across the screen: contacts (the sky it presses against,
 // a pipe) never carry it sideways, so it cannot slide past the end of the sky and out of sight.
+// With `Hover` 1 it holds its place until the first flap, so the game starts when the player does
+// (the ground ends it).
 class Bird : public Component {
  public:
   static void describe(Schema<Bird>& s);
@@ -27,9 +29,11 @@ class Bird : public Component {
   float force = 0.0f;  // the upward speed a flap gives a body of mass 1
   BodyRef rigidbody;
   std::int32_t check = 0;
+  std::int32_t Hover = 0;
 
  private:
-  float x_ = 0.0f;  // where the figure flies across the screen
+  Vec2 start_;  // where the figure flies across the screen, and where it hovers
+  bool flown_ = false;
 };
 
 // Spawns a pipe pair every two seconds and scores on its own body's trigger contacts. A collision

@@ -164,6 +164,23 @@ TEST_F(FlyingTest, ACollisionEndsTheGameWithTheGapsAndWhatTheyPaid) {
   }
 }
 
+// With Hover the figure waits where it is for the first flap: the game starts when the player does.
+TEST_F(FlyingTest, AHoveringFigureWaitsForTheFirstFlap) {
+  std::string hovering = screen("1", "0.5");
+  const std::string bird = R"("force": 5, "rigidbody": "bird")";
+  hovering.replace(hovering.find(bird), bird.size(), bird + R"(, "Hover": 1)");
+  ASSERT_FALSE(game.load(hovering));
+  ASSERT_FALSE(game.open(1));
+  game.frames(120, kFrame);
+  EXPECT_NEAR(body("bird").position.y, 0.0f, 0.01f) << "no more than a frame's fall";
+  EXPECT_FALSE(game.object("over")->shown());
+  ASSERT_FALSE(game.tap("flap"));
+  game.frames(1, kFrame);
+  EXPECT_NEAR(body("bird").velocity.y, 5.0f - 9.81f * kFrame, 1e-3);
+  game.frames(120, kFrame);
+  EXPECT_TRUE(game.object("over")->shown()) << "once flown, the floor ends the game";
+}
+
 // Flapping against the sky keeps the figure under it, where it started across the screen: it
 // neither slides off the sky's end nor ends the game. (The first pipe would reach it after 3 s.)
 TEST_F(FlyingTest, FlappingAgainstTheSkyKeepsTheFigureUnderIt) {

@@ -110,9 +110,9 @@ def flying_screen(index, name):
     s.add(text("score", "Score: 0", [16, 836, 250, 50], size=TITLE),
           text("bitcoin", "", [270, 836, 254, 50], size=BODY, align="right",
                color=C["accent"]),
-          text("flying_hint", "Tap or press Space to flap. Each gap pays 3 s of mining; a pipe "
-               "or the ground ends the game.", [16, 892, 508, 60], size=SMALL, wrap=True,
-               color=C["muted"]))
+          text("flying_hint", "Tap or press Space to start and to flap. Each gap pays 3 s of "
+               "mining; a pipe or the ground ends the game.", [16, 892, 508, 60], size=SMALL,
+               wrap=True, color=C["muted"]))
     # The end of a game: a pipe or the ground was hit. The shade takes the taps meant for the
     # flap beneath it.
     s.overlay("game_over", [panel("game_over_card", [40, 300, 460, 340], [
@@ -125,7 +125,7 @@ def flying_screen(index, name):
                background=C["good"]),
         button("game_over_home", "Home", [236, 250, 200, 64], "home.Change"),
     ], background=C["card2"], border=C["accent"], radius=16)])
-    s.use(comp("bird", "Bird", force=5.0, rigidbody="figure"),
+    s.use(comp("bird", "Bird", force=5.0, rigidbody="figure", Hover=1),
           comp("game", "Game_", Object="figure", pipes="pipes", scoreText="score",
                moneyText="bitcoin", restartButton="restart", Sky="sky_edge",
                GameOver="game_over", GapsText="game_over_gaps", PaidText="game_over_paid"),

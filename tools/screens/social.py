@@ -34,13 +34,13 @@ def received_notice(screen, period=0.0):
 def friends_notice(screen):
     """The homes' notice of what friends did: a decline, a request waiting, a competition a friend
     started; Friends opens the list."""
-    screen.overlay("friends_notice", [panel("friends_notice_card", [40, 330, 460, 300], [
+    screen.overlay("friends_notice", [panel("friends_notice_card", [40, 290, 460, 380], [
         text("friends_notice_heading", "Friends", [24, 20, 412, 50], size=TITLE, align="center",
              color=C["accent"]),
-        text("friends_notice_text", "", [24, 80, 412, 120], size=BODY, wrap=True),
-        button("friends_notice_go", "Friends", [24, 214, 200, 64], "friends_notice_nav.ChangeLevel",
+        text("friends_notice_text", "", [24, 80, 412, 200], size=BODY, wrap=True),
+        button("friends_notice_go", "Friends", [24, 296, 200, 64], "friends_notice_nav.ChangeLevel",
                background=C["blue"]),
-        button("friends_notice_ok", "OK", [236, 214, 200, 64], "friends_notice.Close"),
+        button("friends_notice_ok", "OK", [236, 296, 200, 64], "friends_notice.Close"),
     ], background=C["card2"], border=C["accent"], radius=16)])
     screen.use(comp("friends_notice", "Friends_Notice", Text="friends_notice_text",
                     Panel="friends_notice", period=NOTICE_PERIOD, Requests=1, Competitions=1))
