@@ -213,15 +213,19 @@ void Attack::show_figures() {
 void Attack::show_health() {
   const float share =
       check == 1 ? 1.0f : std::clamp((kOpenClock - timer) / (kOpenClock - kSettleAt), 0.0f, 1.0f);
-  const auto side = [&](const BarRef& bar, const TextRef& text, std::int32_t health,
-                        std::int32_t damage) {
+  const auto side = [&](const BarRef& bar, const TextRef& text, std::int32_t& shown,
+                        std::int32_t health, std::int32_t damage) {
     const float full = static_cast<float>(std::max(health, 0));
     const float left = std::max(0.0f, full - static_cast<float>(std::max(damage, 0)) * share);
     bar.set_fill(full > 0.0f ? left / full : 0.0f);
-    text.set_text(int_text(static_cast<std::int32_t>(left)));
+    // A new text only when the figure moves: no text made on every frame.
+    const auto whole = static_cast<std::int32_t>(left);
+    if (whole == shown) return;
+    shown = whole;
+    text.set_text(int_text(whole));
   };
-  side(PlayerBar, PlayerText, Health_Player, Damage_Enemy);
-  side(EnemyBar, EnemyText, Health_Enemy, Damage_Player);
+  side(PlayerBar, PlayerText, player_shown_, Health_Player, Damage_Enemy);
+  side(EnemyBar, EnemyText, enemy_shown_, Health_Enemy, Damage_Player);
 }
 
 void Attack::show_countdown() {

@@ -85,6 +85,8 @@ class Attack : public Component {
   float prize_ = 0.0f;                 // bitcoin a win pays, at the mining rate of the opening
   bool ready_ = false;                 // the server's values are in
   std::int32_t countdown_shown_ = -1;  // the whole seconds `Countdown` shows
+  std::int32_t player_shown_ = -1;     // the health `PlayerText` shows
+  std::int32_t enemy_shown_ = -1;
   std::string scratch_;
 };
 
