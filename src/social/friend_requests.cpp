@@ -2,6 +2,7 @@
 
 #include "common/request_lines.h"
 #include "engine/pref_store.h"
+#include "social/load_again.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
@@ -81,25 +82,12 @@ void Friends_Incoming::describe(Schema<Friends_Incoming>& s) {
 }
 
 void Friends_Incoming::on_open() {
-  changes_seen_ = store().ReadInt(keys::kFriendsChanged);
-  countdown_ = period;
+  load_again_.open(store(), period);
   start(load());
 }
 
 void Friends_Incoming::frame(float dt) {
-  const std::int32_t changes = store().ReadInt(keys::kFriendsChanged);
-  if (changes != changes_seen_) {
-    changes_seen_ = changes;
-    again_ = true;
-  }
-  if (period > 0.0f && (countdown_ -= dt) <= 0.0f) {
-    countdown_ = period;
-    again_ = true;
-  }
-  if (again_ && !loading_) {
-    again_ = false;
-    start(load());
-  }
+  if (load_again_.due(store(), dt, loading_)) start(load());
 }
 
 void Friends_Incoming::Accept1() { answer_row(0, true); }

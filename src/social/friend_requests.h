@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/schema.h"
+#include "social/load_again.h"
 
 namespace homerig {
 
@@ -60,9 +61,7 @@ class Friends_Incoming : public Component {
   std::array<std::int32_t, kIncomingRows> askers_{};  // 0 for an empty row
   std::array<std::string, kIncomingRows> names_;
   bool loading_ = false;
-  bool again_ = false;  // asked for while a load was running
-  float countdown_ = 0.0f;
-  std::int32_t changes_seen_ = 0;
+  LoadAgain load_again_;
 };
 
 }  // namespace homerig

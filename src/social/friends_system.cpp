@@ -4,6 +4,7 @@
 
 #include "common/request_lines.h"
 #include "engine/pref_store.h"
+#include "social/load_again.h"
 #include "social/social_messages.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
@@ -30,26 +31,12 @@ void Friends_System::describe(Schema<Friends_System>& s) {
 
 void Friends_System::on_open() {
   code = store().ReadInt(keys::kCode);
-  changes_seen_ = store().ReadInt(keys::kFriendsChanged);
-  countdown_ = period;
+  load_again_.open(store(), period);
   if (check_scene == 1) start(load());
 }
 
 void Friends_System::frame(float dt) {
-  if (check_scene != 1) return;
-  const std::int32_t changes = store().ReadInt(keys::kFriendsChanged);
-  if (changes != changes_seen_) {
-    changes_seen_ = changes;
-    again_ = true;
-  }
-  if (period > 0.0f && (countdown_ -= dt) <= 0.0f) {
-    countdown_ = period;
-    again_ = true;
-  }
-  if (again_ && !loading_) {
-    again_ = false;
-    start(load());
-  }
+  if (check_scene == 1 && load_again_.due(store(), dt, loading_)) start(load());
 }
 
 void Friends_System::Open_Person() {

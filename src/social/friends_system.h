@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/schema.h"
+#include "social/load_again.h"
 
 namespace homerig {
 
@@ -54,9 +55,7 @@ class Friends_System : public Component {
   void forget_from(int slot);
   void Set_Information();
   bool loading_ = false;
-  bool again_ = false;  // asked for while a load was running
-  float countdown_ = 0.0f;
-  std::int32_t changes_seen_ = 0;
+  LoadAgain load_again_;
 };
 
 }  // namespace homerig

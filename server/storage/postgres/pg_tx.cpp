@@ -102,21 +102,22 @@ std::optional<std::int32_t> PgTx::code_of_install(std::string_view install) {
   return code_where("SELECT code FROM players WHERE install = $1", install);
 }
 // The holder of the name as typed first, as in the SQLite backend.
-std::optional<std::int32_t> PgTx::code_of_name(std::string_view name) {
-  const auto r =
-      run("SELECT code FROM players WHERE name = $1 OR name_key = $2 "
-          "ORDER BY name = $1 DESC, code LIMIT 1",
-          text_of(name), name_key(name));
+std::optional<std::int32_t> PgTx::code_by_name(const std::string& sql, std::string_view name) {
+  const auto r = run(sql, text_of(name), name_key(name));
   if (r.empty()) return std::nullopt;
   return int32_of(r[0][0]);
 }
+std::optional<std::int32_t> PgTx::code_of_name(std::string_view name) {
+  return code_by_name(
+      "SELECT code FROM players WHERE name = $1 OR name_key = $2 "
+      "ORDER BY name = $1 DESC, code LIMIT 1",
+      name);
+}
 std::optional<std::int32_t> PgTx::code_of_company(std::string_view company) {
-  const auto r =
-      run("SELECT code FROM players WHERE company = $1 OR company_key = $2 "
-          "ORDER BY company = $1 DESC, code LIMIT 1",
-          text_of(company), name_key(company));
-  if (r.empty()) return std::nullopt;
-  return int32_of(r[0][0]);
+  return code_by_name(
+      "SELECT code FROM players WHERE company = $1 OR company_key = $2 "
+      "ORDER BY company = $1 DESC, code LIMIT 1",
+      company);
 }
 
 void PgTx::insert_player(const Player& p) {

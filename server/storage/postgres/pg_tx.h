@@ -108,6 +108,8 @@ class PgTx final : public StorageTx {
   void fail(PgFailure kind, const std::string& text);
   // The code of the player found by `sql` with `value` as $1.
   std::optional<std::int32_t> code_where(const std::string& sql, std::string_view value);
+  // The code `sql` finds with the name as $1 and its key (name_key.h) as $2.
+  std::optional<std::int32_t> code_by_name(const std::string& sql, std::string_view name);
   void note_rank_change(std::int32_t code, bool named, double profit, std::int64_t reached);
   std::optional<RankOverride> rank_row(std::int32_t code);
   std::vector<RankOverride> pending_ranks();

@@ -104,21 +104,22 @@ std::optional<std::int32_t> SqliteTx::code_of_install(std::string_view install) 
 }
 // The holder of the name as typed first: names that differ only in case and were taken before
 // keys were kept may both be held (name_key.h), and each finds its own holder.
-std::optional<std::int32_t> SqliteTx::code_of_name(std::string_view name) {
-  auto q = query(
-      "SELECT code FROM players WHERE name = ?1 OR name_key = ?2 "
-      "ORDER BY name = ?1 DESC, code LIMIT 1",
-      name, name_key(name));
+std::optional<std::int32_t> SqliteTx::code_by_name(const char* sql, std::string_view name) {
+  auto q = query(sql, name, name_key(name));
   if (!q->next()) return std::nullopt;
   return static_cast<std::int32_t>(q->integer(0));
 }
+std::optional<std::int32_t> SqliteTx::code_of_name(std::string_view name) {
+  return code_by_name(
+      "SELECT code FROM players WHERE name = ?1 OR name_key = ?2 "
+      "ORDER BY name = ?1 DESC, code LIMIT 1",
+      name);
+}
 std::optional<std::int32_t> SqliteTx::code_of_company(std::string_view company) {
-  auto q = query(
+  return code_by_name(
       "SELECT code FROM players WHERE company = ?1 OR company_key = ?2 "
       "ORDER BY company = ?1 DESC, code LIMIT 1",
-      company, name_key(company));
-  if (!q->next()) return std::nullopt;
-  return static_cast<std::int32_t>(q->integer(0));
+      company);
 }
 
 void SqliteTx::insert_player(const Player& p) {

@@ -83,6 +83,8 @@ class SqliteTx final : public StorageTx {
   template <typename... Args>
   std::unique_ptr<Query> query(const char* sql, const Args&... args);
   std::optional<std::int32_t> code_where(const char* sql, std::string_view value);
+  // The code `sql` finds with the name as ?1 and its key (name_key.h) as ?2.
+  std::optional<std::int32_t> code_by_name(const char* sql, std::string_view name);
   void note_rank_change(std::int32_t code);
   std::optional<RankOverride> rank_row(std::int32_t code);
 
