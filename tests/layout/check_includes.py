@@ -30,7 +30,7 @@ LEVELS = [
     ["server/storage/sqlite", "server/storage/postgres"],
     ["server/handlers"],
     ["server/service"],
-    ["server/admin"],
+    ["server/admin", "server/web"],
     ["server/http"],
     ["server"],
     # Tests, fuzz targets and benchmarks may reach anything.
