@@ -1,0 +1,53 @@
+#pragma once
+// The browser's frame loop: one pass for each animation frame the browser gives (none while the
+// tab is hidden), with the window's own rules: the logic's frames at its steady rate, a draw only
+// when the picture changes, so a still screen costs the page next to nothing. Nothing in a pass
+// waits: the browser's event loop must run between passes for fetch, IndexedDB and input.
+//
+// The page's input reaches the game as SDL events pushed from homerig_web.js (the hidden input's
+// typing, its keys, Back as Escape), so it goes through the window's own input handling.
+
+#include "engine/pref_store.h"
+#include "engine/runtime.h"
+#include "window/frame_pacer.h"
+#include "window/game_window.h"
+
+namespace homerig {
+
+class PageLoop {
+ public:
+  // All three outlive the loop. One loop per page: it takes the page's input callbacks.
+  PageLoop(GameWindow& window, Runtime& runtime, PrefStore& store);
+  ~PageLoop();
+  PageLoop(const PageLoop&) = delete;
+  PageLoop& operator=(const PageLoop&) = delete;
+
+  void pass();
+
+  // The page's events (homerig_web.js through the exported functions of page_loop.cpp).
+  void key(int sdl_keycode);
+  void text(const char* utf8);
+  // 0 when no text field is at (x, y) of a canvas element of w x h CSS pixels, 1 for a field of
+  // text, 2 for one of numbers.
+  int field_at(float x, float y, float w, float h);
+  void page_hidden();
+  void page_visible(bool visible);
+
+  long frames() const { return frames_; }
+  long draws() const { return draws_; }
+
+ private:
+  void push_key(int sdl_keycode, bool down);
+
+  GameWindow& window_;
+  Runtime& runtime_;
+  PrefStore& store_;
+  FramePacer pacer_;
+  std::vector<int> keys_up_;  // released on the pass after the press, once a draw has read it
+  bool keyboard_shown_ = false;
+  bool numeric_ = false;
+  long frames_ = 0;
+  long draws_ = 0;
+};
+
+}  // namespace homerig
