@@ -27,6 +27,7 @@
 #include "web/fetch_http_client.h"
 #include "web/indexed_db_store.h"
 #include "web/page_loop.h"
+#include "web/page_probe.h"
 #include "web/page_services.h"
 #include "window/game_window.h"
 #include "window/sdl_audio.h"
@@ -129,6 +130,7 @@ int start() {
   g.window->set_overlay(g.overlay.get());
   g.loop = std::make_unique<PageLoop>(*g.window, runtime, *g.store);
   homerig_page_setup();
+  set_page_probe(&runtime, g.store.get());
   g_game = game.release();
   homerig_started();
   return 0;

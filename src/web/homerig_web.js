@@ -285,7 +285,35 @@ mergeInto(LibraryManager.library, {
     setTimeout(() => window.dispatchEvent(new Event('resize')), 0);
   },
 
+  // Module.homerigProbe: readings of the running game for page scripts (page_probe.h).
+  homerig_started__deps: ['$HomerigWeb'],
   homerig_started: function () {
+    const taken = (p) => {
+      if (!p) return null;
+      const s = UTF8ToString(p);
+      _free(p);
+      return s;
+    };
+    const call = (name, ...args) => Module['_homerig_probe_' + name](...args);
+    const withText = (text, f) => {
+      const p = HomerigWeb.text(text);
+      try { return f(p); } finally { _free(p); }
+    };
+    Module['homerigProbe'] = {
+      screen: () => call('screen'),
+      text: (id) => withText(id, (p) => taken(call('text', p))),
+      rect: (id) => withText(id, (p) => {
+        const box = Module['canvas'].getBoundingClientRect();
+        const out = _malloc(16);
+        try {
+          if (!call('rect', p, box.width, box.height, out)) return null;
+          const f = HEAPF32.subarray(out >> 2, (out >> 2) + 4);
+          return { x: box.left + f[0], y: box.top + f[1], width: f[2], height: f[3] };
+        } finally { _free(out); }
+      }),
+      store: (key, kind) => withText(key, (p) => taken(call('store', p,
+        { int: 0, float: 1, text: 2 }[kind]))),
+    };
     document.documentElement.setAttribute('data-homerig', 'running');
     if (Module['onGameStarted']) Module['onGameStarted']();
   },
