@@ -63,3 +63,17 @@ export async function typeInto(page, id, value, inputmode = 'text') {
   await page.keyboard.type(value, { delay: 30 });
   await waitText(page, id, value);
 }
+
+// A new player's way in: the tour passed over for the start screen, Play, and a name.
+export async function startPlaying(page, url, name) {
+  await openGame(page, url);
+  await waitScreen(page, 1);
+  await tap(page, 'skip_tour');
+  await waitScreen(page, 0);
+  await waitFor(page, 'a player code', async () => Number(await stored(page, 'code', 'int')) > 0);
+  await tap(page, 'play');
+  await waitScreen(page, 4);
+  await typeInto(page, 'name_input', name);
+  await tap(page, 'name_ok');
+  await waitStored(page, 'name', 'text', name);
+}
