@@ -88,7 +88,14 @@ int start() {
   auto game = std::make_unique<WebGame>();
   WebGame& g = *game;
   if (auto e = load_translations(assets_dir() + "/translations", g.translations)) return stop(*e);
-  if (auto e = apply_settings(g.settings, "", {})) return stop(*e);
+  // The site's settings go through the desktop's config reader, from a file of the page's own.
+  const std::string config = "/tmp/settings.json";
+  if (FILE* f = std::fopen(config.c_str(), "w")) {
+    const std::string json = taken(homerig_settings_json());
+    std::fwrite(json.data(), 1, json.size(), f);
+    std::fclose(f);
+  }
+  if (auto e = apply_settings(g.settings, config, {})) return stop(*e);
   g.settings.set("server_base_url", taken(homerig_page_origin()));
   register_game_components(g.registry);
   if (auto e = load_screens(g.catalog, g.registry, {}, false)) return stop(*e);

@@ -33,4 +33,6 @@ void homerig_started();
 extern "C" {
 // The page's origin ("https://host:port"): the server the game talks to is the one it came from.
 char* homerig_page_origin();
+// The settings of the site (index.html), as the JSON text of a config file.
+char* homerig_settings_json();
 }

@@ -174,6 +174,12 @@ mergeInto(LibraryManager.library, {
     return HomerigWeb.text((navigator.languages && navigator.languages[0]) || navigator.language || '');
   },
 
+  // The settings index.html carries, as the JSON text of the desktop's config file.
+  homerig_settings_json__deps: ['$HomerigWeb'],
+  homerig_settings_json: function () {
+    return HomerigWeb.text(JSON.stringify(Module['homerigSettings'] || {}));
+  },
+
   homerig_page_origin__deps: ['$HomerigWeb'],
   homerig_page_origin: function () { return HomerigWeb.text(location.origin); },
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Lays out the browser game's site from the emcc build and assets/web/.
 
-    tools/web/make_site.py BUILD_DIR SITE_DIR
+    tools/web/make_site.py BUILD_DIR SITE_DIR [CONFIG.json]
 
 The game's files get a hash of their content in their names (game.3f9a0c1b.wasm), so a server may
 let browsers keep them for a year; index.html, the manifest, the icons and the service worker keep
 their names and are revalidated. index.html learns the hashed names, the service worker the list
 of everything to keep for an offline start. Every compressible file gets a .gz twin beside it.
+CONFIG.json, the desktop game's config file (one JSON object of setting names to texts), gives the
+browser game its settings; server_base_url is the page's own origin whatever it says.
 """
 import gzip
 import hashlib
@@ -32,7 +34,21 @@ def write(path, data):
         f.write(data)
 
 
-def main(build, site):
+def read_config(path):
+    if not path:
+        return {}
+    try:
+        with open(path, encoding="utf-8") as f:
+            config = json.load(f)
+    except (OSError, ValueError) as e:
+        sys.exit(f"make_site: {path}: {e}")
+    if not isinstance(config, dict):
+        sys.exit(f"make_site: {path}: not a JSON object of setting names to texts")
+    return {k: v if isinstance(v, str) else json.dumps(v) for k, v in config.items()}
+
+
+def main(build, site, config_path=None):
+    config = read_config(config_path)
     shutil.rmtree(site, ignore_errors=True)
     os.makedirs(site)
     names = {}
@@ -48,7 +64,8 @@ def main(build, site):
         shutil.copyfile(os.path.join(WEB_ASSETS, name), os.path.join(site, name))
 
     with open(os.path.join(WEB_ASSETS, "index.html"), encoding="utf-8") as f:
-        page = f.read().replace("/*FILES*/{}", json.dumps(names, sort_keys=True))
+        page = (f.read().replace("/*FILES*/{}", json.dumps(names, sort_keys=True))
+                .replace("/*SETTINGS*/{}", json.dumps(config, sort_keys=True).replace("</", "<\\/")))
     write(os.path.join(site, "index.html"), page.encode("utf-8"))
 
     kept = ["./", "index.html"] + sorted(names.values()) + PLAIN_FILES
@@ -71,6 +88,6 @@ def main(build, site):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2])
+    main(*sys.argv[1:])
