@@ -135,9 +135,9 @@ int start() {
   if (auto e = runtime.open(g.catalog.find(kWelcomeScreen) ? kWelcomeScreen : 0)) return stop(*e);
   g.overlay = std::make_unique<AdOverlay>(*g.ads);
   g.window->set_overlay(g.overlay.get());
-  g.loop = std::make_unique<PageLoop>(*g.window, runtime, *g.store);
+  g.loop = std::make_unique<PageLoop>(*g.window, runtime, *g.store, *g.audio);
   homerig_page_setup();
-  set_page_probe(&runtime, g.store.get());
+  set_page_probe(&runtime, g.store.get(), g.overlay.get());
   g_game = game.release();
   homerig_started();
   return 0;

@@ -28,6 +28,10 @@ double homerig_now_seconds();
 void homerig_keyboard(int wanted, int numeric);
 void homerig_page_setup();
 void homerig_started();
+// Marks on the page's performance timeline: the first screen drawn.
+void homerig_first_draw();
+// Lets the page's audio run (1) or rest (0); it runs only once a gesture has allowed sound.
+void homerig_audio_running(int running);
 }
 
 extern "C" {

@@ -7,19 +7,10 @@
 // transaction, which the browser commits whole or not at all, in the order they were made.
 
 mergeInto(LibraryManager.library, {
-  // SDL2's audio asks for this helper of later emscripten releases: the audio context resumes on
-  // the first gesture (a browser starts it suspended).
-  $autoResumeAudioContext: function (ctx, elements) {
-    if (!elements) elements = [document, document.getElementById('canvas')];
-    ['keydown', 'mousedown', 'touchstart', 'touchend'].forEach(function (type) {
-      elements.forEach(function (element) {
-        if (!element) return;
-        element.addEventListener(type, function () {
-          if (ctx.state === 'suspended') ctx.resume();
-        }, { once: true });
-      });
-    });
-  },
+  // SDL2's audio asks for this helper of later emscripten releases, which resumes the audio on
+  // the first gesture. Here the page does that itself (homerig_page_setup), and only while the
+  // game has something to play (homerig_audio_running).
+  $autoResumeAudioContext: function () {},
   $HomerigWeb__postset: 'HomerigWeb.start();',
   $HomerigWeb: {
     rows: [],
@@ -31,6 +22,12 @@ mergeInto(LibraryManager.library, {
     fetches: new Map(),
     input: null,
     keyboardWanted: false,
+    gestured: false,
+    audioWanted: true,
+    audioContext: function () {
+      const sdl = Module['SDL2'];
+      return sdl && sdl.audioContext ? sdl.audioContext : null;
+    },
     start: function () {
       if (typeof indexedDB === 'undefined') return;
       addRunDependency('homerig-store');
@@ -261,10 +258,9 @@ mergeInto(LibraryManager.library, {
       { passive: false });
     // Sound may start only after a gesture: the first one resumes SDL's audio context.
     const unlock = () => {
-      const sdl = Module['SDL2'];
-      if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') {
-        sdl.audioContext.resume().catch(() => {});
-      }
+      HomerigWeb.gestured = true;
+      const ctx = HomerigWeb.audioContext();
+      if (ctx && HomerigWeb.audioWanted && ctx.state !== 'running') ctx.resume().catch(() => {});
       Module['_homerig_gesture']();
     };
     for (const type of ['touchend', 'mouseup', 'keydown']) {
@@ -289,6 +285,19 @@ mergeInto(LibraryManager.library, {
     // SDL reads the canvas's size from its CSS box on a resize; the first one sizes it now.
     window.addEventListener('orientationchange', () => window.dispatchEvent(new Event('resize')));
     setTimeout(() => window.dispatchEvent(new Event('resize')), 0);
+  },
+
+  homerig_audio_running__deps: ['$HomerigWeb'],
+  homerig_audio_running: function (running) {
+    HomerigWeb.audioWanted = !!running;
+    const ctx = HomerigWeb.audioContext();
+    if (!ctx) return;
+    if (running && HomerigWeb.gestured && ctx.state === 'suspended') ctx.resume().catch(() => {});
+    if (!running && ctx.state === 'running') ctx.suspend().catch(() => {});
+  },
+
+  homerig_first_draw: function () {
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('homerig-first-draw');
   },
 
   // Module.homerigProbe: readings of the running game for page scripts (page_probe.h).
@@ -319,8 +328,25 @@ mergeInto(LibraryManager.library, {
       }),
       store: (key, kind) => withText(key, (p) => taken(call('store', p,
         { int: 0, float: 1, text: 2 }[kind]))),
+      draws: () => Module['_homerig_probe_draws'](),
+      // The ad over the screen: null when none is up, else { button: null or its place }.
+      overlay: () => {
+        const box = Module['canvas'].getBoundingClientRect();
+        const out = _malloc(16);
+        try {
+          const kind = call('overlay', box.width, box.height, out);
+          if (kind === 0) return null;
+          if (kind === 1) return { button: null };
+          const f = HEAPF32.subarray(out >> 2, (out >> 2) + 4);
+          return { button: { x: box.left + f[0], y: box.top + f[1], width: f[2], height: f[3] } };
+        } finally { _free(out); }
+      },
+      // For the figures of bench/web: milliseconds per full frame of the open screen.
+      timeFrames: (n) => Module['_homerig_bench_frames'](n),
     };
     document.documentElement.setAttribute('data-homerig', 'running');
+    // From here on taps reach the game.
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('homerig-interactive');
     if (Module['onGameStarted']) Module['onGameStarted']();
   },
 });

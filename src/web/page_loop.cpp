@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "web/browser_calls.h"
@@ -18,10 +20,17 @@ PageLoop* g_loop = nullptr;
 // SDL text events carry up to 31 bytes: longer text goes in pieces cut between UTF-8 characters.
 constexpr std::size_t kTextPiece = sizeof(SDL_TextInputEvent::text) - 1;
 
+// Quiet for this long, the page's audio rests until the next clip.
+constexpr double kAudioRestSeconds = 1.0;
+
 }  // namespace
 
-PageLoop::PageLoop(GameWindow& window, Runtime& runtime, PrefStore& store)
-    : window_(window), runtime_(runtime), store_(store), pacer_(homerig_now_seconds()) {
+PageLoop::PageLoop(GameWindow& window, Runtime& runtime, PrefStore& store, SdlAudio& audio)
+    : window_(window),
+      runtime_(runtime),
+      store_(store),
+      audio_(audio),
+      pacer_(homerig_now_seconds()) {
   g_loop = this;
 }
 
@@ -44,7 +53,21 @@ void PageLoop::pass() {
   if (pacer_.may_draw(t) && window_.wants_draw(runtime_)) {
     window_.draw(runtime_, true);
     pacer_.drew(t);
-    ++draws_;
+    if (++draws_ == 1) homerig_first_draw();
+  }
+  if (audio_.sounding()) quiet_since_ = t;
+  const bool audio_wanted = t - quiet_since_ < kAudioRestSeconds;
+  if (audio_wanted != audio_running_) {
+    audio_running_ = audio_wanted;
+    homerig_audio_running(audio_wanted ? 1 : 0);
+  }
+  // Waiting for the next logic step asks nothing of the browser's drawing: a timer, not an
+  // animation frame, which would keep the page's compositor producing frames 60 times a second.
+  if (window_.wants_draw(runtime_)) {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  } else {
+    const double wait_ms = pacer_.wait(homerig_now_seconds(), false) * 1000.0;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, std::max(1, static_cast<int>(wait_ms)));
   }
   // The phone's keyboard follows the text field: up while one takes typing, down once none does.
   const bool wanted = ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantTextInput;
@@ -52,6 +75,22 @@ void PageLoop::pass() {
     keyboard_shown_ = wanted;
     homerig_keyboard(wanted ? 1 : 0, numeric_ ? 1 : 0);
   }
+}
+
+double PageLoop::time_full_frames(int n) {
+  const auto step = static_cast<float>(pacer_.rates().logic_step);
+  const double start = homerig_now_seconds();
+  for (int i = 0; i < n; ++i) {
+    runtime_.frame(step);
+    window_.advance(runtime_, step);
+    window_.repaint_all();
+    window_.draw(runtime_, false);
+    std::uint32_t pixel = 0;
+    SDL_Renderer* renderer = SDL_GetRenderer(window_.sdl_window());
+    const SDL_Rect one{0, 0, 1, 1};
+    if (renderer) SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+  }
+  return (homerig_now_seconds() - start) * 1000.0 / std::max(1, n);
 }
 
 void PageLoop::push_key(int sdl_keycode, bool down) {
@@ -127,4 +166,10 @@ EMSCRIPTEN_KEEPALIVE void homerig_page_visible(int visible) {
   if (homerig::g_loop) homerig::g_loop->page_visible(visible != 0);
 }
 EMSCRIPTEN_KEEPALIVE void homerig_gesture() {}
+EMSCRIPTEN_KEEPALIVE double homerig_bench_frames(int n) {
+  return homerig::g_loop ? homerig::g_loop->time_full_frames(n) : 0.0;
+}
+EMSCRIPTEN_KEEPALIVE int homerig_probe_draws() {
+  return homerig::g_loop ? static_cast<int>(homerig::g_loop->draws()) : 0;
+}
 }

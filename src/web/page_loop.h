@@ -11,13 +11,14 @@
 #include "engine/runtime.h"
 #include "window/frame_pacer.h"
 #include "window/game_window.h"
+#include "window/sdl_audio.h"
 
 namespace homerig {
 
 class PageLoop {
  public:
-  // All three outlive the loop. One loop per page: it takes the page's input callbacks.
-  PageLoop(GameWindow& window, Runtime& runtime, PrefStore& store);
+  // All four outlive the loop. One loop per page: it takes the page's input callbacks.
+  PageLoop(GameWindow& window, Runtime& runtime, PrefStore& store, SdlAudio& audio);
   ~PageLoop();
   PageLoop(const PageLoop&) = delete;
   PageLoop& operator=(const PageLoop&) = delete;
@@ -36,13 +37,23 @@ class PageLoop {
   long frames() const { return frames_; }
   long draws() const { return draws_; }
 
+  // `n` frames of the open screen, each a logic step and a draw of the whole window read back
+  // (so the GPU's work is done when the clock stops); milliseconds per frame. For the figures
+  // of bench/web; the same frame natively is bench/window_frame.cpp's.
+  double time_full_frames(int n);
+
  private:
   void push_key(int sdl_keycode, bool down);
 
   GameWindow& window_;
   Runtime& runtime_;
   PrefStore& store_;
+  SdlAudio& audio_;
   FramePacer pacer_;
+  // The page's audio runs while something sounds and a moment after; resting, it costs nothing
+  // (a browser's audio processing on the page's thread is the largest cost of an idle tab).
+  double quiet_since_ = 0.0;
+  bool audio_running_ = true;
   std::vector<int> keys_up_;  // released on the pass after the press, once a draw has read it
   bool keyboard_shown_ = false;
   bool numeric_ = false;

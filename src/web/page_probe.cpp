@@ -14,6 +14,7 @@ namespace {
 
 Runtime* g_runtime = nullptr;
 PrefStore* g_store = nullptr;
+const OverlaySource* g_overlay = nullptr;
 
 char* copied(const std::string& text) {
   char* out = static_cast<char*>(std::malloc(text.size() + 1));
@@ -23,9 +24,10 @@ char* copied(const std::string& text) {
 
 }  // namespace
 
-void set_page_probe(Runtime* runtime, PrefStore* store) {
+void set_page_probe(Runtime* runtime, PrefStore* store, const OverlaySource* overlay) {
   g_runtime = runtime;
   g_store = store;
+  g_overlay = overlay;
 }
 
 }  // namespace homerig
@@ -62,6 +64,21 @@ EMSCRIPTEN_KEEPALIVE int homerig_probe_rect(const char* id, float w, float h, fl
   out[2] = o->rect().w * box.scale;
   out[3] = o->rect().h * box.scale;
   return 1;
+}
+
+// The overlay over the screen (an ad): 0 when none is up, 1 while it shows no button, 2 with its
+// button, whose place on a w x h canvas element goes to out as for homerig_probe_rect.
+EMSCRIPTEN_KEEPALIVE int homerig_probe_overlay(float w, float h, float* out) {
+  using homerig::g_overlay;
+  if (g_overlay == nullptr || !g_overlay->overlay_shown()) return 0;
+  if (g_overlay->overlay().button.empty()) return 1;
+  const homerig::Rect r = homerig::overlay_button_rect();
+  const auto box = homerig::Letterbox::fit(homerig::kCanvasWidth, homerig::kCanvasHeight, w, h);
+  out[0] = box.offset_x + r.x * box.scale;
+  out[1] = box.offset_y + r.y * box.scale;
+  out[2] = r.w * box.scale;
+  out[3] = r.h * box.scale;
+  return 2;
 }
 
 // A stored value as the script command `expect store` reads it: kind 0 int, 1 float (its text

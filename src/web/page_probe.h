@@ -6,10 +6,11 @@
 
 #include "engine/pref_store.h"
 #include "engine/runtime.h"
+#include "window/overlay.h"
 
 namespace homerig {
 
-// Both outlive the probe's use; set once the game runs, cleared (nullptr) when it stops.
-void set_page_probe(Runtime* runtime, PrefStore* store);
+// All outlive the probe's use; set once the game runs, cleared (nullptr) when it stops.
+void set_page_probe(Runtime* runtime, PrefStore* store, const OverlaySource* overlay);
 
 }  // namespace homerig

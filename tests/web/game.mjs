@@ -43,12 +43,33 @@ export async function waitText(page, id, value) {
   await waitFor(page, `${id} to read ${value}`, async () => (await text(page, id)) === value);
 }
 
+// The simulated ads come up on their own countdown and cover the screen: a player waits for the
+// close button and taps it.
+export async function closeAds(page) {
+  for (;;) {
+    const ad = await page.evaluate(() => Module.homerigProbe.overlay());
+    if (!ad) return;
+    if (ad.button) {
+      await page.touchscreen.tap(ad.button.x + ad.button.width / 2, ad.button.y + ad.button.height / 2);
+    }
+    await new Promise((r) => setTimeout(r, 250));
+  }
+}
+
 // A tap on the object as a finger gives it: the touch lands on the middle of where it is shown.
 export async function tap(page, id) {
+  await closeAds(page);
   const r = await waitFor(page, `${id} to be shown`, () => rect(page, id));
   await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
   // The game reads input on its next animation frame.
   await new Promise((resolve) => setTimeout(resolve, 120));
+  // An ad that came up with the tap took it: close it and tap again, as a player would.
+  if (await page.evaluate(() => Module.homerigProbe.overlay())) {
+    await closeAds(page);
+    const again = await waitFor(page, `${id} to be shown`, () => rect(page, id));
+    await page.touchscreen.tap(again.x + again.width / 2, again.y + again.height / 2);
+    await new Promise((resolve) => setTimeout(resolve, 120));
+  }
 }
 
 // Taps a text field and types into it through the phone's keyboard: the hidden input must have
