@@ -2,8 +2,7 @@
 // game, on the browser host (src/web/): the window's drawing on a canvas, the store in IndexedDB,
 // fetch to the server the page came from, the page's keyboard, lifecycle and Back.
 //
-// Everything lives on the heap: the browser's frame loop takes over once main() returns control,
-// and main()'s stack is gone by then.
+// Everything lives on the heap: the page's loop takes over once main() returns.
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
@@ -82,8 +81,6 @@ int stop(const std::string& message) {
 
 double seconds_now() { return homerig_now_seconds(); }
 
-void frame() { g_game->loop->pass(); }
-
 int start() {
   auto game = std::make_unique<WebGame>();
   WebGame& g = *game;
@@ -146,9 +143,11 @@ int start() {
 }  // namespace
 }  // namespace homerig
 
-int main() {
-  if (homerig::start() != 0) return 1;
-  // The browser's animation frames drive the loop from here on; main() does not come back.
-  emscripten_set_main_loop(homerig::frame, 0, 1);
-  return 0;
+// The page's loop (homerig_web.js) calls this for each pass; the milliseconds until the next, or
+// -1 for the next animation frame.
+extern "C" EMSCRIPTEN_KEEPALIVE int homerig_pass() {
+  return homerig::g_game ? homerig::g_game->loop->pass() : 100;
 }
+
+// Returns once the game runs: the page's loop drives it from here on.
+int main() { return homerig::start(); }

@@ -23,12 +23,43 @@ mergeInto(LibraryManager.library, {
     input: null,
     keyboardWanted: false,
     gestured: false,
+    timer: null,
+    frame: null,
+    // The game's loop: a pass now, the next one when it asks (a timer, or the next animation
+    // frame while it has something to draw).
+    pass: function () {
+      HomerigWeb.timer = null;
+      HomerigWeb.frame = null;
+      const wait = Module['_homerig_pass']();
+      if (wait < 0) HomerigWeb.frame = requestAnimationFrame(HomerigWeb.pass);
+      else HomerigWeb.timer = setTimeout(HomerigWeb.pass, wait);
+    },
+    // Input arrived: a pass at once instead of at the end of a wait.
+    wake: function () {
+      if (HomerigWeb.timer === null) return;
+      clearTimeout(HomerigWeb.timer);
+      HomerigWeb.timer = setTimeout(HomerigWeb.pass, 0);
+    },
     audioWanted: true,
     audioContext: function () {
       const sdl = Module['SDL2'];
       return sdl && sdl.audioContext ? sdl.audioContext : null;
     },
     start: function () {
+      // One game at a time plays the browser's profile, as on the desktop: a second tab of the
+      // site waits for none and says why, instead of writing the same store.
+      if (typeof navigator !== 'undefined' && navigator.locks && navigator.locks.request) {
+        addRunDependency('homerig-profile');
+        navigator.locks.request('homerig-profile', { ifAvailable: true }, (lock) => {
+          if (!lock) {
+            const message = 'homerig is already running in another tab or window of this browser';
+            if (Module['onGameError']) Module['onGameError'](message);
+            return null;
+          }
+          removeRunDependency('homerig-profile');
+          return new Promise(() => {});  // held until the page goes
+        });
+      }
       if (typeof indexedDB === 'undefined') return;
       addRunDependency('homerig-store');
       const done = () => removeRunDependency('homerig-store');
@@ -221,6 +252,7 @@ mergeInto(LibraryManager.library, {
       if (e.key in keys) {
         e.preventDefault();
         Module['_homerig_key'](keys[e.key]);
+        HomerigWeb.wake();
       }
     });
     input.addEventListener('keyup', (e) => e.stopPropagation());
@@ -266,12 +298,18 @@ mergeInto(LibraryManager.library, {
     for (const type of ['touchend', 'mouseup', 'keydown']) {
       window.addEventListener(type, unlock, { capture: true, passive: true });
     }
+    // SDL's own listeners queue the input; the game's loop takes it now.
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'mousedown', 'mousemove', 'mouseup',
+      'keydown', 'keyup', 'wheel', 'input', 'resize']) {
+      window.addEventListener(type, () => setTimeout(HomerigWeb.wake, 0), { passive: true });
+    }
     // Leaving the page saves at once; coming back is the game's own business (the time away is
     // credited by its rules).
     const hidden = () => Module['_homerig_page_hidden']();
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden') hidden();
       Module['_homerig_page_visible'](document.visibilityState === 'visible' ? 1 : 0);
+      HomerigWeb.wake();
     });
     window.addEventListener('pagehide', hidden);
     // The phone's Back gesture is the game's Escape: one history entry of our own is kept on top,
@@ -281,6 +319,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('popstate', () => {
       history.pushState({ homerig: 'top' }, '');
       Module['_homerig_key'](27);
+      HomerigWeb.wake();
     });
     // SDL reads the canvas's size from its CSS box on a resize; the first one sizes it now.
     window.addEventListener('orientationchange', () => window.dispatchEvent(new Event('resize')));
@@ -303,6 +342,7 @@ mergeInto(LibraryManager.library, {
   // Module.homerigProbe: readings of the running game for page scripts (page_probe.h).
   homerig_started__deps: ['$HomerigWeb'],
   homerig_started: function () {
+    HomerigWeb.pass();
     const taken = (p) => {
       if (!p) return null;
       const s = UTF8ToString(p);

@@ -38,7 +38,7 @@ PageLoop::~PageLoop() {
   if (g_loop == this) g_loop = nullptr;
 }
 
-void PageLoop::pass() {
+int PageLoop::pass() {
   // A key pressed on the last pass goes up now, after a draw let the text field see it down.
   for (const int k : keys_up_) push_key(k, false);
   keys_up_.clear();
@@ -61,20 +61,17 @@ void PageLoop::pass() {
     audio_running_ = audio_wanted;
     homerig_audio_running(audio_wanted ? 1 : 0);
   }
-  // Waiting for the next logic step asks nothing of the browser's drawing: a timer, not an
-  // animation frame, which would keep the page's compositor producing frames 60 times a second.
-  if (window_.wants_draw(runtime_)) {
-    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-  } else {
-    const double wait_ms = pacer_.wait(homerig_now_seconds(), false) * 1000.0;
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, std::max(1, static_cast<int>(wait_ms)));
-  }
   // The phone's keyboard follows the text field: up while one takes typing, down once none does.
   const bool wanted = ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantTextInput;
   if (wanted != keyboard_shown_) {
     keyboard_shown_ = wanted;
     homerig_keyboard(wanted ? 1 : 0, numeric_ ? 1 : 0);
   }
+  // Waiting asks nothing of the browser's drawing: a timer, not an animation frame, which would
+  // keep the page's compositor producing frames 60 times a second.
+  if (window_.wants_draw(runtime_)) return -1;
+  const double due_ms = pacer_.wait(homerig_now_seconds(), false) * 1000.0;
+  return std::max(kIdleMs, static_cast<int>(due_ms));
 }
 
 double PageLoop::time_full_frames(int n) {

@@ -1,8 +1,10 @@
 #pragma once
-// The browser's frame loop: one pass for each animation frame the browser gives (none while the
-// tab is hidden), with the window's own rules: the logic's frames at its steady rate, a draw only
-// when the picture changes, so a still screen costs the page next to nothing. Nothing in a pass
-// waits: the browser's event loop must run between passes for fetch, IndexedDB and input.
+// The browser's frame loop, with the window's own rules: the logic's frames at its steady rate, a
+// draw only when the picture changes, so a still screen costs the page next to nothing. Nothing
+// in a pass waits: the browser's event loop must run between passes for fetch, IndexedDB and
+// input. The page (homerig_web.js) runs a pass on the next animation frame while a draw is
+// wanted, else on a timer: the logic's steps due meanwhile run together (at most kIdleMs late,
+// which a still screen cannot show), and any input runs a pass at once.
 //
 // The page's input reaches the game as SDL events pushed from homerig_web.js (the hidden input's
 // typing, its keys, Back as Escape), so it goes through the window's own input handling.
@@ -23,7 +25,11 @@ class PageLoop {
   PageLoop(const PageLoop&) = delete;
   PageLoop& operator=(const PageLoop&) = delete;
 
-  void pass();
+  // One pass; the milliseconds until the next one, or -1 for the next animation frame.
+  int pass();
+
+  // How long a pass may wait while nothing is to be drawn.
+  static constexpr int kIdleMs = 100;
 
   // The page's events (homerig_web.js through the exported functions of page_loop.cpp).
   void key(int sdl_keycode);

@@ -53,6 +53,14 @@ await run('page', async ({ dir, onCleanup }) => {
   await page.goBack();
   await waitScreen(page, 4);  // and again: Back is never used up
 
+  // A second tab of the same browser does not start a second game on the same store.
+  const second = await phonePage(browser);
+  await second.goto(server.url, { waitUntil: 'load' });
+  await waitFor(second, 'the second tab to say why it waits', () => second.evaluate(
+    () => document.getElementById('status').textContent.includes('already running')));
+  assert.equal(await second.evaluate(() => document.documentElement.dataset.homerig), undefined);
+  await second.close();
+
   // The studio's page opens in a tab of its own.
   await tap(page, 'menu_3');
   await waitScreen(page, 3);
