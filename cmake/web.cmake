@@ -16,9 +16,13 @@ endforeach()
 include(cmake/compiler.cmake)
 # The browser build's libc++ lacks <coroutine> and the floating-point charconv; src/web/compat
 # gives both (and nothing else) to every file.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine
+add_compile_options(-Wno-deprecated-experimental-coroutine
   -isystem ${CMAKE_SOURCE_DIR}/src/web/compat
   -include ${CMAKE_SOURCE_DIR}/src/web/compat/charconv_floats.h)
+# emcc 3.1.6 has C++ exceptions only through JavaScript: every call in a file built with them
+# that may unwind goes out to JavaScript and back, which makes the whole game twice as slow. So
+# only the files that catch an exception (the JSON readers: a file a player cannot change) are
+# built with them; anywhere else a throw stops the game, as an uncaught one would.
 add_link_options(-fexceptions)
 
 set(S ${CMAKE_SOURCE_DIR}/src)
@@ -35,6 +39,13 @@ endfunction()
 web_sources(game_sources wire platform platform/os platform/headless platform/sim_ads
   platform/box2d engine common economy finance net social company minigames ads ui window host web)
 list(FILTER game_sources EXCLUDE REGEX "/(font_lookup|game_session_start)\\.cpp$")
+foreach(source ${game_sources})
+  file(READ ${source} text)
+  string(FIND "${text}" "catch (" at)
+  if(at GREATER -1)
+    set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -fexceptions)
+  endif()
+endforeach()
 
 add_library(web_deps INTERFACE)
 target_include_directories(web_deps SYSTEM INTERFACE ${HOMERIG_WEB_DEPS}/include/SDL2

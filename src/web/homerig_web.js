@@ -342,7 +342,6 @@ mergeInto(LibraryManager.library, {
   // Module.homerigProbe: readings of the running game for page scripts (page_probe.h).
   homerig_started__deps: ['$HomerigWeb'],
   homerig_started: function () {
-    HomerigWeb.pass();
     const taken = (p) => {
       if (!p) return null;
       const s = UTF8ToString(p);
@@ -388,5 +387,6 @@ mergeInto(LibraryManager.library, {
     // From here on taps reach the game.
     if (typeof performance !== 'undefined' && performance.mark) performance.mark('homerig-interactive');
     if (Module['onGameStarted']) Module['onGameStarted']();
+    HomerigWeb.pass();
   },
 });
