@@ -26,11 +26,7 @@ constexpr double kAudioRestSeconds = 1.0;
 }  // namespace
 
 PageLoop::PageLoop(GameWindow& window, Runtime& runtime, PrefStore& store, SdlAudio& audio)
-    : window_(window),
-      runtime_(runtime),
-      store_(store),
-      audio_(audio),
-      pacer_(homerig_now_seconds()) {
+    : window_(window), runtime_(runtime), store_(store), audio_(audio), play_(window, runtime) {
   g_loop = this;
 }
 
@@ -42,19 +38,12 @@ int PageLoop::pass() {
   // A key pressed on the last pass goes up now, after a draw let the text field see it down.
   for (const int k : keys_up_) push_key(k, false);
   keys_up_.clear();
-  window_.poll(&runtime_);
-  const double t = homerig_now_seconds();
-  const auto step = static_cast<float>(pacer_.rates().logic_step);
-  for (int n = pacer_.take_steps(t); n > 0; --n) {
-    runtime_.frame(step);
-    window_.advance(runtime_, step);
-    ++frames_;
+  play_.run_due();
+  if (!drawn_ && play_.draws() > 0) {
+    drawn_ = true;
+    homerig_first_draw();
   }
-  if (pacer_.may_draw(t) && window_.wants_draw(runtime_)) {
-    window_.draw(runtime_, true);
-    pacer_.drew(t);
-    if (++draws_ == 1) homerig_first_draw();
-  }
+  const double t = PlayLoop::now();
   if (audio_.sounding()) quiet_since_ = t;
   const bool audio_wanted = t - quiet_since_ < kAudioRestSeconds;
   if (audio_wanted != audio_running_) {
@@ -70,13 +59,12 @@ int PageLoop::pass() {
   // Waiting asks nothing of the browser's drawing: a timer, not an animation frame, which would
   // keep the page's compositor producing frames 60 times a second.
   if (window_.wants_draw(runtime_)) return -1;
-  const double due_ms = pacer_.wait(homerig_now_seconds(), false) * 1000.0;
-  return std::max(kIdleMs, static_cast<int>(due_ms));
+  return std::max(kIdleMs, static_cast<int>(play_.wait_seconds() * 1000.0));
 }
 
 double PageLoop::time_full_frames(int n) {
-  const auto step = static_cast<float>(pacer_.rates().logic_step);
-  const double start = homerig_now_seconds();
+  const auto step = static_cast<float>(play_.rates().logic_step);
+  const double start = PlayLoop::now();
   for (int i = 0; i < n; ++i) {
     runtime_.frame(step);
     window_.advance(runtime_, step);
@@ -87,7 +75,7 @@ double PageLoop::time_full_frames(int n) {
     const SDL_Rect one{0, 0, 1, 1};
     if (renderer) SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
   }
-  return (homerig_now_seconds() - start) * 1000.0 / std::max(1, n);
+  return (PlayLoop::now() - start) * 1000.0 / std::max(1, n);
 }
 
 void PageLoop::push_key(int sdl_keycode, bool down) {
@@ -141,7 +129,7 @@ void PageLoop::page_hidden() {
 void PageLoop::page_visible(bool visible) {
   // Back from the background: the logic takes up from now (the time away is the game's to
   // credit, by its stamps), not from a burst of the frames the hidden tab did not run.
-  if (visible) pacer_ = FramePacer(homerig_now_seconds(), pacer_.rates());
+  if (visible) play_.restart();
 }
 
 }  // namespace homerig

@@ -11,8 +11,8 @@
 
 #include "engine/pref_store.h"
 #include "engine/runtime.h"
-#include "window/frame_pacer.h"
 #include "window/game_window.h"
+#include "window/play_loop.h"
 #include "window/sdl_audio.h"
 
 namespace homerig {
@@ -40,8 +40,8 @@ class PageLoop {
   void page_hidden();
   void page_visible(bool visible);
 
-  long frames() const { return frames_; }
-  long draws() const { return draws_; }
+  long frames() const { return play_.frames(); }
+  long draws() const { return play_.draws(); }
 
   // `n` frames of the open screen, each a logic step and a draw of the whole window read back
   // (so the GPU's work is done when the clock stops); milliseconds per frame. For the figures
@@ -55,7 +55,7 @@ class PageLoop {
   Runtime& runtime_;
   PrefStore& store_;
   SdlAudio& audio_;
-  FramePacer pacer_;
+  PlayLoop play_;
   // The page's audio runs while something sounds and a moment after; resting, it costs nothing
   // (a browser's audio processing on the page's thread is the largest cost of an idle tab).
   double quiet_since_ = 0.0;
@@ -63,8 +63,7 @@ class PageLoop {
   std::vector<int> keys_up_;  // released on the pass after the press, once a draw has read it
   bool keyboard_shown_ = false;
   bool numeric_ = false;
-  long frames_ = 0;
-  long draws_ = 0;
+  bool drawn_ = false;
 };
 
 }  // namespace homerig
