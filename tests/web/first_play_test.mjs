@@ -43,8 +43,9 @@ await run('first_play', async ({ dir, shots, onCleanup }) => {
   // Play, and the name typed on the phone's keyboard.
   await tap(page, 'play');
   await waitScreen(page, 4);
+  // Enter on the phone's keyboard confirms, as the OK button does.
   await typeInto(page, 'name_input', 'neo');
-  await tap(page, 'name_ok');
+  await page.keyboard.press('Enter');
   await waitStored(page, 'name', 'text', 'neo');
   await waitText(page, 'place', '1');
   assert.equal(await stored(page, 'balance', 'float'), '100');

@@ -1,11 +1,11 @@
 // What the page adds to the game on a phone: the first start in the browser's language
-// (Russian), the phone's Back as the game's Escape, the studio's page in a new tab, and the
-// site's own settings.
+// (Russian), the phone's Back as the game's Escape, the canvas following a rotation, one game per
+// browser profile, the studio's page in a new tab, and the site's own settings.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, phonePage, run, startServer } from './harness.mjs';
-import { openGame, screen, startPlaying, stored, tap, waitFor, waitScreen } from './game.mjs';
+import { kPhone, launch, phonePage, run, startServer } from './harness.mjs';
+import { openGame, rect, screen, startPlaying, stored, tap, waitFor, waitScreen } from './game.mjs';
 
 const kStudio = 'https://studio.invalid/homerig';
 
@@ -52,6 +52,18 @@ await run('page', async ({ dir, onCleanup }) => {
   await waitScreen(page, 21);
   await page.goBack();
   await waitScreen(page, 4);  // and again: Back is never used up
+
+  // Turned to landscape, the screen fits the height now: the same object, smaller, centred.
+  const portrait = await rect(page, 'back');
+  await page.setViewport({ ...kPhone, width: kPhone.height, height: kPhone.width });
+  const landscape = await waitFor(page, 'the canvas to follow the rotation', async () => {
+    const r = await rect(page, 'back');
+    return r && Math.abs(r.height - portrait.height * (kPhone.width / 960) / (kPhone.width / 540)) < 1 ? r : null;
+  });
+  assert.ok(landscape.x > portrait.x, 'centred between bars at the sides');
+  await page.setViewport(kPhone);
+  await waitFor(page, 'the canvas to turn back', async () =>
+    Math.abs((await rect(page, 'back')).height - portrait.height) < 1);
 
   // A second tab of the same browser does not start a second game on the same store.
   const second = await phonePage(browser);
