@@ -38,7 +38,7 @@ namespace {
 constexpr int kWelcomeScreen = 1;
 
 struct WebGame {
-  Settings settings;
+  GameSettings settings;
   Registry registry;
   ScreenCatalog catalog;
   Translations translations;
@@ -93,7 +93,7 @@ int start() {
     std::fclose(f);
   }
   if (auto e = apply_settings(g.settings, config, {})) return stop(*e);
-  g.settings.set("server_base_url", taken(homerig_page_origin()));
+  g.settings.set(SettingId::ServerBaseUrl, taken(homerig_page_origin()));
   register_game_components(g.registry);
   if (auto e = load_screens(g.catalog, g.registry, {}, false)) return stop(*e);
 
@@ -103,7 +103,7 @@ int start() {
   g.window->set_translations(&g.translations);
   g.clock = std::make_unique<SystemClock>(g.locale.decimal_separator() == ',');
   g.audio = std::make_unique<SdlAudio>(assets_dir() + "/sounds");
-  g.browser = std::make_unique<TabBrowser>(g.settings.get_int("platform_is_iphone") == 1);
+  g.browser = std::make_unique<TabBrowser>(g.settings.get_int(SettingId::PlatformIsIphone) == 1);
   TimedAdsOptions ad_options;
   ad_options.seed = std::random_device{}();
   g.ads = std::make_unique<TimedAds>(ad_options, seconds_now);
