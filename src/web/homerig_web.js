@@ -21,7 +21,6 @@ mergeInto(LibraryManager.library, {
     pending: 0,
     fetches: new Map(),
     input: null,
-    keyboardWanted: false,
     gestured: false,
     timer: null,
     frame: null,
@@ -221,7 +220,6 @@ mergeInto(LibraryManager.library, {
     const input = HomerigWeb.input;
     if (!input) return;
     input.setAttribute('inputmode', numeric ? 'numeric' : 'text');
-    HomerigWeb.keyboardWanted = !!wanted;
     if (wanted && document.activeElement !== input) input.focus({ preventScroll: true });
     if (!wanted && document.activeElement === input) input.blur();
   },
@@ -293,7 +291,6 @@ mergeInto(LibraryManager.library, {
       HomerigWeb.gestured = true;
       const ctx = HomerigWeb.audioContext();
       if (ctx && HomerigWeb.audioWanted && ctx.state !== 'running') ctx.resume().catch(() => {});
-      Module['_homerig_gesture']();
     };
     for (const type of ['touchend', 'mouseup', 'keydown']) {
       window.addEventListener(type, unlock, { capture: true, passive: true });

@@ -150,7 +150,6 @@ EMSCRIPTEN_KEEPALIVE void homerig_page_hidden() {
 EMSCRIPTEN_KEEPALIVE void homerig_page_visible(int visible) {
   if (homerig::g_loop) homerig::g_loop->page_visible(visible != 0);
 }
-EMSCRIPTEN_KEEPALIVE void homerig_gesture() {}
 EMSCRIPTEN_KEEPALIVE double homerig_bench_frames(int n) {
   return homerig::g_loop ? homerig::g_loop->time_full_frames(n) : 0.0;
 }
