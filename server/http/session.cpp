@@ -24,19 +24,41 @@ namespace {
 // the buffer is a small allocation, which the allocator serves without tidying its free lists.
 constexpr std::size_t kReadChunk = 960;
 
-void append_answer_head(std::string& out, int status, std::string_view content_type,
-                        std::size_t length, bool keep_alive) {
+// The status line and the headers of `answer`, its body left out for a HEAD request and for a
+// status that has none (1xx, 204, 304). The headers the session writes itself (Server,
+// Content-Length, Connection) are not taken from answer.headers; a Content-Type there replaces
+// answer.content_type.
+void append_answer_head(std::string& out, const HttpOut& answer, bool keep_alive, bool head) {
+  const int status = answer.status;
+  const bool bodiless = (status >= 100 && status < 200) || status == 204 || status == 304;
   out += "HTTP/1.1 ";
   out += std::to_string(status);
   out += ' ';
   const auto reason = http::obsolete_reason(static_cast<http::status>(status));
   out.append(reason.data(), reason.size());
   out += "\r\nServer: homerig-server\r\nContent-Type: ";
+  std::string_view content_type = answer.content_type;
+  for (const auto& [name, value] : answer.headers) {
+    if (beast::iequals(name, "Content-Type")) content_type = value;
+  }
   out += content_type;
+  for (const auto& [name, value] : answer.headers) {
+    if (beast::iequals(name, "Content-Type") || beast::iequals(name, "Content-Length") ||
+        beast::iequals(name, "Connection") || beast::iequals(name, "Server")) {
+      continue;
+    }
+    out += "\r\n";
+    out += name;
+    out += ": ";
+    out += value;
+  }
   if (!keep_alive) out += "\r\nConnection: close";
-  out += "\r\nContent-Length: ";
-  out += std::to_string(length);
+  if (!bodiless) {
+    out += "\r\nContent-Length: ";
+    out += std::to_string(answer.body.size());
+  }
   out += "\r\n\r\n";
+  if (!head && !bodiless) out += answer.body;
 }
 
 }  // namespace
@@ -175,6 +197,12 @@ void Session::on_request() {
   if (auto it = request.find(http::field::authorization); it != request.end()) {
     in.authorization = std::string(it->value());
   }
+  if (auto it = request.find(http::field::accept_encoding); it != request.end()) {
+    in.accept_encoding = std::string(it->value());
+  }
+  if (auto it = request.find(http::field::if_none_match); it != request.end()) {
+    in.if_none_match = std::string(it->value());
+  }
   for (const auto& header : request) {
     if (!beast::iequals(header.name_string(), kForwardedForHeader)) continue;
     if (!in.forwarded_for.empty()) in.forwarded_for += ',';
@@ -183,6 +211,7 @@ void Session::on_request() {
   in.body = std::move(request.body());
   in.peer = peer_;
   keep_alive_ = request.keep_alive();
+  head_ = request.method() == http::verb::head;
   parser_.reset();  // made anew for the next request
   handler_(std::move(in),
            [self = shared_from_this()](HttpOut out) { self->answer(std::move(out)); });
@@ -197,8 +226,7 @@ void Session::respond(const HttpOut& out, bool keep_alive) {
   if (closed_) return;
   keep_alive_ = keep_alive && !set_.stopping();
   out_.clear();
-  append_answer_head(out_, out.status, out.content_type, out.body.size(), keep_alive_);
-  out_ += out.body;
+  append_answer_head(out_, out, keep_alive_, head_);
   written_ = 0;
   write();
 }
@@ -231,6 +259,7 @@ void Session::write() {
 }
 
 void Session::on_written() {
+  head_ = false;
   if (!keep_alive_ || set_.stopping()) return close();
   answered_ = true;
   deadline_ = Clock::now() + limits_.idle_timeout;

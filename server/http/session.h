@@ -94,6 +94,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::string out_;  // the answer being written
   std::size_t written_ = 0;
   bool keep_alive_ = false;
+  bool head_ = false;  // the request is a HEAD: its answer tells the body's length, sends none
   bool idle_ = false;
   // What idle_since() reads, as Clock ticks: kBusy while not idle. Written on the loop's thread.
   static constexpr Clock::rep kBusy = std::numeric_limits<Clock::rep>::max();

@@ -78,7 +78,10 @@ void GameService::finish(const Exchange& exchange, HttpOut out,
                          const std::error_code& storage_error, const Respond& respond) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - exchange.start).count();
-  metrics_.request_finished(exchange.known ? exchange.path : "other", out.status, seconds);
+  metrics_.request_finished(exchange.known ? exchange.path
+                            : other_paths_ ? "web"
+                                           : "other",
+                            out.status, seconds);
   if (out.status == 500) metrics_.storage_error();
   if (out.status == 429) metrics_.rate_limited();
   if (log_ && (log_requests_ || storage_error)) {
@@ -117,7 +120,9 @@ std::optional<HttpOut> GameService::check(const HttpIn& request, const Settings&
   const double now =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
   if (!per_address_.allow(exchange.client, now)) return HttpOut{429, "too many requests"};
-  if (route == nullptr) return HttpOut{404, "no such endpoint"};
+  if (route == nullptr) {
+    return other_paths_ ? other_paths_(request) : HttpOut{404, "no such endpoint"};
+  }
   const std::string_view wanted = route->method == HttpMethod::Get ? "GET" : "POST";
   if (request.method != wanted) return HttpOut{405, "method not allowed"};
   if (request.body.size() > limits.max_body_bytes) return HttpOut{413, "body too large"};
