@@ -6,6 +6,8 @@ entry's) as PNG files.
 
 Usage: tools/make_images.py [OUT_DIR]   (default: assets/images next to this tool)
 
+The icon is also drawn in the sizes of the desktops' hicolor theme, into OUT_DIR/../icons/.
+
 Only the standard library: shapes are filled on an RGBA grid with 4x4 supersampling and written
 as PNG through zlib, so the pictures can be remade on any machine and diffed as sources.
 """
@@ -69,18 +71,22 @@ class Picture:
             return hit
         self.shapes.append(((min(xs), min(ys), max(xs), max(ys)), inside, color))
 
-    def render(self):
-        n, m = self.size, self.height
+    def render(self, scale=1):
+        """The picture's pixels at `scale` times its size (a square picture only, for the icon's
+        smaller copies): the shapes are sampled again at the smaller grid, not resampled."""
+        n, m = round(self.size * scale), round(self.height * scale)
         acc = [[0.0, 0.0, 0.0, 0.0] for _ in range(n * m)]  # premultiplied, per pixel
         step = 1.0 / SS
         for (x0, y0, x1, y1), inside, (r, g, b, a) in self.shapes:
             fa = a / 255.0
+            x0, y0, x1, y1 = x0 * scale, y0 * scale, x1 * scale, y1 * scale
             for py in range(max(0, int(y0)), min(m, int(math.ceil(y1)) + 1)):
                 for px in range(max(0, int(x0)), min(n, int(math.ceil(x1)) + 1)):
                     hits = 0
                     for sy in range(SS):
                         for sx in range(SS):
-                            if inside(px + (sx + 0.5) * step, py + (sy + 0.5) * step):
+                            if inside((px + (sx + 0.5) * step) / scale,
+                                      (py + (sy + 0.5) * step) / scale):
                                 hits += 1
                     if not hits:
                         continue
@@ -102,13 +108,15 @@ class Picture:
                     rows += b"\0\0\0\0"
         return bytes(rows)
 
-    def save(self, path):
+    def save(self, path, size=None):
         def chunk(kind, data):
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-        header = struct.pack(">IIBBBBB", self.size, self.height, 8, 6, 0, 0, 0)
+        scale = size / self.size if size else 1
+        width, height = round(self.size * scale), round(self.height * scale)
+        header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
         png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-               chunk(b"IDAT", zlib.compress(self.render(), 9)) + chunk(b"IEND", b""))
+               chunk(b"IDAT", zlib.compress(self.render(scale), 9)) + chunk(b"IEND", b""))
         with open(path, "wb") as f:
             f.write(png)
 
@@ -236,6 +244,8 @@ def coin():
 
 
 # --- icon: the window's and the desktop entry's -----------------------------------------------
+
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 
 def icon():
     """A tile with a mining tower and a coin in front: reads at 16 pixels as at 256."""
@@ -485,6 +495,13 @@ def main():
     for name, picture in pictures.items():
         picture.save(os.path.join(out, name + ".png"))
         print(name)
+    # The desktop entry's icon in the sizes desktops look up (hicolor), beside the pictures.
+    icons = os.path.join(out, "..", "icons", "hicolor")
+    for size in ICON_SIZES:
+        folder = os.path.join(icons, f"{size}x{size}", "apps")
+        os.makedirs(folder, exist_ok=True)
+        pictures["icon"].save(os.path.join(folder, "homerig.png"), size)
+        print(f"icon {size}x{size}")
 
 
 if __name__ == "__main__":
