@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
       "Without --script it opens the game window; with --script it plays a script of "
       "commands (--script-help lists them) headless (or in the window with --window)."};
   std::string script;
+  std::string script_check;
   std::string data_dir;
   std::string config;
   std::vector<std::string> screen_dirs;
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
   app.add_option("--script", script, "run this .hrs script and exit 0 when every expect holds")
       ->check(CLI::ExistingFile);
   app.add_flag("--script-help", script_help, "list the commands a script may use and exit");
+  app.add_option("--script-check", script_check,
+                 "read this .hrs script and the scripts it includes, report every line that is "
+                 "not a command with its arguments, and exit (0: none)")
+      ->check(CLI::ExistingFile);
   app.add_flag("--window", window, "with --script: run the script in the real window");
   app.add_option(
       "--data-dir", data_dir,
@@ -75,6 +80,7 @@ int main(int argc, char** argv) {
     homerig::print_script_commands(std::cout);
     return 0;
   }
+  if (!script_check.empty()) return homerig::check_script(script_check);
 
   std::vector<std::pair<std::string, std::string>> settings;
   for (const std::string& s : set_settings) {
