@@ -27,8 +27,8 @@ void AdsManager::describe(Schema<AdsManager>& s) {
 FirstAdNetwork& AdsManager::network() const { return ctx().ads->first(); }
 
 void AdsManager::on_open() {
-  const Settings& settings = *ctx().settings;
-  network().initialize(settings.get("ads_first_app_id"));
+  const GameSettings& settings = *ctx().settings;
+  network().initialize(settings.get(SettingId::AdsFirstAppId));
   request_rewarded();
   request_interstitial();
   AttentionText.set_text("initialized");
@@ -39,25 +39,41 @@ void AdsManager::on_open() {
 }
 
 void AdsManager::frame(float dt) {
-  const float left = count_down_ad(store(), dt);
+  PrefStore& st = store();
+  const float left = count_down_ad(st, dt);
+  // Ads off for the player: no notice and no interstitial, but the countdown keeps cycling, so
+  // ads switched back on come a period later, not at once.
+  if (ads_off()) {
+    if (left <= 0.0f) st.WriteFloat(keys::kTimerAd, kAdPeriod);
+    return;
+  }
   if (check == 1 && left <= kNoticeSeconds) {
     Attention.show();
     AttentionText.set_text(ad_notice_text(left));
   }
   if (left <= 0.0f) {
+    // A game in play is not covered: the ad waits, run out, until its screen has closed.
+    if (ctx().screens->busy()) {
+      st.WriteFloat(keys::kTimerAd, 0.0f);
+      return;
+    }
     ShowInterstitial();
-    store().WriteFloat(keys::kTimerAd, kAdPeriod);
+    st.WriteFloat(keys::kTimerAd, kAdPeriod);
   }
 }
 
+bool AdsManager::ads_off() const { return store().ReadInt(keys::kStopAds) != 0; }
+
 void AdsManager::request_interstitial() {
-  interstitial_ = network().create_interstitial(ctx().settings->get("ads_first_interstitial_unit"));
+  interstitial_ =
+      network().create_interstitial(ctx().settings->get(SettingId::AdsFirstInterstitialUnit));
   network().attach(interstitial_, interstitial_handlers(), alive());
   interstitial_request_ = FirstAdRequest{};
   network().load(interstitial_, interstitial_request_);
 }
 
 void AdsManager::ShowInterstitial() {
+  if (ads_off()) return;
   if (network().is_loaded(interstitial_)) {
     network().show(interstitial_);
     // A fresh object begins loading while the shown one is on screen.
@@ -85,7 +101,7 @@ void AdsManager::request_rewarded() {
 
 void AdsManager::load_rewarded() {
   ++rewarded_loads_waiting_;
-  network().load_rewarded(rewarded_request_, ctx().settings->get("ads_first_rewarded_unit"));
+  network().load_rewarded(rewarded_request_, ctx().settings->get(SettingId::AdsFirstRewardedUnit));
 }
 
 void AdsManager::IsVideoRewardAvailable() {

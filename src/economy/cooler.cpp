@@ -56,9 +56,19 @@ void Cooler::describe(Schema<Cooler>& s) {
 void Cooler::on_open() {
   check = 0;
   PrefStore& st = store();
-  if (st.ReadInt(keys::kFanTimer) == 0) {
+  const bool first_launch = st.ReadInt(keys::kFanTimer) == 0;
+  if (first_launch) {
     st.WriteInt(keys::kFanTimer, kFirstRun);
     st.WriteInt(keys::kTutorialFan, 1);
+  }
+  // Mining with no run ever stamped (a PC bought before purchases stamped one) would read as a
+  // run long over and stop at the first tick: opening the cooler never stops mining by itself,
+  // so the run starts now.
+  if (st.ReadInt(keys::kTime1) == 0 && st.ReadFloat(keys::kProfitSec) != 0.0f) {
+    st.WriteInt(keys::kTime1, GameSeconds(*ctx().clock));
+    return;
+  }
+  if (first_launch) {
     timer = 0.0f;
     // No tick has run: the first run is stamped 0 and therefore already over.
     restart(time_new);
@@ -102,7 +112,7 @@ void Cooler::Plus() {
   timer = 1.0f;
   bar.set_fill(static_cast<float>(remaining) / static_cast<float>(span));
   st.WriteFloat(keys::kProfitOld, st.ReadFloat(keys::kProfitSec));
-  cooler_time_text(saturate_dollars(remaining), scratch_);
+  cooler_time_text(saturate_int32(remaining), scratch_);
   Information.set_text(scratch_);
 }
 
@@ -137,8 +147,8 @@ void Cooler::Buy() {
     return;
   }
   st.WriteInt(keys::kBalanceDollars, add_dollars(money, -static_cast<std::int64_t>(cost)));
-  st.WriteInt(keys::kFanUpgrade, add_dollars(st.ReadInt(keys::kFanUpgrade), 1));
-  st.WriteInt(keys::kFanTimer, add_dollars(st.ReadInt(keys::kFanTimer), kUpgradeSeconds));
+  st.WriteInt(keys::kFanUpgrade, add_int32(st.ReadInt(keys::kFanUpgrade), 1));
+  st.WriteInt(keys::kFanTimer, add_int32(st.ReadInt(keys::kFanTimer), kUpgradeSeconds));
   // Doubling wraps to a negative price (an upgrade that pays the player) past 2^31; it stops at
   // the largest price instead.
   st.WriteInt(keys::kCostFanUpgrade, add_dollars(cost, cost));

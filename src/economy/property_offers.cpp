@@ -34,7 +34,7 @@ void Buy::describe(Schema<Buy>& s) {
 
 void Buy::BuyComputer() {
   PrefStore& st = store();
-  st.WriteInt(keys::kAlwaysOne, 1);
+  st.WriteInt(keys::kPcAlwaysMet, 1);
   if (st.ReadInt(OurPC) != 1) {
     Panel.show();
     return;
@@ -52,7 +52,13 @@ void Buy::BuyComputer() {
   st.WriteInt(keys::kCostFanUpgrade, 0);
   st.WriteInt(keys::kFanTimer, kFreshRun);
   st.WriteInt(keys::kFanUpgrade, 0);
-  st.WriteInt(keys::kPcTime, GameSeconds(*ctx().clock));
+  const std::int32_t now = GameSeconds(*ctx().clock);
+  st.WriteInt(keys::kPcTime, now);
+  // A run in progress goes on (it now ends 7200 seconds after its start); with none, the PC
+  // would mine with no run at all (a first PC) or with one long over, and the cooler would stop
+  // it the moment its screen opened. It gets a run from now.
+  const std::int64_t run_age = static_cast<std::int64_t>(now) - st.ReadInt(keys::kTime1);
+  if (st.ReadInt(keys::kTime1) == 0 || run_age >= kFreshRun) st.WriteInt(keys::kTime1, now);
   show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(Cost), *ctx().timers);
 }
 
@@ -73,7 +79,7 @@ void BuyHouse::frame(float) {
 
 void BuyHouse::BuySth() {
   PrefStore& st = store();
-  st.WriteInt(keys::kAlwaysone, 1);
+  st.WriteInt(keys::kHouseAlwaysMet, 1);
   if (st.ReadInt(Ourhouse) != 1) {
     Panel.show();
     return;

@@ -11,7 +11,7 @@ class Clock;
 class Locale;
 class Random;
 class DebugLog;
-class Settings;
+class GameSettings;
 class ServerLink;
 class Animator;
 class Audio;
@@ -28,6 +28,9 @@ class ScreenControl {
   virtual void request_open(int index) = 0;
   // Index of the open screen, or -1 when none is open.
   virtual int current_index() const = 0;
+  // Whether the player is busy on the open screen (it holds a component whose type says so, a
+  // game being played): what would come up by itself over it, an interstitial, waits.
+  virtual bool busy() const { return false; }
 };
 
 struct Context {
@@ -36,7 +39,7 @@ struct Context {
   const Locale* locale = nullptr;
   Random* rng = nullptr;
   DebugLog* log = nullptr;
-  const Settings* settings = nullptr;
+  const GameSettings* settings = nullptr;
   ServerLink* server = nullptr;
   ScreenControl* screens = nullptr;
   Animator* animator = nullptr;

@@ -17,19 +17,7 @@
 
 namespace homerig {
 
-enum class FieldKind {
-  Int,
-  Float,
-  Text,
-  Object,
-  TextObject,
-  Input,
-  Bar,
-  ObjectList,
-  IntList,
-  TextList,
-  Body
-};
+enum class FieldKind { Int, Float, Text, Object, TextObject, Input, Bar, ObjectList, Body };
 
 std::string_view field_kind_name(FieldKind kind);
 
@@ -37,11 +25,10 @@ std::string_view field_kind_name(FieldKind kind);
 bool is_reference(FieldKind kind);
 
 // A field value as the loader checked it against the field's kind: an int, a float or a text for
-// those kinds, one slot for each reference kind, a list for each list kind. References name
-// objects by slot; the screen's live objects are only found when it opens.
+// those kinds, one slot for each reference kind, a list of slots for a list of references.
+// References name objects by slot; the screen's live objects are only found when it opens.
 using FieldValue =
-    std::variant<std::int32_t, float, std::string, ObjectSlot, std::vector<ObjectSlot>,
-                 std::vector<std::int32_t>, std::vector<std::string>>;
+    std::variant<std::int32_t, float, std::string, ObjectSlot, std::vector<ObjectSlot>>;
 
 // The alternative of `v` that the field's kind stores.
 template <class V>
@@ -74,6 +61,8 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> make;
   // Survives screen changes (kept alive by the runtime once created).
   bool long_lived = false;
+  // A screen holding one keeps the player busy (a game being played): ScreenControl::busy().
+  bool busy = false;
 
   const FieldSpec* field(std::string_view n) const;
   const OpSpec* op(std::string_view n) const;
@@ -115,12 +104,6 @@ class Schema {
   }
   Schema& field(std::string name, std::vector<ObjectRef> T::*m) {
     return list_field(std::move(name), [m](T& c) -> std::vector<ObjectRef>& { return c.*m; });
-  }
-  Schema& field(std::string name, std::vector<std::int32_t> T::*m) {
-    return add(std::move(name), FieldKind::IntList, m);
-  }
-  Schema& field(std::string name, std::vector<std::string> T::*m) {
-    return add(std::move(name), FieldKind::TextList, m);
   }
 
   // A list-of-references field reached through an accessor (for arrays of lists).
@@ -166,6 +149,11 @@ class Schema {
   // Marks the type as surviving screen changes.
   Schema& long_lived() {
     type_.long_lived = true;
+    return *this;
+  }
+  // Marks a screen that holds the type as one the player is busy on.
+  Schema& busy() {
+    type_.busy = true;
     return *this;
   }
 

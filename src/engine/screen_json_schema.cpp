@@ -37,11 +37,7 @@ json field_schema(const FieldSpec& field) {
       s = {{"type", "string"}, {"minLength", 1}};
       break;
     case FieldKind::ObjectList:
-    case FieldKind::TextList:
       s = {{"type", "array"}, {"items", {{"type", "string"}}}};
-      break;
-    case FieldKind::IntList:
-      s = {{"type", "array"}, {"items", {{"type", "integer"}}}};
       break;
   }
   s["description"] = kind;

@@ -13,15 +13,16 @@ inline constexpr std::string_view kBalanceDollars = "balancedollars";
 inline constexpr std::string_view kProfitSec = "profitsec";
 inline constexpr std::string_view kProfitInformation = "profit_information";
 inline constexpr std::string_view kProfit = "profit";
-inline constexpr std::string_view kTutorialIncome =
-    "tutorial";  // lower-case t: first-launch income
+// 1 once the first launch's income is set (lower-case t; "Tutorial" is another key).
+inline constexpr std::string_view kFirstIncomeGiven = "tutorial";
 inline constexpr std::string_view kTime = "time";
 inline constexpr std::string_view kMoneyWn = "money_wn";
 inline constexpr std::string_view kCourse = "course";
 
 // PCs
 inline constexpr std::string_view kPc = "pc";  // tier of the last PC download
-inline constexpr std::string_view kAlwaysOne = "AlwaysOne";
+// Set to 1 before every PC purchase: an offer that requires it can always be bought.
+inline constexpr std::string_view kPcAlwaysMet = "AlwaysOne";
 
 // Cooling
 inline constexpr std::string_view kFanTimer = "fan_timer";
@@ -33,7 +34,8 @@ inline constexpr std::string_view kProfitOld = "profitold";
 
 // Houses and cars
 inline constexpr std::string_view kHouse = "house";  // prefix of the house download's key
-inline constexpr std::string_view kAlwaysone = "Alwaysone";
+// The same for houses (lower-case o: another key than the PCs').
+inline constexpr std::string_view kHouseAlwaysMet = "Alwaysone";
 
 // Bank
 inline constexpr std::string_view kDebitPc = "debit_pc";
@@ -57,7 +59,8 @@ inline constexpr std::string_view kTimes = "times";
 // Account and server link
 inline constexpr std::string_view kCode = "code";
 inline constexpr std::string_view kName = "name";
-inline constexpr std::string_view kTutorial = "Tutorial";  // capital T: past the first run
+// 1 once past the first run: a name accepted, or a PC already owned (capital T).
+inline constexpr std::string_view kPastFirstRun = "Tutorial";
 inline constexpr std::string_view kTutorialEmail = "TutorialEmail";
 inline constexpr std::string_view kTutorialInf = "Tutorial_Inf";
 inline constexpr std::string_view kCheckY = "check_y";
@@ -131,6 +134,17 @@ inline constexpr std::string_view kCheckResolution = "CheckResolution";
 inline constexpr std::string_view kLevel = "Level";
 inline constexpr std::string_view kResolution = "resolution";
 inline constexpr std::string_view kCheckpoint = "checkpoint";
+// Ours: what the return from a long absence found, kept until the player has read it: houses the
+// bank took back and what they paid, why mining stopped (kAwayMiningCooler, kAwayMiningBank), and
+// the length of the daily streak lost; and the claim ("time_old_d") whose streak was told lost,
+// so that it is told once.
+inline constexpr std::string_view kAwayHouses = "away_houses";
+inline constexpr std::string_view kAwayPaid = "away_paid";
+inline constexpr std::string_view kAwayMining = "away_mining";
+inline constexpr std::string_view kAwayStreak = "away_streak";
+inline constexpr std::string_view kAwayStreakClaim = "away_streak_claim";
+inline constexpr int kAwayMiningCooler = 1;
+inline constexpr int kAwayMiningBank = 2;
 
 // Names the server's mirror keeps for values the game holds under no single store key: the
 // current tier and best house, and that tier's four component levels.
@@ -185,5 +199,7 @@ std::string table_background(int slot);   // "Friend_Back_3"
 std::string table_avatar(int slot);       // "Friend_Ava_3"
 std::string table_score(int slot);        // "Friend_Score_3"
 std::string sequence_cell(int position);  // "sq4"
+// Ours: 1 once the promo code with this text has paid (a code pays once per player).
+std::string promo_used(std::string_view code);  // "promo_used_" + the code
 
 }  // namespace homerig::keys

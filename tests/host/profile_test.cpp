@@ -144,9 +144,9 @@ class PlayerConfigTest : public TempFolder {
 TEST_F(PlayerConfigTest, KeepsTheServerAddressWhenNoConfigIsNamed) {
   write(R"({"server_base_url": "https://game.example.org"})");
   EXPECT_EQ(default_config_path(), path);
-  Settings settings;
+  GameSettings settings;
   ASSERT_FALSE(apply_settings(settings, config_to_read(""), {}));
-  EXPECT_EQ(settings.get("server_base_url"), "https://game.example.org");
+  EXPECT_EQ(settings.get(SettingId::ServerBaseUrl), "https://game.example.org");
 }
 
 TEST_F(PlayerConfigTest, ANamedConfigWinsAndAMissingOneIsNoError) {
@@ -158,7 +158,7 @@ TEST_F(PlayerConfigTest, ANamedConfigWinsAndAMissingOneIsNoError) {
 
 TEST_F(PlayerConfigTest, ABrokenFileStopsTheGameNamingIt) {
   write(R"({"server_base_url": )");
-  Settings settings;
+  GameSettings settings;
   const auto error = apply_settings(settings, config_to_read(""), {});
   ASSERT_TRUE(error);
   EXPECT_NE(error->find(path), std::string::npos) << *error;
