@@ -15,6 +15,9 @@ import sys
 
 import yaml
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from try_container_recipe import instructions  # noqa: E402  (the recipe's one reader)
+
 
 def settings_of(server):
     text = subprocess.run([server, "serve", "--help"], capture_output=True, text=True,
@@ -30,9 +33,7 @@ def env_names(env):
 
 def containerfile(path):
     env, health, exposed = {}, "", []
-    joined = re.sub(r"\\\n", " ", open(path, encoding="utf-8").read())
-    for line in joined.splitlines():
-        word, _, rest = line.strip().partition(" ")
+    for word, rest in instructions(path):
         if word == "ENV":
             name, _, value = rest.partition("=")
             env[name] = value
