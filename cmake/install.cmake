@@ -51,7 +51,7 @@ add_custom_target(homerig_package_docs ALL
 # The game. The desktop entry and the assets' own copy of the icons go elsewhere.
 install(TARGETS homerig RUNTIME DESTINATION ${HOMERIG_GAME_BINDIR} COMPONENT homerig)
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/homerig COMPONENT homerig
-  PATTERN homerig.desktop EXCLUDE PATTERN icons EXCLUDE)
+  PATTERN homerig.desktop EXCLUDE PATTERN icons EXCLUDE PATTERN web EXCLUDE)
 install(FILES ${homerig_manpage} DESTINATION ${man_dir}/man6 COMPONENT homerig)
 install(FILES packaging/copyright ${packaging}/changelog.gz DESTINATION ${game_doc_dir}
   COMPONENT homerig)
@@ -89,7 +89,19 @@ install(FILES packaging/homerig-server.sysusers DESTINATION ${HOMERIG_SYSUSERS_D
   RENAME homerig-server.conf COMPONENT homerig-server)
 # It may come to hold the admin token: readable by the service's group only (the package's
 # postinst hands it to the group).
-install(FILES packaging/homerig-server.conf DESTINATION ${server_config_dir}
+# The browser game's site, when this tree has one (./dev web builds it), goes with the server,
+# and the example config serves it.
+set(HOMERIG_WEB_SITE ${CMAKE_SOURCE_DIR}/build/web/site CACHE PATH "the browser game's site")
+set(web_site_dir ${CMAKE_INSTALL_DATADIR}/homerig-server/web)
+if(EXISTS ${HOMERIG_WEB_SITE}/index.html)
+  install(DIRECTORY ${HOMERIG_WEB_SITE}/ DESTINATION ${web_site_dir} COMPONENT homerig-server)
+  set(HOMERIG_SERVER_WEB_ROOT "web_root = ${CMAKE_INSTALL_FULL_DATADIR}/homerig-server/web")
+else()
+  set(HOMERIG_SERVER_WEB_ROOT
+    "#web_root = ${CMAKE_INSTALL_FULL_DATADIR}/homerig-server/web  (this package was built without it)")
+endif()
+configure_file(packaging/homerig-server.conf ${packaging}/homerig-server.conf @ONLY)
+install(FILES ${packaging}/homerig-server.conf DESTINATION ${server_config_dir}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ COMPONENT homerig-server)
 install(FILES docs/server.md docs/alerting.md DESTINATION ${server_doc_dir}
   COMPONENT homerig-server)

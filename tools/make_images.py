@@ -71,17 +71,15 @@ class Picture:
             return hit
         self.shapes.append(((min(xs), min(ys), max(xs), max(ys)), inside, color))
 
-    def render(self, scale=1):
-        """The picture's pixels at `scale` times its size (a square picture only, for the icon's
-        smaller copies): the shapes are sampled again at the smaller grid, not resampled."""
+    def render(self, scale=1.0):
+        """The pixels at `scale` times the picture's size (the shapes keep their coordinates)."""
         n, m = round(self.size * scale), round(self.height * scale)
         acc = [[0.0, 0.0, 0.0, 0.0] for _ in range(n * m)]  # premultiplied, per pixel
         step = 1.0 / SS
         for (x0, y0, x1, y1), inside, (r, g, b, a) in self.shapes:
             fa = a / 255.0
-            x0, y0, x1, y1 = x0 * scale, y0 * scale, x1 * scale, y1 * scale
-            for py in range(max(0, int(y0)), min(m, int(math.ceil(y1)) + 1)):
-                for px in range(max(0, int(x0)), min(n, int(math.ceil(x1)) + 1)):
+            for py in range(max(0, int(y0 * scale)), min(m, int(math.ceil(y1 * scale)) + 1)):
+                for px in range(max(0, int(x0 * scale)), min(n, int(math.ceil(x1 * scale)) + 1)):
                     hits = 0
                     for sy in range(SS):
                         for sx in range(SS):
@@ -108,13 +106,12 @@ class Picture:
                     rows += b"\0\0\0\0"
         return bytes(rows)
 
-    def save(self, path, size=None):
+    def save(self, path, scale=1.0):
         def chunk(kind, data):
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-        scale = size / self.size if size else 1
-        width, height = round(self.size * scale), round(self.height * scale)
-        header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+        header = struct.pack(">IIBBBBB", round(self.size * scale), round(self.height * scale), 8,
+                             6, 0, 0, 0)
         png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
                chunk(b"IDAT", zlib.compress(self.render(scale), 9)) + chunk(b"IEND", b""))
         with open(path, "wb") as f:
@@ -500,8 +497,15 @@ def main():
     for size in ICON_SIZES:
         folder = os.path.join(icons, f"{size}x{size}", "apps")
         os.makedirs(folder, exist_ok=True)
-        pictures["icon"].save(os.path.join(folder, "homerig.png"), size)
+        pictures["icon"].save(os.path.join(folder, "homerig.png"), scale=size / SIZE)
         print(f"icon {size}x{size}")
+    # The browser game's icons for the home screen (its web app manifest): the same tile at the
+    # two sizes every browser asks for.
+    web = os.path.join(here, "..", "assets", "web") if len(sys.argv) <= 1 else out
+    os.makedirs(web, exist_ok=True)
+    for size in (192, 512):
+        icon().save(os.path.join(web, f"icon-{size}.png"), scale=size / SIZE)
+        print(f"icon-{size}")
 
 
 if __name__ == "__main__":
