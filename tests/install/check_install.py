@@ -365,6 +365,23 @@ def check_game_tree(tree):
     expect(result.returncode == 0, "appstreamcli validate:\n" + result.stdout + result.stderr)
 
 
+def check_web_root(tree, files):
+    """The browser game's site goes with the server: a built site (./dev web, HOMERIG_WEB_SITE)
+    is in the package, and the packaged config serves the folder that holds it."""
+    config = os.path.join(tree, "etc/homerig-server/homerig-server.conf")
+    with open(config, encoding="utf-8") as f:
+        m = re.search(r"^web_root\s*=\s*(\S+)", f.read(), re.M)
+    site = os.environ.get("HOMERIG_WEB_SITE", "")
+    if os.path.isfile(os.path.join(site, "index.html")):
+        expect(m, f"the site in {site} is built, but the packaged config serves no web_root")
+    if m:
+        root = m.group(1) + "/"
+        served = [f[len(root):] for f in files if f.startswith(root)]
+        for pattern in [r"index\.html", r"game\.[0-9a-f]+\.js", r"game\.[0-9a-f]+\.wasm"]:
+            expect(any(re.fullmatch(pattern, f) for f in served),
+                   f"the config serves web_root {root}, but the package has no {pattern} there")
+
+
 def check_packages(package_dir, here):
     debs = {}
     for deb in glob.glob(os.path.join(package_dir, "*.deb")):
@@ -410,6 +427,7 @@ def check_packages(package_dir, here):
             trees[name] = os.path.join(work, name)
             run(["dpkg-deb", "-x", deb, trees[name]])
         check_game_tree(trees["homerig"])
+        check_web_root(trees["homerig-server"], server)
         # Every hardening feature Debian's build flags give; control-flow integrity cannot be
         # had on this Debian (its C runtime start files are not marked for it).
         hardening = tool("hardening-check", "devscripts")
