@@ -109,7 +109,8 @@ json style_schema() {
             {"radius", {{"type", "number"}, {"minimum", 0}}},
             {"align", {{"enum", {"left", "center", "right"}}}},
             {"wrap", {{"type", "boolean"}}},
-            {"key", {{"type", "string"}, {"minLength", 1}}}}},
+            {"key", {{"type", "string"}, {"minLength", 1}}},
+            {"keyboard", {{"enum", {"text", "numeric"}}}}}},
           {"additionalProperties", false}};
 }
 

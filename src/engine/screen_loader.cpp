@@ -82,15 +82,16 @@ ObjectStyle read_style(const json& style) {
 }
 
 // The style keys a drawer reads (docs/screens.md, "Style keys").
-constexpr std::array<std::string_view, 9> kStyleKeys = {
-    "color", "background", "border", "bar_color", "font_size", "radius", "align", "wrap", "key"};
+constexpr std::array<std::string_view, 10> kStyleKeys = {
+    "color",  "background", "border", "bar_color", "font_size",
+    "radius", "align",      "wrap",   "key",       "keyboard"};
 
 // What is wrong with one style entry, for a screen check; empty when it is a value the drawer
 // takes. The game itself leaves such entries out and draws on (read_style).
 std::string style_problem(const std::string& key, const json& v) {
   if (std::find(kStyleKeys.begin(), kStyleKeys.end(), key) == kStyleKeys.end())
     return "is not a style key (color, background, border, bar_color, font_size, radius, align, "
-           "wrap, key)";
+           "wrap, key, keyboard)";
   if (key == "color" || key == "background" || key == "border" || key == "bar_color") {
     bool parts_in_range = true;
     if (v.is_array())
@@ -111,6 +112,8 @@ std::string style_problem(const std::string& key, const json& v) {
   if (key == "wrap" && !v.is_boolean()) return "must be true or false, not " + v.dump();
   if (key == "key" && !(v.is_string() && !v.get_ref<const std::string&>().empty()))
     return "must name a key, not " + v.dump();
+  if (key == "keyboard" && !(v.is_string() && (v == "text" || v == "numeric")))
+    return "must be \"text\" or \"numeric\", not " + v.dump();
   return {};
 }
 

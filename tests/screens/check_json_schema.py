@@ -54,6 +54,8 @@ FAULTS = [
     ("a colour part past 255", change(["objects", 0, "children", 0, "style", "color"],
                                       [256, 0, 0])),
     ("a font size below 6", change(["objects", 0, "children", 0, "style", "font_size"], 3)),
+    ("a keyboard that is not text or numeric",
+     change(["objects", 0, "children", 0, "style", "keyboard"], "phone")),
     ("an unknown object kind", change(["objects", 1, "kind"], "slider")),
     ("a rect of three numbers", change(["objects", 1, "rect"], [1, 2, 3])),
     ("an unknown object key", change(["objects", 1, "on_click"], "up.Buy")),
