@@ -25,6 +25,7 @@
 #include "service/metrics.h"
 #include "service_manager.h"
 #include "web/web_root.h"
+#include "wire/index.h"
 
 namespace homerig {
 
@@ -240,7 +241,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   // Named, so that top -H and perf tell the I/O threads from the storage's own.
   ::pthread_setname_np(::pthread_self(), "io-0");
   for (int i = 1; i < threads; ++i) {
-    workers.emplace_back([c = contexts[i].get(), name = "io-" + std::to_string(i)] {
+    workers.emplace_back([c = contexts[index_of(i)].get(), name = "io-" + std::to_string(i)] {
       ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
       c->run();
     });
