@@ -30,6 +30,14 @@ namespace {
 
 // WAL pages past which the checkpoint thread copies them into the database file.
 constexpr int kCheckpointPages = 1000;
+// Milliseconds a checkpoint that starts the log over waits for the writer and the readers.
+constexpr int kCheckpointWait = 100;
+// WAL pages past which the writer waits for a checkpoint before it goes on: the log's bound,
+// some 16 MB with pages of 4 kB (the journal_size_limit below).
+constexpr int kWalMostPages = 4 * kCheckpointPages;
+// The longest the writer waits for it: a round that is held up (a reader in another process)
+// must not stop the writes.
+constexpr std::chrono::seconds kWalWaitMost{1};
 
 // A connection to the file at path; nullptr with `error` set, naming the file, on failure.
 std::unique_ptr<SqliteConnection> open_connection(const std::string& path, int flags,
@@ -50,12 +58,42 @@ void SqliteStorage::checkpoints() {
   while (!stopping_) {
     checkpoint_due_.wait_for(lock, std::chrono::seconds(1), [&] { return wal_grew_ || stopping_; });
     wal_grew_ = false;
+    checkpointing_ = true;
     lock.unlock();
-    // PASSIVE: copies what no reader still needs, never waits for the writer or a reader.
-    sqlite3_wal_checkpoint_v2(checkpointer_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                              nullptr);
+    sqlite3* db = checkpointer_->db();
+    int frames = 0;
+    int copied = 0;
+    // PASSIVE copies what no reader still needs and waits for no one.
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    // Copied frames are not enough: the log starts over only when a writer begins while every
+    // frame is copied and no reader is inside the log, which a server that keeps reading hardly
+    // ever offers, and the file then grows for good. RESTART holds the writers off for the moment
+    // it takes to copy what came since and to let the readers inside the log finish (at most the
+    // connection's busy timeout), so that the next commit writes from the log's start. A reader
+    // still in an older snapshot (a backup running in another process) leaves frames uncopied:
+    // no RESTART then, as it would only hold the writers off for nothing.
+    if (rc == SQLITE_OK && frames >= kCheckpointPages && frames == copied) {
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    }
     lock.lock();
+    checkpointing_ = false;
+    ++checkpoint_rounds_;
+    checkpoint_done_.notify_all();
   }
+}
+
+void SqliteStorage::wal_grew(int pages) {
+  if (pages < kCheckpointPages) return;
+  std::unique_lock lock(checkpoint_mutex_);
+  wal_grew_ = true;
+  checkpoint_due_.notify_one();
+  if (pages < kWalMostPages) return;
+  // Writes come faster than the thread copies them. The writer waits for a round that begins
+  // after this commit (the one under way may have begun before it), and so cannot run away.
+  const std::uint64_t until = checkpoint_rounds_ + (checkpointing_ ? 2 : 1);
+  checkpoint_done_.wait_for(lock, kWalWaitMost,
+                            [&] { return checkpoint_rounds_ >= until || stopping_; });
 }
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std::string& error,
@@ -74,9 +112,10 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
   }
   sqlite3_busy_timeout(db, 5000);
   // WAL with NORMAL sync: a committed transaction survives a crash of the process; only a crash
-  // of the machine can take the last ones back.
-  for (const char* pragma :
-       {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON"}) {
+  // of the machine can take the last ones back. The log is reused from its start after each
+  // checkpoint; one that a long reader let grow past its bound is cut back to it then.
+  for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                             "PRAGMA foreign_keys = ON", "PRAGMA journal_size_limit = 16777216"}) {
     // Two servers opening a new file at once both turn it to WAL; SQLite answers the one whose
     // wait could deadlock "locked" at once, without its busy handler: that one tries again.
     int rc = connection->exec(pragma);
@@ -113,20 +152,21 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
     storage->checkpointer_ =
         open_connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error);
     if (!storage->checkpointer_) return nullptr;
+    // A connection reads the WAL's index at its first read: before that, a checkpoint on it
+    // answers OK and copies nothing.
+    sqlite3* checkpointer = storage->checkpointer_->db();
+    if (storage->checkpointer_->exec("SELECT 1 FROM sqlite_master LIMIT 1") != SQLITE_OK) {
+      error = path + ": " + connection_error(checkpointer, "reading the schema");
+      return nullptr;
+    }
+    sqlite3_busy_timeout(checkpointer, kCheckpointWait);
     // The writer no longer checkpoints at its commits; it tells the thread when the WAL grew.
     sqlite3* writer = storage->connection_->db();
     sqlite3_wal_autocheckpoint(writer, 0);
     sqlite3_wal_hook(
         writer,
         [](void* self, sqlite3*, const char*, int pages) {
-          auto* s = static_cast<SqliteStorage*>(self);
-          if (pages >= kCheckpointPages) {
-            {
-              std::lock_guard lock(s->checkpoint_mutex_);
-              s->wal_grew_ = true;
-            }
-            s->checkpoint_due_.notify_one();
-          }
+          static_cast<SqliteStorage*>(self)->wal_grew(pages);
           return SQLITE_OK;
         },
         storage.get());

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -81,11 +82,16 @@ class SqliteStorage final : public Storage {
   // Checkpoints of the WAL into the database file, with their fsync, run on a thread and a
   // connection of their own, beside the writer and the readers, rather than inside a commit.
   void checkpoints();
+  // Called by the writer after each commit with the pages the WAL holds.
+  void wal_grew(int pages);
   std::unique_ptr<SqliteConnection> checkpointer_;
   std::thread checkpoint_thread_;
   std::mutex checkpoint_mutex_;
   std::condition_variable checkpoint_due_;
+  std::condition_variable checkpoint_done_;
   bool wal_grew_ = false;
+  bool checkpointing_ = false;
+  std::uint64_t checkpoint_rounds_ = 0;
   bool stopping_ = false;
 
   std::mutex readers_mutex_;
