@@ -15,6 +15,13 @@ constexpr std::size_t kHelpColumn = 27;
 
 AdminResult fail(std::string text) { return {false, std::move(text) + "\n"}; }
 
+AdminResult storage_failure(std::string text) { return {false, std::move(text) + "\n", true}; }
+
+AdminResult database_failure(const std::error_code& error) {
+  std::string text = "database error: " + error.message();
+  return storage_failure(std::move(text));
+}
+
 std::optional<std::int32_t> code_arg(const std::string& text) {
   const auto code = admin_int(text);
   if (!code || *code <= 0) return std::nullopt;
@@ -28,7 +35,7 @@ AdminResult in_write(Storage& storage, const std::function<AdminResult(StorageTx
     result = body(tx);
     return result.ok;
   });
-  if (error) return fail("database error: " + error.message());
+  if (error) return database_failure(error);
   return result;
 }
 
@@ -165,14 +172,16 @@ AdminResult show_player(Storage& storage, const std::vector<std::string>& w) {
     result.ok = true;
     return true;
   });
-  if (error) return fail("database error: " + error.message());
+  if (error) return database_failure(error);
   return result;
 }
 
 AdminResult backup(Storage& storage, const std::vector<std::string>& w) {
   if (w.size() != 2 || w[1].empty()) return fail("usage: backup FILE");
   if (const auto error = storage.backup(w[1])) {
-    return fail("backup to " + w[1] + " failed: " + error.message());
+    const std::string text = "backup to " + w[1] + " failed: " + error.message();
+    // An existing FILE is the operator's mistake; anything else failed writing it.
+    return error == std::errc::file_exists ? fail(text) : storage_failure(text);
   }
   return {true, "backup written to " + w[1] + "\n"};
 }

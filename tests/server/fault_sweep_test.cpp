@@ -248,6 +248,7 @@ TEST_P(FaultSweep, EveryAdminVerbIsRefusedAndChangesNothingWhereverTheDatabaseFa
         break;
       }
       EXPECT_FALSE(result.ok) << words[0] << " with call " << n << " failing";
+      EXPECT_TRUE(result.storage_failed) << words[0] << " reads as a mistake in the verb";
       EXPECT_TRUE(result.text.starts_with("database error")) << result.text;
       EXPECT_EQ(dump_of(*storage), before) << words[0] << " with call " << n << " failing";
     }

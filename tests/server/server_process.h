@@ -27,9 +27,12 @@ namespace homerig {
 class ServerProcess {
  public:
   // The exit status and the output (stdout and stderr) of one command line of the executable,
-  // run to its end: `arguments` go to the shell after the executable's path.
-  static std::pair<int, std::string> run(const std::string& arguments) {
-    const std::string command = std::string(HOMERIG_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
+  // run to its end: `arguments` go to the shell after the executable's path, and `before` (shell
+  // commands ending in ';', such as "ulimit -f 8;") ahead of it.
+  static std::pair<int, std::string> run(const std::string& arguments,
+                                         const std::string& before = "") {
+    const std::string command =
+        before + std::string(HOMERIG_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     char buffer[512];

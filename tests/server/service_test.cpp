@@ -4,6 +4,7 @@
 #include "config.h"
 #include "failing_storage.h"
 #include "open_storage.h"
+#include "admin/admin_service.h"
 #include "service/game_service.h"
 
 namespace homerig {
@@ -119,7 +120,8 @@ TEST_F(ServiceTest, LogLinesCarryNoSecretAndNoFieldValue) {
 }
 
 // A database that fails is in the log with its reason, at error, even with request lines off;
-// the reason is the database's, with nothing of the request in it.
+// the reason is the database's, with nothing of the request in it. The client gets a plain
+// reason, none of the database's words.
 TEST_F(ServiceTest, StorageFailuresAreLoggedWithTheirReason) {
   FailingStorage failing(*storage_, 1);
   GameService service(failing, game_limits(config_), metrics_,
@@ -128,8 +130,9 @@ TEST_F(ServiceTest, StorageFailuresAreLoggedWithTheirReason) {
                         levels_.push_back(level);
                       });
   service.set_log_requests(false);
-  EXPECT_EQ(service.handle({"POST", "/CheckEm.php", "s", "code=1234567", "127.0.0.1", ""}).status,
-            500);
+  const auto failed = service.handle({"POST", "/CheckEm.php", "s", "code=1234567", "127.0.0.1", ""});
+  EXPECT_EQ(failed.status, 500);
+  EXPECT_EQ(failed.body, "storage error");
   EXPECT_EQ(service.handle({"POST", "/Nope.php", "s", "code=1234567", "127.0.0.1", ""}).status,
             404);  // not logged: request lines are off
   ASSERT_EQ(log_.size(), 1u);
@@ -153,6 +156,19 @@ TEST_F(ServiceTest, MetricsCountByRouteAndStatus) {
   EXPECT_NE(text.find("homerig_requests_total{path=\"other\",status=\"404\"} 1"),
             std::string::npos);
   EXPECT_NE(text.find("homerig_request_duration_seconds_count 3"), std::string::npos);
+}
+
+// A verb whose database fails is the server's failure (500), not a refused verb (400).
+TEST_F(ServiceTest, TheAdminListenerAnswersADatabaseFailureWith500) {
+  FailingStorage failing(*storage_, 1);
+  AdminService admin(failing, metrics_, "t", {});
+  HttpIn request{"POST", "/admin", "", "arg=course&arg=5", "127.0.0.1", "Bearer t", ""};
+  const auto failed = admin.handle(request);
+  EXPECT_EQ(failed.status, 500) << failed.body;
+  EXPECT_TRUE(failed.body.starts_with("database error: ")) << failed.body;
+  AdminService working(*storage_, metrics_, "t", {});
+  request.body = "arg=course&arg=x";
+  EXPECT_EQ(working.handle(request).status, 400);
 }
 
 }  // namespace
