@@ -106,7 +106,7 @@ void check_restore_reply(Storage& storage, const HttpIn& request, const std::str
 // its limits by time are off, and its metrics only count.
 struct Server {
   Server() : service(storage, game_limits(unlimited()), metrics, nullptr) {
-    service.unix_now = [this] { return now; };
+    service.unix_micros = [this] { return now * kTransferNumbersPerSecond; };
   }
   static ServerConfig unlimited() {
     ServerConfig config;

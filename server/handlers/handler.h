@@ -15,9 +15,10 @@
 namespace homerig {
 
 struct RequestContext {
-  std::string install;   // the install-secret header; empty when the request had none
-  std::string peer;      // remote address, for logs and limits
-  std::int64_t now = 0;  // unix seconds, handed in so tests choose the time
+  std::string install;      // the install-secret header; empty when the request had none
+  std::string peer;         // remote address, for logs and limits
+  std::int64_t now = 0;     // unix seconds, handed in so tests choose the time
+  std::int64_t micros = 0;  // the microseconds past `now` (0 to 999 999): transfer numbers
 };
 
 // status below 400 commits the transaction; 400 or more rolls it back, so a refused request

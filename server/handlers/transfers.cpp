@@ -3,7 +3,10 @@
 // records the highest number it added, and acknowledges that number. A transfer stays waiting
 // until acknowledged, so a lost reply or a game killed before its acknowledgement gets the same
 // transfers listed again, and the game, which never adds a number it has recorded, adds nothing
-// twice.
+// twice. Numbers follow the server's clock (storage.h, add_transfer), so after a restore from an
+// older backup the transfers sent since are numbered above what the game recorded before: they
+// arrive, and the ones the backup brings back as waiting, which the game added already, do not
+// arrive twice.
 
 #include <limits>
 
@@ -20,15 +23,12 @@ HandlerReply transfers_waiting(const Form& form, const RequestContext& context, 
   std::vector<TransferNote> notes;
   for (const Transfer& t :
        tx.waiting_transfers(access.player->code, static_cast<std::int32_t>(kMaxTransferNotes))) {
-    // The game counts in 32 bits: nothing past them is listed (no amount is, since a transfer
-    // is at most a 32-bit balance).
-    if (t.number > std::numeric_limits<std::int32_t>::max() ||
-        t.amount > std::numeric_limits<std::int32_t>::max()) {
-      break;
-    }
+    // The game counts dollars in 32 bits: no amount past them is listed (none is made, since a
+    // transfer is at most a 32-bit balance).
+    if (t.amount > std::numeric_limits<std::int32_t>::max()) break;
     const auto sender = tx.player(t.from);
-    notes.push_back({static_cast<std::int32_t>(t.number), t.from,
-                     sender ? sender->name : std::string(), static_cast<std::int32_t>(t.amount)});
+    notes.push_back({t.number, t.from, sender ? sender->name : std::string(),
+                     static_cast<std::int32_t>(t.amount)});
   }
   return reply_text(encode_transfers(notes));
 }
@@ -36,7 +36,8 @@ HandlerReply transfers_waiting(const Form& form, const RequestContext& context, 
 // "id": the highest transfer number the game has added; every transfer up to it is received.
 // The reply is how many were still waiting.
 HandlerReply transfers_received(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto id = int_field(form, "id");
+  const auto text = field(form, "id");
+  const auto id = text ? read_int64_text(*text) : std::nullopt;
   if (!id || *id < 0) return refuse(400, "id missing or malformed");
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;

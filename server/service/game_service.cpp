@@ -1,7 +1,6 @@
 #include "service/game_service.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "handlers/access.h"
 #include "service/install_digest.h"
@@ -12,11 +11,16 @@ namespace homerig {
 namespace {
 
 constexpr std::string_view kReadinessPath = "/readyz";
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 
 }  // namespace
 
 GameService::GameService(Storage& storage, const GameLimits& limits, Metrics& metrics, LogSink log)
-    : unix_now([] { return static_cast<std::int64_t>(std::time(nullptr)); }),
+    : unix_micros([] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+      }),
       storage_(storage),
       metrics_(metrics),
       log_(std::move(log)),
@@ -108,7 +112,9 @@ HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
     // their own and the sender's address, whatever the handler then answers.
     if (!per_code_.allow(code + ' ' + install, now)) return {429, "too many requests"};
   }
-  RequestContext context{std::move(install), client, unix_now()};
+  const std::int64_t micros = unix_micros();
+  RequestContext context{std::move(install), client, micros / kMicrosPerSecond,
+                         micros % kMicrosPerSecond};
   HandlerReply reply = dispatch(*route, *form, context, storage_);
   storage_error = reply.storage_error;
   return {reply.status, std::move(reply.body), "text/plain; charset=utf-8"};

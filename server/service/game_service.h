@@ -39,8 +39,9 @@ class GameService {
   // Whose X-Forwarded-For header names the client (none until set).
   void set_trusted_proxies(TrustedProxies proxies);
 
-  // Unix seconds for handlers; tests replace it to move time.
-  std::function<std::int64_t()> unix_now;
+  // Unix time in microseconds for handlers (their seconds and the microseconds past them); tests
+  // replace it to move time.
+  std::function<std::int64_t()> unix_micros;
 
  private:
   // The settings one request runs with.

@@ -95,14 +95,17 @@ class ForwardingTx : public StorageTx {
     return forward(Access::Read, [&] { return in_.friend_requests_from(from); });
   }
   std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                            std::int64_t now) override {
-    return forward(Access::Write, [&] { return in_.add_transfer(from, to, amount, now); });
+                            std::int64_t now, std::int64_t micros) override {
+    return forward(Access::Write, [&] { return in_.add_transfer(from, to, amount, now, micros); });
   }
   std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) override {
     return forward(Access::Read, [&] { return in_.waiting_transfers(to, limit); });
   }
   std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) override {
     return forward(Access::Write, [&] { return in_.receive_transfers(to, up_to); });
+  }
+  std::int64_t waiting_dollars(std::int32_t to) override {
+    return forward(Access::Read, [&] { return in_.waiting_dollars(to); });
   }
   std::int64_t place_of(std::int32_t code) override {
     return forward(Access::Read, [&] { return in_.place_of(code); });

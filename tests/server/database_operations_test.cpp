@@ -174,7 +174,8 @@ TEST(DatabaseOperations, ABackupPastAFileSizeLimitFailsWithItsReason) {
     auto storage = open_storage("sqlite:" + db.string(), error);
     ASSERT_NE(storage, nullptr) << error;
     ASSERT_FALSE(storage->transact(TxMode::Write, [&](StorageTx& tx) {
-      for (int i = 0; i < 40; ++i) tx.set_setting("filler" + std::to_string(i), std::string(4000, 'f'));
+      for (int i = 0; i < 40; ++i)
+        tx.set_setting("filler" + std::to_string(i), std::string(4000, 'f'));
       return true;
     }));
   }

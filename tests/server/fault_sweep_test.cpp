@@ -75,7 +75,8 @@ std::vector<SweptRequest> own_requests() {
       {std::string(p::kFriendRequests), "code=1111111", "a", false},
       {std::string(p::kFriendAnswer), "code=1111111&friend=4444444&accept=1", "a", true},
       {std::string(p::kTransfersWaiting), "code=2222222", "b", false},
-      {std::string(p::kTransfersReceived), "code=2222222&id=1", "b", true},  // the waiting one
+      // the waiting one, numbered by the clock at 1 700 000 000 s
+      {std::string(p::kTransfersReceived), "code=2222222&id=1700000000000000", "b", true},
       {std::string(p::kLeaderboardUpdate), "name=Alice&money=12.5", "a", true},
       {std::string(p::kHisPlace), "name=Alice", "", false},
       {std::string(p::kPlace), "Place=First", "", false},

@@ -1,10 +1,10 @@
 // The request pipeline without sockets: limits, routing and the log line.
 #include <gtest/gtest.h>
 
+#include "admin/admin_service.h"
 #include "config.h"
 #include "failing_storage.h"
 #include "open_storage.h"
-#include "admin/admin_service.h"
 #include "service/game_service.h"
 
 namespace homerig {
@@ -130,7 +130,8 @@ TEST_F(ServiceTest, StorageFailuresAreLoggedWithTheirReason) {
                         levels_.push_back(level);
                       });
   service.set_log_requests(false);
-  const auto failed = service.handle({"POST", "/CheckEm.php", "s", "code=1234567", "127.0.0.1", ""});
+  const auto failed =
+      service.handle({"POST", "/CheckEm.php", "s", "code=1234567", "127.0.0.1", ""});
   EXPECT_EQ(failed.status, 500);
   EXPECT_EQ(failed.body, "storage error");
   EXPECT_EQ(service.handle({"POST", "/Nope.php", "s", "code=1234567", "127.0.0.1", ""}).status,

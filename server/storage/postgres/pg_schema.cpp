@@ -109,6 +109,17 @@ ALTER TABLE mirror SET (fillfactor = 70);
 ALTER TABLE players ADD COLUMN rank_version bigint NOT NULL DEFAULT 0;
 CREATE SEQUENCE rank_version;
 )sql",
+    // The dollars waiting for each receiver, kept as transfers are made and received (as in the
+    // SQLite schema).
+    R"sql(
+CREATE TABLE waiting_dollars (
+  receiver integer PRIMARY KEY,
+  dollars bigint NOT NULL
+);
+INSERT INTO waiting_dollars (receiver, dollars)
+  SELECT receiver, SUM(amount) FROM transfers WHERE delivered = 0 GROUP BY receiver
+  HAVING SUM(amount) <> 0;
+)sql",
 };
 
 // The advisory lock every homerig-server takes to migrate: one number, "homerig" in ASCII.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -363,9 +364,13 @@ std::error_code SqliteStorage::backup(const std::string& destination) {
   if (fs::exists(destination, ec)) return std::make_error_code(std::errc::file_exists);
   const std::string partial = destination + ".partial";
   fs::remove(partial, ec);  // left by a backup that was killed
+  // The copy holds every player's install digest: made for its owner only, before a byte is in
+  // it (SQLite gives its journal the same mode).
+  const int made = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (made < 0) return {errno, std::generic_category()};
+  ::close(made);
   sqlite3* target = nullptr;
-  int rc = sqlite3_open_v2(partial.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(partial.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr);
   if (rc == SQLITE_OK) {
     std::lock_guard lock(mutex_);
     // One step copies every page inside one read transaction of the source: the copy is the
