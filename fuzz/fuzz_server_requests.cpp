@@ -56,6 +56,7 @@ class WatchedStorage final : public Storage {
       return keep;
     });
   }
+  std::string failure_detail() const override { return in_.failure_detail(); }
   std::error_code check_health() override { return in_.check_health(); }
   std::error_code backup(const std::string& destination) override {
     return in_.backup(destination);

@@ -17,8 +17,13 @@ AdminResult fail(std::string text) { return {false, std::move(text) + "\n"}; }
 
 AdminResult storage_failure(std::string text) { return {false, std::move(text) + "\n", true}; }
 
-AdminResult database_failure(const std::error_code& error) {
+// The operator is told the database's own message too.
+AdminResult database_failure(const Storage& storage, const std::error_code& error) {
   std::string text = "database error: " + error.message();
+  if (const std::string detail = storage.failure_detail();
+      !detail.empty() && detail != error.message()) {
+    text += " (" + detail + ")";
+  }
   return storage_failure(std::move(text));
 }
 
@@ -35,7 +40,7 @@ AdminResult in_write(Storage& storage, const std::function<AdminResult(StorageTx
     result = body(tx);
     return result.ok;
   });
-  if (error) return database_failure(error);
+  if (error) return database_failure(storage, error);
   return result;
 }
 
@@ -172,7 +177,7 @@ AdminResult show_player(Storage& storage, const std::vector<std::string>& w) {
     result.ok = true;
     return true;
   });
-  if (error) return database_failure(error);
+  if (error) return database_failure(storage, error);
   return result;
 }
 

@@ -28,11 +28,12 @@ struct HandlerReply {
   int status = 200;
   std::string body;
   std::error_code storage_error;  // set with status 500 when the database failed
+  std::string storage_detail;     // then the database's own message, for the log only
 };
 
-inline HandlerReply reply_text(std::string body) { return {200, std::move(body), {}}; }
+inline HandlerReply reply_text(std::string body) { return {200, std::move(body), {}, {}}; }
 inline HandlerReply refuse(int status, std::string reason) {
-  return {status, std::move(reason), {}};
+  return {status, std::move(reason), {}, {}};
 }
 
 using Handler = std::function<HandlerReply(const Form&, const RequestContext&, StorageTx&)>;

@@ -56,9 +56,10 @@ HttpOut GameService::handle(const HttpIn& request) {
   const Route* route = nullptr;
   std::string code;
   std::error_code storage_error;
+  std::string storage_detail;
   const Settings now = settings();
   const std::string client = now.proxies->client_address(request.peer, request.forwarded_for);
-  HttpOut out = answer(request, now, client, path, route, code, storage_error);
+  HttpOut out = answer(request, now, client, path, route, code, storage_error, storage_detail);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const bool known = route != nullptr || path == kReadinessPath;
@@ -72,12 +73,16 @@ HttpOut GameService::handle(const HttpIn& request) {
                   seconds * 1000.0, code.empty() ? "-" : code.c_str(),
                   printable(client, 48).c_str());
     if (storage_error) {
-      // The database's own words for what failed (a result code and its text): no value of the
-      // request is in them.
+      // The database's own words for what failed (a result code and its text, and its message
+      // when that says more): no value of the request is in them.
+      const std::string message = storage_error.message();
       log_(LogLevel::Error,
            std::string(line) + " error=" +
                quoted(std::string(storage_error.category().name()) + " " +
-                      std::to_string(storage_error.value()) + ": " + storage_error.message()));
+                      std::to_string(storage_error.value()) + ": " + message) +
+               (storage_detail.empty() || storage_detail == message
+                    ? ""
+                    : " detail=" + quoted(std::string_view(storage_detail).substr(0, 240))));
     } else {
       log_(LogLevel::Info, line);
     }
@@ -87,7 +92,8 @@ HttpOut GameService::handle(const HttpIn& request) {
 
 HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
                             const std::string& client, const std::string& path, const Route*& route,
-                            std::string& code, std::error_code& storage_error) {
+                            std::string& code, std::error_code& storage_error,
+                            std::string& storage_detail) {
   route = router_.find(path);
   if (path == kReadinessPath) {
     if (request.method != "GET") return {405, "method not allowed"};
@@ -117,6 +123,7 @@ HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
                          micros % kMicrosPerSecond};
   HandlerReply reply = dispatch(*route, *form, context, storage_);
   storage_error = reply.storage_error;
+  storage_detail = std::move(reply.storage_detail);
   return {reply.status, std::move(reply.body), "text/plain; charset=utf-8"};
 }
 

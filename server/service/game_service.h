@@ -52,7 +52,7 @@ class GameService {
   // route is set to the endpoint the path names (nullptr: none), whatever the answer.
   HttpOut answer(const HttpIn& request, const Settings& settings, const std::string& client,
                  const std::string& path, const Route*& route, std::string& code_for_log,
-                 std::error_code& storage_error);
+                 std::error_code& storage_error, std::string& storage_detail);
   Settings settings() const;
 
   Storage& storage_;

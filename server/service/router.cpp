@@ -122,8 +122,8 @@ HandlerReply dispatch(const Route& route, const Form& form, const RequestContext
     reply = route.handler(form, context, tx);
     return reply.status < 400;
   });
-  // The reason stays in the log (the caller logs the error); the client learns only that much.
-  if (error) return {500, "storage error", error};
+  // The reason stays in the log (the caller logs it); the client learns only that much.
+  if (error) return {500, "storage error", error, storage.failure_detail()};
   return reply;
 }
 

@@ -218,6 +218,11 @@ class Storage {
   // database error when the transaction could not run or commit (it is then rolled back).
   virtual std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) = 0;
 
+  // The database's own message about the last transact() of the calling thread that failed (the
+  // first line of it: no values of the request), for the log line of the failed request; empty
+  // when the backend has none. Never for a client: it names tables and constraints.
+  virtual std::string failure_detail() const { return {}; }
+
   // Whether the database takes writes now, for the health and readiness probes: an error while
   // it does not. A backend commits a small write of its own, outside the data StorageTx reads
   // (so that a full disk, a file made read-only or a lost server shows), and also reports a

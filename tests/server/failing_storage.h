@@ -27,6 +27,12 @@ class FailingStorage final : public Storage {
     return fails_now() ? std::make_error_code(std::errc::io_error) : inner_.backup(destination);
   }
 
+  // The real storage's message when it failed; this one's own when it made the failure.
+  std::string failure_detail() const override {
+    return calls_ >= fail_from_ ? "made to fail at call " + std::to_string(fail_from_)
+                                : inner_.failure_detail();
+  }
+
   // Calls counted so far; below fail_from when none failed.
   int calls() const { return calls_; }
 

@@ -142,6 +142,7 @@ TEST_F(ServiceTest, StorageFailuresAreLoggedWithTheirReason) {
   EXPECT_NE(log_[0].find("error=\"generic " + std::to_string(int(std::errc::io_error)) + ": "),
             std::string::npos)
       << log_[0];
+  EXPECT_NE(log_[0].find(" detail=\"made to fail at call 1\""), std::string::npos) << log_[0];
   EXPECT_NE(metrics_.prometheus_text().find("homerig_storage_errors_total 1"), std::string::npos);
 }
 

@@ -11,10 +11,31 @@
 #include <utility>
 #include <vector>
 
+#include "open_storage.h"
 #include "storage_backends.h"
+#ifdef HOMERIG_TEST_POSTGRES
+#include <pqxx/nontransaction>
+#else
+#include <sqlite3.h>
+#endif
 
 namespace homerig {
 namespace {
+
+// Drops a table of the database at `url` through a connection of its own, as a damaged or
+// mishandled database would lose it under a running server.
+void drop_table(const std::string& url, const std::string& table) {
+#ifdef HOMERIG_TEST_POSTGRES
+  pqxx::connection connection(url);
+  pqxx::nontransaction(connection).exec("DROP TABLE " + table);
+#else
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(url.substr(url.find(':') + 1).c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, ("DROP TABLE " + table).c_str(), nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+#endif
+}
 
 class StorageContract : public ::testing::TestWithParam<StorageBackend> {
  protected:
@@ -385,6 +406,30 @@ TEST_P(StorageContract, ATransferRolledBackGivesUpItsNumberAndItsDollars) {
     EXPECT_EQ(tx.waiting_dollars(2), 0);
     EXPECT_EQ(tx.add_transfer(1, 2, 100, 10, 0), 10 * kTransferNumbersPerSecond);
   });
+}
+
+// A failed transaction leaves the database's own words about what failed, for the log line of
+// its request, on the thread that asked for it; reads and writes alike.
+TEST_P(StorageContract, AFailedTransactionLeavesTheDatabasesOwnWordsForTheLog) {
+  if (!GetParam().shared) return;  // in memory: nothing outside the storage can break it
+  std::string error;
+  const std::string url = GetParam().shared(dir_.path(), error);
+  ASSERT_FALSE(url.empty()) << error;
+  auto storage = open_storage(url, error);
+  ASSERT_NE(storage, nullptr) << error;
+  drop_table(url, "settings");
+  for (const TxMode mode : {TxMode::Read, TxMode::Write}) {
+    EXPECT_TRUE(storage->transact(mode, [](StorageTx& tx) {
+      tx.setting("course");
+      return true;
+    }));
+    const std::string detail = storage->failure_detail();
+    EXPECT_NE(detail.find("settings"), std::string::npos) << detail;
+    EXPECT_EQ(detail.find('\n'), std::string::npos) << detail;
+    std::string elsewhere = "unset";
+    std::thread([&] { elsewhere = storage->failure_detail(); }).join();
+    EXPECT_EQ(elsewhere, "") << "another thread's failure";
+  }
 }
 
 TEST_P(StorageContract, AHealthyDatabaseSaysSoAndTheProbeChangesNoData) {

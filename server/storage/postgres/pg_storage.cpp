@@ -38,6 +38,9 @@ class PgCategory final : public std::error_category {
 
 std::error_code make_error(PgError e) { return {static_cast<int>(e), pg_category()}; }
 
+// Of this thread's last transaction that failed: a transaction runs wholly on its caller's thread.
+thread_local std::string t_failure_detail;
+
 // Applies the notifications of every instance's commits (PgTx::publish_ranks) to the index.
 class RankListener final : public pqxx::notification_receiver {
  public:
@@ -155,7 +158,6 @@ void PgStorage::listen() {
         return;
       }
     }
-    note_failure("leaderboard listener: " + error);
     for (int i = 0; i < 10 && !stopping_; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -199,15 +201,16 @@ void PgStorage::release(std::unique_ptr<pqxx::connection> connection) {
   pool_free_.notify_one();
 }
 
+// PostgreSQL's DETAIL line may quote the values of a row (a duplicate key's): only the first
+// line, the message itself, is kept.
 void PgStorage::note_failure(const std::string& text) {
-  std::lock_guard lock(failure_mutex_);
-  last_failure_ = text;
+  constexpr std::size_t kMost = 240;
+  std::string line = text.substr(0, std::min(text.find('\n'), kMost));
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  t_failure_detail = std::move(line);
 }
 
-std::string PgStorage::last_failure() const {
-  std::lock_guard lock(failure_mutex_);
-  return last_failure_;
-}
+std::string PgStorage::failure_detail() const { return t_failure_detail; }
 
 void PgStorage::note_write(const std::error_code& error) {
   std::lock_guard lock(failure_mutex_);
@@ -275,6 +278,7 @@ PgStorage::Outcome PgStorage::run_once(pqxx::connection& connection, TxMode mode
 }
 
 std::error_code PgStorage::transact(TxMode mode, const std::function<bool(StorageTx&)>& body) {
+  t_failure_detail.clear();  // a failure that is not PostgreSQL's own has no words of it
   bool reconnected = false;
   thread_local std::minstd_rand jitter(std::random_device{}());
   std::unique_lock<std::mutex> lane(retry_lane_, std::defer_lock);

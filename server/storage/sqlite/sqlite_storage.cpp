@@ -40,6 +40,10 @@ constexpr int kWalMostPages = 4 * kCheckpointPages;
 // must not stop the writes.
 constexpr std::chrono::seconds kWalWaitMost{1};
 
+// Of this thread's last transaction that failed; set by the thread the transaction was asked on,
+// whichever thread ran its batch.
+thread_local std::string t_failure_detail;
+
 // A connection to the file at path; nullptr with `error` set, naming the file, on failure.
 std::unique_ptr<SqliteConnection> open_connection(const std::string& path, int flags,
                                                   std::string& error) {
@@ -236,6 +240,7 @@ std::error_code SqliteStorage::write(const std::function<bool(StorageTx&)>& body
     committing_ = false;
     queue_done_.notify_all();
   }
+  t_failure_detail = mine.result ? std::move(mine.detail) : std::string();
   return mine.result;
 }
 
@@ -244,7 +249,10 @@ void SqliteStorage::run_batch(const std::vector<PendingWrite*>& batch) {
   int rc = connection_->step("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) {
     const std::error_code error(rc, sqlite_category());
-    for (PendingWrite* p : batch) p->result = error;
+    for (PendingWrite* p : batch) {
+      p->result = error;
+      p->detail = sqlite3_errmsg(db);
+    }
     note_write(error);
     return;
   }
@@ -268,11 +276,12 @@ void SqliteStorage::run_batch(const std::vector<PendingWrite*>& batch) {
     SqliteTx tx(*connection_, ranks_, rank_changes);
     const bool keep = (*p->body)(tx);
     if (tx.failure() != SQLITE_OK || !keep) {
-      if (!alone) connection_->step("ROLLBACK TO request");
-      rank_changes.resize(mark);
       if (tx.failure() != SQLITE_OK) {
         p->result = failure = std::error_code(tx.failure(), sqlite_category());
+        p->detail = sqlite3_errmsg(db);  // before the rollback replaces it
       }
+      if (!alone) connection_->step("ROLLBACK TO request");
+      rank_changes.resize(mark);
     } else {
       kept.push_back(p);
     }
@@ -293,9 +302,13 @@ void SqliteStorage::run_batch(const std::vector<PendingWrite*>& batch) {
     rc = SQLITE_ABORT;
   }
   if (rc != SQLITE_OK) {
+    const std::string detail = sqlite3_errmsg(db);
     connection_->step("ROLLBACK");
     const std::error_code error(rc, sqlite_category());
-    for (PendingWrite* p : kept) p->result = error;
+    for (PendingWrite* p : kept) {
+      p->result = error;
+      p->detail = detail;
+    }
     note_write(error);
     return;
   }
@@ -329,16 +342,23 @@ std::error_code SqliteStorage::read(const std::function<bool(StorageTx&)>& body)
 
 std::error_code SqliteStorage::read_on(SqliteConnection& connection,
                                        const std::function<bool(StorageTx&)>& body) {
+  t_failure_detail.clear();
   int rc = connection.step("BEGIN");
-  if (rc != SQLITE_OK) return {rc, sqlite_category()};
+  if (rc != SQLITE_OK) {
+    t_failure_detail = sqlite3_errmsg(connection.db());
+    return {rc, sqlite_category()};
+  }
   std::vector<std::int32_t> rank_changes;
   SqliteTx tx(connection, ranks_, rank_changes);
   body(tx);
+  if (tx.failure() != SQLITE_OK) t_failure_detail = sqlite3_errmsg(connection.db());
   // A read changes nothing to keep: the end of its snapshot either way.
   connection.step("ROLLBACK");
   if (tx.failure() != SQLITE_OK) return {tx.failure(), sqlite_category()};
   return {};
 }
+
+std::string SqliteStorage::failure_detail() const { return t_failure_detail; }
 
 std::error_code SqliteStorage::check_health() {
   std::lock_guard lock(mutex_);

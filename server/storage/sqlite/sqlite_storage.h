@@ -43,6 +43,7 @@ class SqliteStorage final : public Storage {
   // the only one that changes names or leaderboard values in the file (the admin verbs change
   // neither).
   std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) override;
+  std::string failure_detail() const override;
   std::error_code check_health() override;
   // SQLite's online backup, in one step, into `destination` + ".partial", renamed when whole.
   std::error_code backup(const std::string& destination) override;
@@ -51,6 +52,7 @@ class SqliteStorage final : public Storage {
   struct PendingWrite {
     const std::function<bool(StorageTx&)>* body = nullptr;
     std::error_code result;
+    std::string detail;  // SQLite's message when the result is an error
     bool done = false;
   };
 
