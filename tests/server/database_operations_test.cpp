@@ -110,12 +110,21 @@ TEST(DatabaseOperations, AFullDiskShowsInTheLogAndTheProbesUntilThereIsRoomAgain
     if (status_line(reply) != "HTTP/1.1 200 OK") failed_at = i;
   }
   ASSERT_GT(failed_at, 0) << "the database never filled up";
-  std::this_thread::sleep_for(1100ms);  // past the probes' reuse of their last answer
-  const auto ready = ask(server.port(), ServerProcess::get("/readyz"));
-  EXPECT_EQ(status_line(ready), "HTTP/1.1 503 Service Unavailable");
+  // The probes say so once their last answer (reused for a second) has run out.
+  std::string ready;
+  EXPECT_TRUE(ServerProcess::eventually(
+      [&] {
+        ready = ask(server.port(), ServerProcess::get("/readyz"));
+        return status_line(ready) == "HTTP/1.1 503 Service Unavailable";
+      },
+      10s));
   EXPECT_TRUE(body_of(ready).starts_with("storage: ")) << ready;
-  EXPECT_EQ(status_line(ask(admin_port, ServerProcess::get("/healthz", "t"))),
-            "HTTP/1.1 503 Service Unavailable");
+  EXPECT_TRUE(ServerProcess::eventually(
+      [&] {
+        return status_line(ask(admin_port, ServerProcess::get("/healthz", "t"))) ==
+               "HTTP/1.1 503 Service Unavailable";
+      },
+      10s));
   const auto log = server.log();
   EXPECT_NE(log.find("level=error method=POST path=/Users/GetEmail.php status=500"),
             std::string::npos)
@@ -127,9 +136,12 @@ TEST(DatabaseOperations, AFullDiskShowsInTheLogAndTheProbesUntilThereIsRoomAgain
   ASSERT_EQ(::prlimit(server.pid(), RLIMIT_FSIZE, &more, nullptr), 0);
   const auto again = ask(server.port(), ServerProcess::post("/CheckEm.php", "code=3999999", "z"));
   EXPECT_EQ(body_of(again), "1");
-  std::this_thread::sleep_for(1100ms);
-  EXPECT_EQ(body_of(ask(server.port(), ServerProcess::get("/readyz"))), "ready\n");
-  EXPECT_EQ(body_of(ask(admin_port, ServerProcess::get("/healthz", "t"))), "ok\n");
+  EXPECT_TRUE(ServerProcess::eventually(
+      [&] { return body_of(ask(server.port(), ServerProcess::get("/readyz"))) == "ready\n"; },
+      10s));
+  EXPECT_TRUE(ServerProcess::eventually(
+      [&] { return body_of(ask(admin_port, ServerProcess::get("/healthz", "t"))) == "ok\n"; },
+      10s));
 }
 
 // `admin backup` copies the database a server is writing at that moment; the copy is a database
