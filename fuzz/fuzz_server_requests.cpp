@@ -106,13 +106,13 @@ void check_restore_reply(Storage& storage, const HttpIn& request, const std::str
 // service over it. The service keeps nothing from one input that changes an answer to the next:
 // its limits by time are off, and its metrics only count.
 struct Server {
-  Server() : service(storage, game_limits(unlimited()), metrics, nullptr) {
+  Server() : service(storage, unlimited().game, metrics, nullptr) {
     service.unix_micros = [this] { return now * kTransferNumbersPerSecond; };
   }
   static ServerConfig unlimited() {
     ServerConfig config;
-    config.rate_per_code = 0;  // limits by time would make a run depend on the machine's speed
-    config.rate_per_address = 0;
+    config.game.rate_per_code = 0;  // limits by time would make a run depend on the machine's speed
+    config.game.rate_per_address = 0;
     return config;
   }
 

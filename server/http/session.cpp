@@ -183,7 +183,7 @@ void Session::on_read(beast::error_code ec) {
 }
 
 void Session::respond(HttpOut out, bool keep_alive) {
-  keep_alive = keep_alive && !set_.stopping();
+  keep_alive = keep_alive && !set_.closing();
   response_ = {};
   response_.version(11);
   response_.result(static_cast<http::status>(out.status));

@@ -15,22 +15,13 @@
 #include <optional>
 #include <unordered_map>
 
+#include "http/session_limits.h"
 #include "service/http_exchange.h"
 #include "service/metrics.h"
 
 namespace homerig {
 
 using RequestHandler = std::function<HttpOut(const HttpIn&)>;
-
-struct SessionLimits {
-  std::size_t max_body_bytes = 8192;
-  std::size_t max_header_bytes = 8192;
-  // A new connection must have delivered its whole request this long after it was accepted, and
-  // a request begun on a kept-alive connection this long after its first byte.
-  std::chrono::seconds timeout{10};
-  // A kept-alive connection that sends nothing for this long after an answer is closed.
-  std::chrono::seconds idle_timeout{10};
-};
 
 class Session;
 
@@ -54,6 +45,10 @@ class SessionSet {
   // session is left; at once when there is none.
   void stop(std::function<void()> on_empty);
   bool stopping() const { return stopping_.load(); }
+  // From now on every answer closes its connection, so that a balancer keeping connections open
+  // lets go of them as the process drains; sessions waiting for a request are left as they are.
+  void close_after_answers() { closing_ = true; }
+  bool closing() const { return closing_.load() || stopping_.load(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -66,6 +61,7 @@ class SessionSet {
   mutable std::mutex mutex_;
   std::unordered_map<Session*, Entry> sessions_;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> closing_{false};
   std::function<void()> on_empty_;
 };
 

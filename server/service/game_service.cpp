@@ -97,6 +97,7 @@ HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
   route = router_.find(path);
   if (path == kReadinessPath) {
     if (request.method != "GET") return {405, "method not allowed"};
+    if (draining_) return {503, "draining\n"};
     if (const auto error = health_.status()) return {503, "storage: " + error.message() + "\n"};
     return {200, "ready\n"};
   }
@@ -107,7 +108,6 @@ HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
   if (route == nullptr) return {404, "no such endpoint"};
   const std::string_view wanted = route->method == HttpMethod::Get ? "GET" : "POST";
   if (request.method != wanted) return {405, "method not allowed"};
-  if (request.body.size() > limits.max_body_bytes) return {413, "body too large"};
   const auto form = decode_form(request.body, {limits.max_fields, limits.max_field_bytes});
   if (!form) return {400, "malformed form"};
   std::string install = install_digest(request.install);

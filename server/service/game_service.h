@@ -3,8 +3,9 @@
 // transaction, metrics and the log line. No sockets here; the session hands requests in.
 //
 // Besides the game's endpoints it answers GET /readyz, the balancer's readiness probe: 200
-// "ready" while the database takes writes, else 503 with the reason. It needs no token, tells
-// nothing but that, and is not rate-limited (the answer is reused for a second).
+// "ready" while the database takes writes, else 503 with the reason, and 503 "draining" once the
+// process is on its way out. It needs no token, tells nothing but that, and is not rate-limited
+// (the answer is reused for a second).
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +39,8 @@ class GameService {
   void set_log_requests(bool on) { log_requests_ = on; }
   // Whose X-Forwarded-For header names the client (none until set).
   void set_trusted_proxies(TrustedProxies proxies);
+  // The process stops soon: /readyz answers 503 from now on, the game's requests as before.
+  void set_draining() { draining_ = true; }
 
   // Unix time in microseconds for handlers (their seconds and the microseconds past them); tests
   // replace it to move time.
@@ -59,6 +62,7 @@ class GameService {
   Metrics& metrics_;
   LogSink log_;
   std::atomic<bool> log_requests_{true};
+  std::atomic<bool> draining_{false};
   Router router_;
   HealthCheck health_;
   mutable std::mutex settings_mutex_;

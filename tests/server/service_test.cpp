@@ -15,13 +15,12 @@ class ServiceTest : public ::testing::Test {
   ServiceTest() {
     std::string error;
     storage_ = open_storage("sqlite::memory:", error);
-    config_.max_body_bytes = 200;
-    config_.max_fields = 4;
-    config_.max_field_bytes = 32;
-    config_.rate_per_code = 0.001;  // no refill within a test
-    config_.burst_per_code = 3;
-    config_.rate_per_address = 0;
-    service_ = std::make_unique<GameService>(*storage_, game_limits(config_), metrics_,
+    config_.game.max_fields = 4;
+    config_.game.max_field_bytes = 32;
+    config_.game.rate_per_code = 0.001;  // no refill within a test
+    config_.game.burst_per_code = 3;
+    config_.game.rate_per_address = 0;
+    service_ = std::make_unique<GameService>(*storage_, config_.game, metrics_,
                                              [this](LogLevel level, std::string_view line) {
                                                log_.emplace_back(line);
                                                levels_.push_back(level);
@@ -49,7 +48,6 @@ TEST_F(ServiceTest, LimitsAndRoutingRefuseBeforeAnyHandlerRuns) {
            Case{"POST", "/Nope.php", "code=1", 404},
            Case{"GET", "/CheckEm.php", "", 405},
            Case{"POST", "/OpenAd.php", "", 405},
-           Case{"POST", "/CheckEm.php", "code=1234567&" + std::string(300, 'x') + "=1", 413},
            Case{"POST", "/CheckEm.php", "code=1234567&a=1&b=2&c=3&d=4", 400},  // too many fields
            Case{"POST", "/CheckEm.php", "code=1234567&a=" + std::string(40, 'y'), 400},
            Case{"POST", "/CheckEm.php", "code=%zz", 400},
@@ -89,9 +87,9 @@ TEST_F(ServiceTest, OnlyACodesOwnInstallSpendsItsBudget) {
 }
 
 TEST_F(ServiceTest, RefusedForeignRequestsCountAgainstTheSendersAddress) {
-  config_.rate_per_address = 0.001;
-  config_.burst_per_address = 10;
-  service_ = std::make_unique<GameService>(*storage_, game_limits(config_), metrics_, LogSink{});
+  config_.game.rate_per_address = 0.001;
+  config_.game.burst_per_address = 10;
+  service_ = std::make_unique<GameService>(*storage_, config_.game, metrics_, LogSink{});
   const auto from = [&](const std::string& peer, const std::string& body,
                         const std::string& install) {
     return service_->handle({"POST", "/Get_Score.php", install, body, peer, ""}).status;
@@ -124,7 +122,7 @@ TEST_F(ServiceTest, LogLinesCarryNoSecretAndNoFieldValue) {
 // reason, none of the database's words.
 TEST_F(ServiceTest, StorageFailuresAreLoggedWithTheirReason) {
   FailingStorage failing(*storage_, 1);
-  GameService service(failing, game_limits(config_), metrics_,
+  GameService service(failing, config_.game, metrics_,
                       [this](LogLevel level, std::string_view line) {
                         log_.emplace_back(line);
                         levels_.push_back(level);
