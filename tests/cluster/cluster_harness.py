@@ -104,3 +104,47 @@ class Cluster:
         out = subprocess.run(["psql", self.database, "-qtAX", "-F", "|", "-c", query],
                              capture_output=True, text=True, check=True).stdout
         return [row.split("|") for row in out.splitlines() if row]
+
+
+def collect(player):
+    """Lists the transfers waiting, adds them, acknowledges the highest: the game's collection. The
+    player has ask(path, fields), code, received (number -> dollars) and errors."""
+    status, text = player.ask("/Transfers_Waiting.php", {"code": player.code})
+    if status != 200:
+        player.errors.append(f"{player.code} waiting: {status} {text!r}")
+        return
+    rows = urllib.parse.parse_qsl(text, keep_blank_values=True)
+    highest = 0
+    for (_, number), _, _, (_, dollars) in zip(*[iter(rows)] * 4):
+        number = int(number)
+        if number in player.received:
+            player.errors.append(f"{player.code} transfer {number} listed after it was acknowledged")
+        player.received[number] = int(dollars)
+        highest = max(highest, number)
+    if highest:
+        status, text = player.ask("/Transfers_Received.php", {"code": player.code, "id": highest})
+        if status != 200:
+            player.errors.append(f"{player.code} received: {status} {text!r}")
+
+
+def money_failures(cluster, players, start_dollars):
+    """What is wrong with the players' dollars afterwards, in a ring where each player sends to the
+    next: what they hold and what is in transfers adds up to what they started with, the database
+    holds the transfers that were acknowledged, what each received (its `received`, number ->
+    dollars) is what the one before it `sent`, and nothing waits."""
+    failures = []
+    held = int(cluster.sql(
+        "SELECT COALESCE(SUM(value::bigint), 0) FROM mirror WHERE key = 'balancedollars'")[0][0])
+    moved = int(cluster.sql("SELECT COALESCE(SUM(amount), 0) FROM transfers")[0][0])
+    if held + moved != len(players) * start_dollars:
+        failures.append(f"dollars: {held} held + {moved} in transfers != {len(players) * start_dollars}")
+    if moved != sum(p.sent for p in players):
+        failures.append(f"transfers: {moved} in the database, {sum(p.sent for p in players)} acknowledged")
+    for i, p in enumerate(players):
+        sender = players[i - 1]
+        if sum(p.received.values()) != sender.sent:
+            failures.append(f"{p.code} received {sum(p.received.values())}, its friend sent {sender.sent}")
+    waiting = cluster.sql("SELECT COUNT(*) FROM transfers WHERE delivered = 0")[0][0]
+    if waiting != "0":
+        failures.append(f"{waiting} transfers still wait")
+    return failures

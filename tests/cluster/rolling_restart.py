@@ -16,10 +16,9 @@ import subprocess
 import sys
 import threading
 import time
-import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cluster_harness import Cluster, get, post  # noqa: E402
+from cluster_harness import Cluster, collect, get, money_failures, post  # noqa: E402
 
 PLAYERS = 16
 START_DOLLARS = 100000
@@ -43,23 +42,6 @@ class Player:
         self.requests += 1
         return post(self.balancer, path, fields, self.install)
 
-    def collect(self):
-        status, text = self.ask("/Transfers_Waiting.php", {"code": self.code})
-        if status != 200:
-            self.errors.append(f"{self.code} waiting: {status} {text!r}")
-            return
-        rows = urllib.parse.parse_qsl(text, keep_blank_values=True)
-        highest = 0
-        for (_, number), _, _, (_, dollars) in zip(*[iter(rows)] * 4):
-            if int(number) in self.received:
-                self.errors.append(f"{self.code} transfer {number} listed after it was acknowledged")
-            self.received[int(number)] = int(dollars)
-            highest = max(highest, int(number))
-        if highest:
-            status, text = self.ask("/Transfers_Received.php", {"code": self.code, "id": highest})
-            if status != 200:
-                self.errors.append(f"{self.code} received: {status} {text!r}")
-
 
 def play(player, friend, stop):
     rng = random.Random(player.index)
@@ -70,7 +52,7 @@ def play(player, friend, stop):
             player.sent += amount
         elif status != 409:
             player.errors.append(f"{player.code} send: {status} {text!r}")
-        player.collect()
+        collect(player)
 
 
 def gone(pid):
@@ -205,7 +187,7 @@ def main():
             for t in threads:
                 t.join(timeout=60)
             for p in players:
-                p.collect()
+                collect(p)
             failures = [e for p in players for e in p.errors]
             failures += back_in_rotation(cluster, started)
             for process in started:
@@ -215,20 +197,7 @@ def main():
 
             if during < 100:
                 failures.append(f"only {during} requests came during the restarts")
-            held = int(cluster.sql(
-                "SELECT COALESCE(SUM(value::bigint), 0) FROM mirror WHERE key = 'balancedollars'")[0][0])
-            moved = int(cluster.sql("SELECT COALESCE(SUM(amount), 0) FROM transfers")[0][0])
-            if held + moved != PLAYERS * START_DOLLARS:
-                failures.append(f"dollars: {held} held + {moved} in transfers != {PLAYERS * START_DOLLARS}")
-            if moved != sum(p.sent for p in players):
-                failures.append(f"transfers: {moved} in the database, {sum(p.sent for p in players)} acknowledged")
-            for p in players:
-                sender = players[(p.index - 1) % PLAYERS]
-                if sum(p.received.values()) != sender.sent:
-                    failures.append(f"{p.code} received {sum(p.received.values())}, its friend sent {sender.sent}")
-            waiting = cluster.sql("SELECT COUNT(*) FROM transfers WHERE delivered = 0")[0][0]
-            if waiting != "0":
-                failures.append(f"{waiting} transfers still wait")
+            failures += money_failures(cluster, players, START_DOLLARS)
             for f in failures[:30]:
                 print("FAIL", f)
             print(f"{sum(p.requests for p in players)} requests, {during} of them during the "

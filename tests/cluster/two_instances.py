@@ -15,10 +15,9 @@ import random
 import sys
 import threading
 import time
-import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cluster_harness import Cluster, post  # noqa: E402
+from cluster_harness import Cluster, collect, money_failures, post  # noqa: E402
 
 PLAYERS = 40
 START_DOLLARS = 1000
@@ -49,24 +48,6 @@ class Player:
         if status != 200 or (expect is not None and text != expect):
             self.errors.append(f"{self.code} {path} {fields}: {status} {text!r}")
         return text
-
-
-def collect(player):
-    """Lists the transfers waiting, adds them, acknowledges the highest: the game's collection."""
-    status, text = player.ask("/Transfers_Waiting.php", {"code": player.code})
-    if status != 200:
-        player.errors.append(f"{player.code} waiting: {status} {text!r}")
-        return
-    rows = urllib.parse.parse_qsl(text, keep_blank_values=True)
-    highest = 0
-    for (k1, number), (k2, sender), (k3, _), (k4, dollars) in zip(*[iter(rows)] * 4):
-        number = int(number)
-        if number in player.received:
-            player.errors.append(f"{player.code} transfer {number} listed after it was acknowledged")
-        player.received[number] = int(dollars)
-        highest = max(highest, number)
-    if highest:
-        player.must("/Transfers_Received.php", {"code": player.code, "id": highest})
 
 
 def play(player, everyone, barrier):
@@ -129,22 +110,7 @@ def main():
         failures = [e for p in everyone for e in p.errors]
         sql = cluster.sql
 
-        # Dollars: what the players hold and what is in transfers adds up to what they started with.
-        held = int(sql("SELECT COALESCE(SUM(value::bigint), 0) FROM mirror WHERE key = 'balancedollars'")[0][0])
-        moved = int(sql("SELECT COALESCE(SUM(amount), 0) FROM transfers")[0][0])
-        if held + moved != PLAYERS * START_DOLLARS:
-            failures.append(f"dollars: {held} held + {moved} in transfers != {PLAYERS * START_DOLLARS}")
-        if moved != sum(p.sent for p in everyone):
-            failures.append(f"transfers: {moved} in the database, {sum(p.sent for p in everyone)} acknowledged")
-        # Every transfer arrived once: what each receiver listed is what its friend sent, and
-        # nothing waits.
-        for p in everyone:
-            sender = everyone[(p.index - 1) % PLAYERS]
-            if sum(p.received.values()) != sender.sent:
-                failures.append(f"{p.code} received {sum(p.received.values())}, its friend sent {sender.sent}")
-        waiting = sql("SELECT COUNT(*) FROM transfers WHERE delivered = 0")[0][0]
-        if waiting != "0":
-            failures.append(f"{waiting} transfers still wait")
+        failures += money_failures(cluster, everyone, START_DOLLARS)
         # Names: each held once, by the player the server told.
         names = dict((int(c), n) for c, n in sql("SELECT code, name FROM players WHERE code >= 3000000"))
         if len(set(names.values())) != len(names):
