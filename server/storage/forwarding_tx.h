@@ -91,6 +91,12 @@ class ForwardingTx : public StorageTx {
   std::vector<FriendRequest> friend_requests_to(std::int32_t to, std::int32_t limit) override {
     return forward(Access::Read, [&] { return in_.friend_requests_to(to, limit); });
   }
+  void add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) override {
+    forward(Access::Write, [&] { in_.add_friend_decline(from, decliner, now); });
+  }
+  std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) override {
+    return forward(Access::Write, [&] { return in_.take_friend_declines(from, limit); });
+  }
   std::int32_t friend_requests_from(std::int32_t from) override {
     return forward(Access::Read, [&] { return in_.friend_requests_from(from); });
   }
