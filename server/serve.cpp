@@ -23,6 +23,7 @@
 #include "service/game_service.h"
 #include "service/metrics.h"
 #include "service_manager.h"
+#include "web/web_root.h"
 
 namespace homerig {
 
@@ -268,6 +269,14 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   const auto addresses = checked_addresses(config);
   if (!addresses) return 2;
   std::string error;
+  std::optional<WebRoot> web_root;
+  if (!config.web_root.empty()) {
+    web_root = WebRoot::open(config.web_root, error);
+    if (!web_root) {
+      std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
+      return 2;
+    }
+  }
   const auto log = LogFile::open(config.log_file, error);
   if (!log) {
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
@@ -278,6 +287,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
 
   Metrics metrics;
   GameService game(*storage, config.game, metrics, log->sink());
+  if (web_root) game.set_other_paths([&web_root](const HttpIn& in) { return web_root->serve(in); });
   std::optional<AdminService> admin;
   if (addresses->admin) admin.emplace(*storage, metrics, config.admin_token, log->sink());
   // Hands the settings that reload to game and admin as well.

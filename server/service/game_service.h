@@ -41,6 +41,11 @@ class GameService {
   void set_trusted_proxies(TrustedProxies proxies);
   // The process stops soon: /readyz answers 503 from now on, the game's requests as before.
   void set_draining() { draining_ = true; }
+  // Answers the requests whose path is none of the game's (the web root's static site; metrics
+  // label "web"); unset, they get 404. Set before the first request, never while serving.
+  void set_other_paths(std::function<HttpOut(const HttpIn&)> answer) {
+    other_paths_ = std::move(answer);
+  }
 
   // Unix time in microseconds for handlers (their seconds and the microseconds past them); tests
   // replace it to move time.
@@ -64,6 +69,7 @@ class GameService {
   std::atomic<bool> log_requests_{true};
   std::atomic<bool> draining_{false};
   Router router_;
+  std::function<HttpOut(const HttpIn&)> other_paths_;
   HealthCheck health_;
   mutable std::mutex settings_mutex_;
   Settings settings_;

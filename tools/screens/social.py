@@ -163,7 +163,8 @@ def send_screen(index, name):
     s.add(card("send_card", [12, 100, 516, 500], [
         text("send_label", "Type ten times the dollars to send", [40, 20, 436, 40], size=BODY,
              color=C["muted"]),
-        obj("input", "send_amount", [40, 70, 436, 64], on_edit="send.Exchange", font_size=BODY),
+        obj("input", "send_amount", [40, 70, 436, 64], on_edit="send.Exchange", font_size=BODY,
+            keyboard="numeric"),
         text("send_preview_label", "Your friend gets", [40, 160, 436, 36], size=BODY,
              color=C["muted"]),
         text("send_preview", "0 $", [40, 200, 436, 60], size=TITLE, color=C["accent"]),
