@@ -1,5 +1,6 @@
 #include "serve.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "admin/admin_service.h"
+#include "http/io_loop.h"
 #include "http/listener.h"
 #include "open_storage.h"
 #include "reload.h"
@@ -31,15 +33,17 @@ namespace net = boost::asio;
 
 namespace {
 
-// Two I/O threads per processor this process may run on (taskset, cgroups' cpusets): a thread
-// whose request waits for its batch of writes to be committed leaves the processor to the other.
+// One I/O thread per processor this process may run on (taskset, cgroups' cpusets), and one
+// more: no request holds its thread while its write is committed, but the storage's writer
+// thread takes turns on the same processors, and while it holds one, the connections of the I/O
+// thread it displaced would wait with another processor idle.
 int default_io_threads() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   int processors = 0;
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
   if (processors <= 0) processors = static_cast<int>(std::thread::hardware_concurrency());
-  return 2 * std::max(1, processors);
+  return std::max(1, processors) + 1;
 }
 
 // With no cap set, the connections may take the descriptors the process can still open, less a
@@ -116,51 +120,70 @@ std::unique_ptr<Storage> writable_storage(const ServerConfig& config, IfMissing 
   return storage;
 }
 
-// One io_context per I/O thread, each kept running until let go; the first also runs the
-// acceptors, the signals and the shutdown's timers.
+// One io_context per I/O thread with its loop, each kept running until let go; the first also
+// runs the signals and the shutdown's timers.
 class IoThreads {
  public:
   explicit IoThreads(int threads) {
     for (int i = 0; i < threads; ++i) {
       contexts_.push_back(std::make_unique<net::io_context>(1));
-      pool_.push_back(contexts_.back().get());
       keep_running_.push_back(net::make_work_guard(*contexts_.back()));
+    }
+    for (auto& c : contexts_) {
+      loops_.push_back(std::make_unique<IoLoop>(*c));
+      pool_.push_back(loops_.back().get());
     }
   }
 
   net::io_context& first() { return *contexts_.front(); }
-  const std::vector<net::io_context*>& pool() const { return pool_; }
+  const std::vector<IoLoop*>& pool() const { return pool_; }
 
-  // Runs every context until each has run out of work (after let_go()) or stop_all().
+  // Runs every context until each has run out of work (after let_go()) or stop_all(); each
+  // thread named, so that top -H and perf tell the I/O threads from the storage's own.
   void run() {
     std::vector<std::thread> workers;
-    for (std::size_t i = 1; i < pool_.size(); ++i) {
-      workers.emplace_back([c = pool_[i]] { c->run(); });
+    ::pthread_setname_np(::pthread_self(), "io-0");
+    for (std::size_t i = 1; i < contexts_.size(); ++i) {
+      workers.emplace_back([c = contexts_[i].get(), name = "io-" + std::to_string(i)] {
+        ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
+        c->run();
+      });
     }
     first().run();
     for (auto& w : workers) w.join();
   }
+  void start_loops() {
+    for (IoLoop* loop : pool_) loop->start();
+  }
   // Nothing more will come: each context returns once what it has is done.
-  void let_go() { keep_running_.clear(); }
+  void let_go() {
+    for (IoLoop* loop : pool_) loop->stop();
+    keep_running_.clear();
+  }
   // Drops whatever is left.
   void stop_all() {
-    for (auto* c : pool_) c->stop();
+    for (auto& c : contexts_) c->stop();
   }
 
  private:
   using WorkGuard = net::executor_work_guard<net::io_context::executor_type>;
   std::vector<std::unique_ptr<net::io_context>> contexts_;
-  std::vector<net::io_context*> pool_;
   std::vector<WorkGuard> keep_running_;
+  // Destroyed before the contexts: the sessions left in a context when it goes no longer use
+  // their loop.
+  std::vector<std::unique_ptr<IoLoop>> loops_;
+  std::vector<IoLoop*> pool_;
 };
 
 // A listener bound to its address; nullptr after saying why on stderr (`what` names it there).
+// max_connections is read as connections arrive: it may be set after this.
 std::shared_ptr<Listener> bound_listener(IoThreads& io, SessionSet& sessions,
-                                         const ServerConfig& config, std::size_t max_connections,
-                                         Metrics& metrics, const HostPort& address,
-                                         RequestHandler handler, const char* what) {
-  auto listener = std::make_shared<Listener>(io.first(), io.pool(), sessions, config.session,
-                                             max_connections, metrics, std::move(handler));
+                                         const ServerConfig& config,
+                                         const std::size_t& max_connections, Metrics& metrics,
+                                         const HostPort& address, RequestHandler handler,
+                                         const char* what) {
+  auto listener = std::make_shared<Listener>(io.pool(), sessions, config.session, max_connections,
+                                             metrics, std::move(handler));
   if (auto e = listener->open(address.host, address.port); !e.empty()) {
     std::fprintf(stderr, "homerig-server: %s%s\n", what, e.c_str());
     return nullptr;
@@ -297,18 +320,20 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   // Sessions refer to these until the last of them is destroyed with the contexts.
   IoThreads io(threads);
   SessionSet sessions(metrics);
-  const std::size_t max_connections = connection_cap(config.max_connections);
+  // Set once both listeners hold their sockets, which the cap's count of descriptors includes.
+  std::size_t max_connections = 0;
   std::vector<std::shared_ptr<Listener>> listeners;
   listeners.push_back(bound_listener(
       io, sessions, config, max_connections, metrics, addresses->game,
-      [&game](const HttpIn& in) { return game.handle(in); }, ""));
+      [&game](HttpIn in, Respond respond) { game.handle(std::move(in), std::move(respond)); }, ""));
   if (!listeners.back()) return 1;
   if (admin) {
     listeners.push_back(bound_listener(
         io, sessions, config, max_connections, metrics, *addresses->admin,
-        [&admin](const HttpIn& in) { return admin->handle(in); }, "admin: "));
+        answer_at_once([&admin](const HttpIn& in) { return admin->handle(in); }), "admin: "));
     if (!listeners.back()) return 1;
   }
+  max_connections = connection_cap(config.max_connections);
   ServiceManager manager;
   SignalHandling signals(io, config, *log, manager, settings, game, sessions, listeners);
 
@@ -320,12 +345,15 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
              "msg=\"started\" version=" HOMERIG_VERSION " listen=" + game_address +
                  (admin ? " admin_listen=" + listeners.back()->local_address() : "") + " threads=" +
                  std::to_string(threads) + " max_connections=" + std::to_string(max_connections));
+  io.start_loops();
   for (auto& listener : listeners) listener->start();
   manager.ready("listening on " + game_address);
   signals.await_signals("listening on " + game_address);
 
   io.run();
-  storage.reset();  // checkpoint and close before reporting the stop
+  // Writes still queued (the grace time ran out) are committed and their answers dropped with
+  // their sessions; then the checkpoint, and the database closes before the stop is reported.
+  storage.reset();
   log->write(LogLevel::Info, "msg=\"stopped\"");
   return 0;
 }

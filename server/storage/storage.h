@@ -223,9 +223,22 @@ class Storage {
   // database error when the transaction could not run or commit (it is then rolled back).
   virtual std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) = 0;
 
-  // The database's own message about the last transact() of the calling thread that failed (the
-  // first line of it: no values of the request), for the log line of the failed request; empty
-  // when the backend has none. Never for a client: it names tables and constraints.
+  // The same transaction without waiting for it: body runs (perhaps on another thread, perhaps
+  // more than once when a backend runs a conflicting transaction again), then done gets what
+  // transact() would have returned, exactly once, after the commit or the rollback, on the thread
+  // that finished the transaction. Nothing of body's work is visible to others before done runs
+  // without an error. Both must stay callable until done has run. The default runs transact() on
+  // the calling thread; a backend that commits many writes together takes a write into its next
+  // batch and returns at once.
+  using TxBody = std::function<bool(StorageTx&)>;
+  using TxDone = std::function<void(std::error_code)>;
+  virtual void transact_async(TxMode mode, TxBody body, TxDone done) { done(transact(mode, body)); }
+
+  // The database's own message about the transaction that failed last on the calling thread (the
+  // first line of it: no values of the request), for the log line of the failed request: read it
+  // after transact() returned an error, or inside the done of transact_async(), which runs on
+  // the thread that finished the transaction. Empty when the backend has none. Never for a
+  // client: it names tables and constraints.
   virtual std::string failure_detail() const { return {}; }
 
   // Whether the database takes writes now, for the health and readiness probes: an error while

@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the log may hold: the writer waits for a checkpoint past some 16 MB.
-constexpr std::uintmax_t kWalBound = 24u * 1024 * 1024;
+// What the log may hold: the writer waits for a checkpoint past some 32 MB.
+constexpr std::uintmax_t kWalBound = 40u * 1024 * 1024;
 
 // A server's file, written as fast as the writer goes: every transaction rewrites one of 50
 // players' mirror values of 12 kB (a few pages each), some 15 MB of log for every 1 000.
@@ -59,7 +59,7 @@ class SqliteWal : public ::testing::Test {
   std::unique_ptr<SqliteStorage> storage_;
 };
 
-// Some 60 MB of log, with a request thread reading beside the writes all along, as on a server
+// Some 120 MB of log, with a request thread reading beside the writes all along, as on a server
 // that is never idle: the log starts over instead of growing with everything written.
 TEST_F(SqliteWal, StaysBoundedWhileTheServerKeepsReadingAndWriting) {
   std::atomic<bool> done = false;
@@ -71,7 +71,7 @@ TEST_F(SqliteWal, StaysBoundedWhileTheServerKeepsReadingAndWriting) {
       });
     }
   });
-  const std::uintmax_t largest = write(4000);
+  const std::uintmax_t largest = write(8000);
   done = true;
   reader.join();
   EXPECT_LT(largest, kWalBound) << "the WAL reached " << largest << " bytes";
@@ -85,11 +85,11 @@ TEST_F(SqliteWal, ALogAReaderHeldBackIsCutBackOnceItLetsGo) {
   ASSERT_EQ(sqlite3_open(db_.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM players", nullptr, nullptr, nullptr),
             SQLITE_OK);
-  const std::uintmax_t held = write(3000);
+  const std::uintmax_t held = write(4000);
   EXPECT_GT(held, kWalBound);
   ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
-  write(3000);
+  write(4000);
   EXPECT_LT(wal_size(), kWalBound) << "the WAL is still " << wal_size() << " bytes";
 }
 
