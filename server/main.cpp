@@ -2,6 +2,7 @@
 // `admin` runs one operator action on the database.
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ bool settings_loaded(ServerConfig& config, const homerig::SettingSources& source
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file size limit (LimitFSIZE=, ulimit -f) a write past it would end the process; with
+  // the signal ignored it fails with EFBIG, and the request or verb that made it fails alone.
+  std::signal(SIGXFSZ, SIG_IGN);
   // serve is the default: a first argument that is an option other than --help or --version means
   // serve.
   std::vector<std::string> args(argv, argv + argc);
@@ -112,5 +116,5 @@ int main(int argc, char** argv) {
   }
   const auto result = homerig::run_admin_verb(*storage, words);
   std::fputs(result.text.c_str(), result.ok ? stdout : stderr);
-  return result.ok ? 0 : 2;
+  return result.ok ? 0 : result.storage_failed ? 1 : 2;
 }

@@ -66,7 +66,7 @@ HttpOut AdminService::handle(const HttpIn& request) {
                "homerig-server admin --db URL backup FILE\n"};
       } else {
         const auto result = run_admin_verb(storage_, words);
-        out = {result.ok ? 200 : 400, result.text};
+        out = {result.ok ? 200 : result.storage_failed ? 500 : 400, result.text};
       }
     }
   } else {

@@ -15,6 +15,18 @@ constexpr std::size_t kHelpColumn = 27;
 
 AdminResult fail(std::string text) { return {false, std::move(text) + "\n"}; }
 
+AdminResult storage_failure(std::string text) { return {false, std::move(text) + "\n", true}; }
+
+// The operator is told the database's own message too.
+AdminResult database_failure(const Storage& storage, const std::error_code& error) {
+  std::string text = "database error: " + error.message();
+  if (const std::string detail = storage.failure_detail();
+      !detail.empty() && detail != error.message()) {
+    text += " (" + detail + ")";
+  }
+  return storage_failure(std::move(text));
+}
+
 std::optional<std::int32_t> code_arg(const std::string& text) {
   const auto code = admin_int(text);
   if (!code || *code <= 0) return std::nullopt;
@@ -28,7 +40,7 @@ AdminResult in_write(Storage& storage, const std::function<AdminResult(StorageTx
     result = body(tx);
     return result.ok;
   });
-  if (error) return fail("database error: " + error.message());
+  if (error) return database_failure(storage, error);
   return result;
 }
 
@@ -165,14 +177,16 @@ AdminResult show_player(Storage& storage, const std::vector<std::string>& w) {
     result.ok = true;
     return true;
   });
-  if (error) return fail("database error: " + error.message());
+  if (error) return database_failure(storage, error);
   return result;
 }
 
 AdminResult backup(Storage& storage, const std::vector<std::string>& w) {
   if (w.size() != 2 || w[1].empty()) return fail("usage: backup FILE");
   if (const auto error = storage.backup(w[1])) {
-    return fail("backup to " + w[1] + " failed: " + error.message());
+    const std::string text = "backup to " + w[1] + " failed: " + error.message();
+    // An existing FILE is the operator's mistake; anything else failed writing it.
+    return error == std::errc::file_exists ? fail(text) : storage_failure(text);
   }
   return {true, "backup written to " + w[1] + "\n"};
 }

@@ -17,6 +17,9 @@ namespace homerig {
 struct AdminResult {
   bool ok = false;
   std::string text;  // what changed (or the player shown), or why nothing did
+  // Not refused but failed: the database, or the file a backup writes, failed under the verb.
+  // The command line exits 1 for it (2 is a mistake in the verb), the admin listener answers 500.
+  bool storage_failed = false;
 };
 
 AdminResult run_admin_verb(Storage& storage, const std::vector<std::string>& words);

@@ -38,6 +38,12 @@ std::optional<std::int32_t> RequestForm::integer(const RequestField& field) cons
   return text ? read_int_text(*text) : std::nullopt;
 }
 
+std::optional<std::int64_t> RequestForm::integer64(const RequestField& field) const {
+  HOMERIG_ASSERT(field.kind == RequestKind::Int64, "a 64-bit read of a field that is not one");
+  const auto text = read(field);
+  return text ? read_int64_text(*text) : std::nullopt;
+}
+
 std::optional<std::int32_t> RequestForm::code(const RequestField& field) const {
   HOMERIG_ASSERT(field.kind == RequestKind::Code, "a code read of a field that is not a code");
   return positive(integer(field));

@@ -224,7 +224,7 @@ void Session::answer(HttpOut out) {
 
 void Session::respond(const HttpOut& out, bool keep_alive) {
   if (closed_) return;
-  keep_alive_ = keep_alive && !set_.stopping();
+  keep_alive_ = keep_alive && !set_.closing();
   out_.clear();
   append_answer_head(out_, out, keep_alive_, head_);
   written_ = 0;

@@ -43,10 +43,13 @@ struct Ranked {
   double profit = 0.0;
 };
 
+// Transfer numbers come from the clock, in microseconds (StorageTx::add_transfer).
+inline constexpr std::int64_t kTransferNumbersPerSecond = 1'000'000;
+
 // A transfer of dollars as its receiver collects it.
 struct Transfer {
-  // 1, 2, 3, ... among the transfers to one receiver, in the order they were made; the game
-  // records the highest number it has added and acknowledges by number.
+  // Rising among the transfers to one receiver, in the order they were made; the game records
+  // the highest number it has added and acknowledges by number.
   std::int64_t number = 0;
   std::int32_t from = 0;
   std::int64_t amount = 0;
@@ -164,20 +167,28 @@ class StorageTx {
   // returned are forgotten in the same transaction.
   virtual std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) = 0;
 
-  // Records a transfer and returns its number: one more than the highest number any transfer to
-  // `to` ever got (received or not), so 1 for the first. Numbers are unique per receiver and the
-  // database enforces it: of two transactions numbering a transfer to one receiver at once, at
-  // most one commits (a backend that lets both read the same highest number must fail the
+  // Records a transfer made at `now` (unix seconds) and `micros` microseconds, and returns its
+  // number: that moment in microseconds (now * kTransferNumbersPerSecond + micros), or one more
+  // than the highest number any transfer to `to` in this database ever got (received or not)
+  // when that is more. Numbers are unique per receiver and
+  // the database enforces it: of two transactions numbering a transfer to one receiver at once,
+  // at most one commits (a backend that lets both read the same highest number must fail the
   // second). So a transfer committed later always has a higher number than every transfer to
-  // the same receiver committed before it, which the game's "highest number added" relies on.
+  // the same receiver committed before it, which the game's "highest number added" relies on;
+  // and since the number follows the clock rather than the rows, that holds across a restore
+  // too: a database restored from a backup of any age numbers its next transfers above every
+  // number given before the restore, which the game may have recorded.
   virtual std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                                    std::int64_t now) = 0;
+                                    std::int64_t now, std::int64_t micros) = 0;
   // The transfers to `to` not yet received, lowest number first, at most `limit` of them.
   // Reading them changes nothing: they stay waiting until receive_transfers().
   virtual std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) = 0;
   // Marks every transfer to `to` numbered up to `up_to` as received, for good; returns how many
   // were waiting. Numbers above `up_to`, including those not yet made, stay waiting.
   virtual std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) = 0;
+  // The dollars of every transfer waiting for `to`, 0 when none: a sum the two calls above keep,
+  // so reading it costs the same however many wait.
+  virtual std::int64_t waiting_dollars(std::int32_t to) = 0;
 
   // The leaderboard: named players, more lifetime mined bitcoin (`profit`) first; of equal
   // values, the earlier `profit_reached` first; of those, the lower code. This order is the one
@@ -224,6 +235,13 @@ class Storage {
   // By value for the backends that keep both for a later batch; this default needs neither after.
   // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void transact_async(TxMode mode, TxBody body, TxDone done) { done(transact(mode, body)); }
+
+  // The database's own message about the transaction that failed last on the calling thread (the
+  // first line of it: no values of the request), for the log line of the failed request: read it
+  // after transact() returned an error, or inside the done of transact_async(), which runs on
+  // the thread that finished the transaction. Empty when the backend has none. Never for a
+  // client: it names tables and constraints.
+  virtual std::string failure_detail() const { return {}; }
 
   // Whether the database takes writes now, for the health and readiness probes: an error while
   // it does not. A backend commits a small write of its own, outside the data StorageTx reads

@@ -128,6 +128,17 @@ CREATE TABLE friend_declines (
 );
 CREATE INDEX friend_declines_sender ON friend_declines (sender, id);
 )sql",
+    // The dollars waiting for each receiver, kept as transfers are made and received (as in the
+    // SQLite schema).
+    R"sql(
+CREATE TABLE waiting_dollars (
+  receiver integer PRIMARY KEY,
+  dollars bigint NOT NULL
+);
+INSERT INTO waiting_dollars (receiver, dollars)
+  SELECT receiver, SUM(amount) FROM transfers WHERE delivered = 0 GROUP BY receiver
+  HAVING SUM(amount) <> 0;
+)sql",
 };
 
 constexpr int kNameKeysStep = 5;

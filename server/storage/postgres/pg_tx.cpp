@@ -333,13 +333,16 @@ std::vector<std::int32_t> PgTx::take_friend_declines(std::int32_t from, std::int
 // the unique index on (receiver, number) refuses the second insert (or the serializable
 // isolation does first), and its body runs again to take the next number.
 std::int64_t PgTx::add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                                std::int64_t now) {
+                                std::int64_t now, std::int64_t micros) {
   const auto r = run_racing(
       "INSERT INTO transfers (sender, receiver, amount, created, number) "
-      "SELECT $1, $2, $3, $4, COALESCE(MAX(number), 0) + 1 FROM transfers "
+      "SELECT $1, $2, $3, $4, GREATEST(COALESCE(MAX(number), 0) + 1, $5) FROM transfers "
       "WHERE receiver = $2 RETURNING number",
-      from, to, amount, now);
-  return r.empty() ? 0 : r[0][0].as<std::int64_t>();
+      from, to, amount, now, now * kTransferNumbersPerSecond + micros);
+  run("INSERT INTO waiting_dollars (receiver, dollars) VALUES ($1, $2) "
+      "ON CONFLICT (receiver) DO UPDATE SET dollars = waiting_dollars.dollars + excluded.dollars",
+      to, amount);
+  return r.empty() || failure_ != PgFailure::None ? 0 : r[0][0].as<std::int64_t>();
 }
 std::vector<Transfer> PgTx::waiting_transfers(std::int32_t to, std::int32_t limit) {
   std::vector<Transfer> rows;
@@ -354,9 +357,19 @@ std::vector<Transfer> PgTx::waiting_transfers(std::int32_t to, std::int32_t limi
 std::int32_t PgTx::receive_transfers(std::int32_t to, std::int64_t up_to) {
   const auto r = run(
       "UPDATE transfers SET delivered = 1 WHERE receiver = $1 AND delivered = 0 AND number <= $2 "
-      "RETURNING 1",
+      "RETURNING amount",
       to, up_to);
+  if (!r.empty()) {
+    std::int64_t dollars = 0;
+    for (const auto& row : r) dollars += row[0].as<std::int64_t>();
+    run("UPDATE waiting_dollars SET dollars = dollars - $2 WHERE receiver = $1", to, dollars);
+    run("DELETE FROM waiting_dollars WHERE receiver = $1 AND dollars = 0", to);
+  }
   return failure_ == PgFailure::None ? static_cast<std::int32_t>(r.size()) : 0;
+}
+std::int64_t PgTx::waiting_dollars(std::int32_t to) {
+  const auto r = run("SELECT dollars FROM waiting_dollars WHERE receiver = $1", to);
+  return r.empty() ? 0 : r[0][0].as<std::int64_t>();
 }
 
 std::optional<RankOverride> PgTx::rank_row(std::int32_t code) {

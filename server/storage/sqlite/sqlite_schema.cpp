@@ -124,6 +124,18 @@ CREATE TABLE friend_declines (
 );
 CREATE INDEX friend_declines_sender ON friend_declines (sender, id);
 )sql",
+    // The dollars waiting for each receiver, kept as transfers are made and received, so that a
+    // transfer's check of what its receiver can still take in reads one row, not every transfer
+    // waiting. A receiver with nothing waiting has no row.
+    R"sql(
+CREATE TABLE waiting_dollars (
+  receiver INTEGER PRIMARY KEY,
+  dollars INTEGER NOT NULL
+);
+INSERT INTO waiting_dollars (receiver, dollars)
+  SELECT receiver, SUM(amount) FROM transfers WHERE delivered = 0 GROUP BY receiver
+  HAVING SUM(amount) <> 0;
+)sql",
 };
 
 // The step above that adds the key columns; its keys are filled in the same transaction.

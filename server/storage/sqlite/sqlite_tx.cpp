@@ -332,10 +332,12 @@ std::vector<std::int32_t> SqliteTx::take_friend_declines(std::int32_t from, std:
 // a time, so no other transfer to the receiver can take it meanwhile; the unique index on
 // (receiver, number) would refuse it if one did.
 std::int64_t SqliteTx::add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                                    std::int64_t now) {
+                                    std::int64_t now, std::int64_t micros) {
   std::int64_t number = 0;
   {
-    auto q = query("SELECT COALESCE(MAX(number), 0) + 1 FROM transfers WHERE receiver = ?1", to);
+    auto q =
+        query("SELECT MAX(COALESCE(MAX(number), 0) + 1, ?2) FROM transfers WHERE receiver = ?1", to,
+              now * kTransferNumbersPerSecond + micros);
     if (!q->next()) return 0;
     number = q->integer(0);
   }
@@ -343,6 +345,11 @@ std::int64_t SqliteTx::add_transfer(std::int32_t from, std::int32_t to, std::int
       "INSERT INTO transfers (sender, receiver, amount, created, number) "
       "VALUES (?1, ?2, ?3, ?4, ?5)",
       from, to, amount, now, number)
+      ->run();
+  query(
+      "INSERT INTO waiting_dollars (receiver, dollars) VALUES (?1, ?2) "
+      "ON CONFLICT (receiver) DO UPDATE SET dollars = dollars + excluded.dollars",
+      to, amount)
       ->run();
   return failure_ == SQLITE_OK ? number : 0;
 }
@@ -359,10 +366,29 @@ std::vector<Transfer> SqliteTx::waiting_transfers(std::int32_t to, std::int32_t 
   return rows;
 }
 std::int32_t SqliteTx::receive_transfers(std::int32_t to, std::int64_t up_to) {
+  std::int64_t dollars = 0;
+  {
+    auto q = query(
+        "SELECT COALESCE(SUM(amount), 0) FROM transfers "
+        "WHERE receiver = ?1 AND delivered = 0 AND number <= ?2",
+        to, up_to);
+    if (!q->next()) return 0;
+    dollars = q->integer(0);
+  }
   query("UPDATE transfers SET delivered = 1 WHERE receiver = ?1 AND delivered = 0 AND number <= ?2",
         to, up_to)
       ->run();
-  return failure_ == SQLITE_OK ? sqlite3_changes(connection_.db()) : 0;
+  const int received = sqlite3_changes(connection_.db());
+  if (received > 0) {
+    query("UPDATE waiting_dollars SET dollars = dollars - ?2 WHERE receiver = ?1", to, dollars)
+        ->run();
+    query("DELETE FROM waiting_dollars WHERE receiver = ?1 AND dollars = 0", to)->run();
+  }
+  return failure_ == SQLITE_OK ? received : 0;
+}
+std::int64_t SqliteTx::waiting_dollars(std::int32_t to) {
+  auto q = query("SELECT dollars FROM waiting_dollars WHERE receiver = ?1", to);
+  return q->next() ? q->integer(0) : 0;
 }
 
 namespace {

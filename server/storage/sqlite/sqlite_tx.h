@@ -66,9 +66,10 @@ class SqliteTx final : public StorageTx {
   std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) override;
 
   std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                            std::int64_t now) override;
+                            std::int64_t now, std::int64_t micros) override;
   std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) override;
   std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) override;
+  std::int64_t waiting_dollars(std::int32_t to) override;
 
   std::int64_t place_of(std::int32_t code) override;
   std::optional<Ranked> at_place(std::int64_t place) override;
