@@ -74,6 +74,10 @@ class WatchedTx final : public StorageTx {
   std::optional<RankedCompany> company_at_place(std::int64_t place) override {
     return in_.company_at_place(place);
   }
+  void mark_seen(std::int32_t code, std::int64_t now) override {
+    write();
+    in_.mark_seen(code, now);
+  }
   std::optional<std::string> mirror(std::int32_t code, std::string_view key) override {
     return in_.mirror(code, key);
   }
@@ -119,6 +123,9 @@ class WatchedTx final : public StorageTx {
   std::int32_t friend_requests_from(std::int32_t from) override {
     return in_.friend_requests_from(from);
   }
+  std::vector<FriendRequest> friend_requests_sent(std::int32_t from, std::int32_t limit) override {
+    return in_.friend_requests_sent(from, limit);
+  }
   std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
                             std::int64_t now) override {
     write();
@@ -133,6 +140,27 @@ class WatchedTx final : public StorageTx {
   }
   std::int64_t place_of(std::int32_t code) override { return in_.place_of(code); }
   std::optional<Ranked> at_place(std::int64_t place) override { return in_.at_place(place); }
+  std::vector<PlayerMatch> players_named(std::string_view prefix, std::int32_t limit,
+                                         std::int64_t offset) override {
+    return in_.players_named(prefix, limit, offset);
+  }
+  std::vector<PlayerRow> player_rows(std::int32_t after, std::int32_t limit) override {
+    return in_.player_rows(after, limit);
+  }
+  std::vector<MirrorRow> mirror_rows(std::int32_t first, std::int32_t last,
+                                     const std::vector<std::string_view>& keys) override {
+    return in_.mirror_rows(first, last, keys);
+  }
+  std::vector<TransferHour> transfer_hours(std::int64_t since) override {
+    return in_.transfer_hours(since);
+  }
+  void add_audit(AuditEntry& entry) override {
+    write();
+    in_.add_audit(entry);
+  }
+  std::vector<AuditEntry> audit_entries(std::int64_t before, std::int32_t limit) override {
+    return in_.audit_entries(before, limit);
+  }
   std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) override {
     return in_.running_competition(code, now);
   }

@@ -3,7 +3,6 @@
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
 
-#include "admin/admin_verbs.h"
 #include "wire/form_codec.h"
 
 namespace homerig {
@@ -21,7 +20,7 @@ Digest digest_of(std::string_view text) {
 }  // namespace
 
 AdminService::AdminService(Storage& storage, const Metrics& metrics, std::string token, LogSink log)
-    : storage_(storage), health_(storage), metrics_(metrics), log_(std::move(log)) {
+    : storage_(storage), trail_(storage, log), health_(storage), metrics_(metrics), log_(log) {
   set_token(token);
 }
 
@@ -59,12 +58,14 @@ HttpOut AdminService::handle(const HttpIn& request) {
       }
       // A backup would be written where this process runs, at a path named over the network, and
       // would hold every request up for its duration.
+      const AdminActor who{kFromHttp, request.peer};
       if (!words.empty() && words[0] == "backup") {
         out = {400,
                "backup runs from the command line on the database's machine: "
                "homerig-server admin --db URL backup FILE\n"};
+        trail_.record("backup", "", "refused", out.body, who);
       } else {
-        const auto result = run_admin_verb(storage_, words);
+        const auto result = trail_.run(words, who);
         out = {result.ok ? 200 : 400, result.text};
       }
     }

@@ -2,12 +2,14 @@
 // The admin listener's requests: GET /healthz (200 "ok" while the database takes writes, else 503
 // with the reason), GET /metrics (Prometheus text format) and POST /admin (form fields "arg" in
 // order: the words of an admin verb; `backup` is for the command line only). Every request must
-// carry "Authorization: Bearer TOKEN" with the configured token.
+// carry "Authorization: Bearer TOKEN" with the configured token. Each verb is kept in the trail
+// of admin actions (admin_trail.h) with the peer's address.
 
 #include <array>
 #include <mutex>
 #include <string>
 
+#include "admin/admin_trail.h"
 #include "service/health_check.h"
 #include "service/http_exchange.h"
 #include "service/log_sink.h"
@@ -30,6 +32,7 @@ class AdminService {
   bool authorised(const HttpIn& request) const;
 
   Storage& storage_;
+  AdminTrail trail_;
   HealthCheck health_;
   const Metrics& metrics_;
   LogSink log_;

@@ -68,6 +68,9 @@ class FailingTx final : public StorageTx {
   bool claim_company(std::int32_t code, std::string_view company, std::int32_t logo) override {
     return call([&] { return in_.claim_company(code, company, logo); });
   }
+  void mark_seen(std::int32_t code, std::int64_t now) override {
+    call([&] { in_.mark_seen(code, now); });
+  }
   std::optional<std::string> mirror(std::int32_t code, std::string_view key) override {
     return call([&] { return in_.mirror(code, key); });
   }
@@ -126,6 +129,9 @@ class FailingTx final : public StorageTx {
   std::int32_t friend_requests_from(std::int32_t from) override {
     return call([&] { return in_.friend_requests_from(from); });
   }
+  std::vector<FriendRequest> friend_requests_sent(std::int32_t from, std::int32_t limit) override {
+    return call([&] { return in_.friend_requests_sent(from, limit); });
+  }
   std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
                             std::int64_t now) override {
     return call([&] { return in_.add_transfer(from, to, amount, now); });
@@ -141,6 +147,26 @@ class FailingTx final : public StorageTx {
   }
   std::optional<Ranked> at_place(std::int64_t place) override {
     return call([&] { return in_.at_place(place); });
+  }
+  std::vector<PlayerMatch> players_named(std::string_view prefix, std::int32_t limit,
+                                         std::int64_t offset) override {
+    return call([&] { return in_.players_named(prefix, limit, offset); });
+  }
+  std::vector<PlayerRow> player_rows(std::int32_t after, std::int32_t limit) override {
+    return call([&] { return in_.player_rows(after, limit); });
+  }
+  std::vector<MirrorRow> mirror_rows(std::int32_t first, std::int32_t last,
+                                     const std::vector<std::string_view>& keys) override {
+    return call([&] { return in_.mirror_rows(first, last, keys); });
+  }
+  std::vector<TransferHour> transfer_hours(std::int64_t since) override {
+    return call([&] { return in_.transfer_hours(since); });
+  }
+  void add_audit(AuditEntry& entry) override {
+    call([&] { in_.add_audit(entry); });
+  }
+  std::vector<AuditEntry> audit_entries(std::int64_t before, std::int32_t limit) override {
+    return call([&] { return in_.audit_entries(before, limit); });
   }
   std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) override {
     return call([&] { return in_.running_competition(code, now); });

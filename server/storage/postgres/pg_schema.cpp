@@ -109,6 +109,24 @@ ALTER TABLE mirror SET (fillfactor = 70);
 ALTER TABLE players ADD COLUMN rank_version bigint NOT NULL DEFAULT 0;
 CREATE SEQUENCE rank_version;
 )sql",
+    // The operator's console, as in SQLite. The name search compares bytes, as SQLite does:
+    // lower() under the "C" collation lowers ASCII letters only, and the index is in that order.
+    R"sql(
+ALTER TABLE players ADD COLUMN seen bigint NOT NULL DEFAULT 0;
+CREATE INDEX players_name_lower ON players ((lower(name COLLATE "C"))) WHERE name IS NOT NULL;
+CREATE INDEX transfers_created ON transfers (created);
+CREATE TABLE admin_audit (
+  id bigserial PRIMARY KEY,
+  at bigint NOT NULL,
+  source text NOT NULL,
+  origin text NOT NULL,
+  verb text NOT NULL,
+  arguments text NOT NULL,
+  player integer NOT NULL DEFAULT 0,
+  outcome text NOT NULL,
+  detail text NOT NULL
+);
+)sql",
 };
 
 // The advisory lock every homerig-server takes to migrate: one number, "homerig" in ASCII.
