@@ -27,14 +27,17 @@ void sample(std::string& out, const char* name, T value) {
   out += '\n';
 }
 
+double unix_seconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
-Metrics::Metrics()
-    : start_time_(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
-                      .count()) {}
+Metrics::Metrics() : start_time_(unix_seconds()) {}
 
 void Metrics::request_finished(const std::string& path, int status, double seconds) {
   in_flight_.fetch_sub(1, std::memory_order_relaxed);
+  series_.record(unix_seconds(), status, seconds);
   std::lock_guard lock(mutex_);
   ++requests_[{path, status}];
   std::size_t bucket = 0;
@@ -42,6 +45,18 @@ void Metrics::request_finished(const std::string& path, int status, double secon
   ++histogram_[bucket];
   duration_sum_ += seconds;
   ++duration_count_;
+}
+
+Metrics::Snapshot Metrics::snapshot() const {
+  Snapshot s;
+  s.start_time = start_time_;
+  s.in_flight = in_flight_.load();
+  s.connections_open = connections_open_.load();
+  s.rate_limited = rate_limited_.load();
+  s.storage_errors = storage_errors_.load();
+  std::lock_guard lock(mutex_);
+  s.requests = duration_count_;
+  return s;
 }
 
 std::string Metrics::prometheus_text() const {

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "service/request_series.h"
+
 namespace homerig {
 
 class Metrics {
@@ -33,6 +35,19 @@ class Metrics {
 
   std::string prometheus_text() const;
 
+  // The counters as they stand, for the console.
+  struct Snapshot {
+    double start_time = 0;  // unix seconds
+    std::int64_t in_flight = 0;
+    std::int64_t connections_open = 0;
+    std::uint64_t requests = 0;
+    std::uint64_t rate_limited = 0;
+    std::uint64_t storage_errors = 0;
+  };
+  Snapshot snapshot() const;
+  // The game listener's requests of the last hour, slot by slot.
+  const RequestSeries& series() const { return series_; }
+
  private:
   static constexpr std::array<double, 10> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01,
                                                       0.025,  0.05,  0.1,    0.5,   1.0};
@@ -49,6 +64,7 @@ class Metrics {
   std::array<std::uint64_t, kBuckets.size() + 1> histogram_{};
   double duration_sum_ = 0;
   std::uint64_t duration_count_ = 0;
+  RequestSeries series_;
 };
 
 }  // namespace homerig
