@@ -1,7 +1,8 @@
 # Install rules and the Debian packages (CPack). Two components, one package each:
 #   homerig         the game and its assets (DATADIR/homerig, which the game finds beside its
 #                   executable at run time: src/host/assets.cpp)
-#   homerig-server  the server, its systemd unit and system user, an example config, its guide
+#   homerig-server  the server, its systemd unit and system user, an example config, its guide,
+#                   the operator's console page (DATADIR/homerig-server/console)
 #
 # `cmake --install BUILD --prefix DIR` puts both anywhere (the test install.prefix does that); the
 # package preset configures for /usr, the only prefix whose config goes to /etc.
@@ -43,6 +44,9 @@ install(FILES packaging/homerig-server.sysusers DESTINATION ${HOMERIG_SYSUSERS_D
 install(FILES packaging/homerig-server.conf DESTINATION ${server_config_dir}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ COMPONENT homerig-server)
 install(FILES docs/server.md DESTINATION ${server_doc_dir} COMPONENT homerig-server)
+# The operator's console page, as the build laid it out (server/CMakeLists.txt).
+install(DIRECTORY ${HOMERIG_CONSOLE_BUILD_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/homerig-server/console
+  COMPONENT homerig-server)
 
 # The Debian packages: `cmake --workflow --preset package` builds them into build/package/.
 set(CPACK_GENERATOR DEB)

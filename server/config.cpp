@@ -73,6 +73,14 @@ constexpr ConfigSetting kSettings[] = {
      "balancers whose X-Forwarded-For header names the client: addresses and networks, "
      "\"10.0.0.0/8, ::1\"; empty: the header is ignored",
      &C::trusted_proxies, true, check_trusted_proxies},
+    {"console_dir", "", 0, 0,
+     "folder of the operator's console page (on the admin listener, /console/); empty: the one "
+     "installed with the server",
+     &C::console_dir},
+    {"console_economy_seconds", "300", 10, kNoMax,
+     "the console's economy figures, which read every player, are read again when older than "
+     "this",
+     &C::console_economy_seconds},
 };
 
 template <typename T>

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "admin/admin_service.h"
+#include "console/console_service.h"
 #include "http/listener.h"
 #include "open_storage.h"
 #include "reload.h"
@@ -59,6 +60,17 @@ std::size_t connection_cap(std::size_t setting) {
   }
   const auto limit_now = static_cast<std::size_t>(limit.rlim_cur);
   return limit_now > open + kReserve + kLeast ? limit_now - open - kReserve : kLeast;
+}
+
+// The build the console's overview names: its type and compiler.
+std::string build_text() {
+  std::string text = HOMERIG_BUILD_TYPE;
+#if defined(__clang__)
+  text += ", clang " __clang_version__;
+#elif defined(__GNUC__)
+  text += ", GCC " __VERSION__;
+#endif
+  return text;
 }
 
 }  // namespace
@@ -113,7 +125,19 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   Metrics metrics;
   GameService game(*storage, game_limits(config), metrics, log->sink());
   std::optional<AdminService> admin;
-  if (admin_address) admin.emplace(*storage, metrics, config.admin_token, log->sink());
+  std::unique_ptr<ConsoleService> console;
+  if (admin_address) {
+    admin.emplace(*storage, metrics, config.admin_token, log->sink());
+    ConsoleSetup setup;
+    setup.files_dir = config.console_dir.empty() ? default_console_dir() : config.console_dir;
+    setup.economy_age = std::chrono::seconds(config.console_economy_seconds);
+    setup.info = {HOMERIG_VERSION, build_text(),
+                  config.db.starts_with("postgresql:") ? "postgresql" : "sqlite"};
+    setup.readiness = [&game] { return game.readiness(); };
+    console = std::make_unique<ConsoleService>(*storage, metrics, admin->token(), log->sink(),
+                                               std::move(setup));
+    admin->set_console([&console](const HttpIn& in) { return console->handle(in); });
+  }
   // Hands the settings that reload to game and admin as well.
   SettingsReload settings(config, sources, *log, game, admin ? &*admin : nullptr);
 
@@ -216,6 +240,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   for (int i = 1; i < threads; ++i) workers.emplace_back([c = pool[i]] { c->run(); });
   io.run();
   for (auto& w : workers) w.join();
+  console.reset();  // its reading of the economy, if one runs, stops before the database closes
   storage.reset();  // checkpoint and close before reporting the stop
   log->write(LogLevel::Info, "msg=\"stopped\"");
   return 0;

@@ -5,10 +5,10 @@
 // carry "Authorization: Bearer TOKEN" with the configured token. Each verb is kept in the trail
 // of admin actions (admin_trail.h) with the peer's address.
 
-#include <array>
-#include <mutex>
+#include <functional>
 #include <string>
 
+#include "admin/admin_token.h"
 #include "admin/admin_trail.h"
 #include "service/health_check.h"
 #include "service/http_exchange.h"
@@ -25,8 +25,13 @@ class AdminService {
 
   HttpOut handle(const HttpIn& request);
 
+  // Requests for /console and the paths under it go to `console` (the operator's console, which
+  // signs in on its own and needs no bearer token); set before the listener starts.
+  void set_console(std::function<HttpOut(const HttpIn&)> console) { console_ = std::move(console); }
+
   // A new token from now on (SIGHUP); must not be empty.
-  void set_token(const std::string& token);
+  void set_token(const std::string& token) { token_.set(token); }
+  const AdminToken& token() const { return token_; }
 
  private:
   bool authorised(const HttpIn& request) const;
@@ -36,8 +41,8 @@ class AdminService {
   HealthCheck health_;
   const Metrics& metrics_;
   LogSink log_;
-  mutable std::mutex mutex_;
-  std::array<unsigned char, 32> expected_{};  // SHA-256 of "Bearer " + token
+  AdminToken token_;
+  std::function<HttpOut(const HttpIn&)> console_;
 };
 
 }  // namespace homerig

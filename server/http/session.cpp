@@ -13,6 +13,12 @@ namespace beast = boost::beast;
 namespace http = boost::beast::http;
 namespace net = boost::asio;
 
+namespace {
+
+constexpr std::string_view kCsrfHeader = "X-CSRF-Token";
+
+}  // namespace
+
 void SessionSet::add(Session* session, std::weak_ptr<Session> weak) {
   {
     std::lock_guard lock(mutex_);
@@ -172,9 +178,20 @@ void Session::on_read(beast::error_code ec) {
     in.authorization = std::string(it->value());
   }
   for (const auto& header : request) {
+    if (header.name() == http::field::cookie) {
+      if (!in.cookie.empty()) in.cookie += "; ";
+      in.cookie += std::string(header.value());
+      continue;
+    }
     if (!beast::iequals(header.name_string(), kForwardedForHeader)) continue;
     if (!in.forwarded_for.empty()) in.forwarded_for += ',';
     in.forwarded_for += std::string(header.value());
+  }
+  if (auto it = request.find(kCsrfHeader); it != request.end()) {
+    in.csrf_token = std::string(it->value());
+  }
+  if (auto it = request.find(http::field::if_none_match); it != request.end()) {
+    in.if_none_match = std::string(it->value());
   }
   in.body = std::move(request.body());  // the parser is made anew for the next request
   in.peer = peer_;
@@ -189,6 +206,7 @@ void Session::respond(HttpOut out, bool keep_alive) {
   response_.result(static_cast<http::status>(out.status));
   response_.set(http::field::server, "homerig-server");
   response_.set(http::field::content_type, out.content_type);
+  for (auto& [name, value] : out.headers) response_.insert(name, value);
   response_.keep_alive(keep_alive);
   response_.body() = std::move(out.body);
   response_.prepare_payload();

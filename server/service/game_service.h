@@ -39,6 +39,9 @@ class GameService {
   // Whose X-Forwarded-For header names the client (none until set).
   void set_trusted_proxies(TrustedProxies proxies);
 
+  // What GET /readyz answers: no error while the game listener is ready.
+  std::error_code readiness() { return health_.status(); }
+
   // Unix seconds for handlers; tests replace it to move time.
   std::function<std::int64_t()> unix_now;
 

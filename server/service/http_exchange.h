@@ -3,6 +3,8 @@
 // the services are tested with them, no socket involved.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace homerig {
 
@@ -14,12 +16,17 @@ struct HttpIn {
   std::string peer;           // remote address
   std::string authorization;  // the Authorization header, read by the admin listener only
   std::string forwarded_for;  // every X-Forwarded-For header, joined by commas in their order
+  // Read by the operator's console only:
+  std::string cookie;         // every Cookie header, joined by "; " in their order
+  std::string csrf_token;     // the X-CSRF-Token header
+  std::string if_none_match;  // the If-None-Match header
 };
 
 struct HttpOut {
   int status = 200;
   std::string body;
   std::string content_type = "text/plain; charset=utf-8";
+  std::vector<std::pair<std::string, std::string>> headers;  // more header fields, in order
 };
 
 }  // namespace homerig

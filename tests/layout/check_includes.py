@@ -31,6 +31,7 @@ LEVELS = [
     ["server/handlers"],
     ["server/service"],
     ["server/admin"],
+    ["server/console"],
     ["server/http"],
     ["server"],
     # Tests, fuzz targets and benchmarks may reach anything.
