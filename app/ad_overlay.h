@@ -2,8 +2,8 @@
 // The simulated ad networks' ad on screen as the window's overlay: an interstitial with its
 // countdown to the close button, a rewarded video with its progress bar.
 
-#include "platform/sdl/overlay.h"
 #include "platform/sim_ads/ads_on_screen.h"
+#include "window/overlay.h"
 
 namespace homerig {
 

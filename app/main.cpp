@@ -6,9 +6,9 @@
 
 #include "app/script_commands.h"
 #include "app/script_runner.h"
+#include "engine/screen_loader.h"
 #include "host/game_files.h"
 #include "host/game_registry.h"
-#include "platform/screen_loader.h"
 
 #ifdef HOMERIG_HAVE_WINDOW
 #include "app/window_mode.h"

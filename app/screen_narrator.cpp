@@ -1,7 +1,7 @@
 #include "app/screen_narrator.h"
 
-#include "platform/runtime.h"
-#include "platform/screen_object.h"
+#include "engine/runtime.h"
+#include "engine/screen_object.h"
 
 namespace homerig {
 

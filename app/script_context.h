@@ -8,10 +8,10 @@
 
 #include "app/script_runner.h"
 #include "app/tracked_http.h"
+#include "engine/screen_loader.h"
 #include "host/game_session.h"
 #include "host/headless_platform.h"
 #include "platform/curl/curl_http_client.h"
-#include "platform/screen_loader.h"
 
 namespace homerig {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "engine/runtime.h"
 #include "platform/sim_ads/ads_on_screen.h"
 
 namespace homerig {

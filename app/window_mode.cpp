@@ -7,6 +7,8 @@
 #include <random>
 
 #include "app/ad_overlay.h"
+#include "engine/settings.h"
+#include "engine/translation.h"
 #include "host/assets.h"
 #include "host/file_log.h"
 #include "host/game_files.h"
@@ -16,15 +18,13 @@
 #include "platform/box2d/box2d_physics.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/headless/headless_services.h"
-#include "platform/sdl/game_window.h"
-#include "platform/sdl/play_loop.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/system_clock.h"
-#include "platform/sdl/system_locale.h"
-#include "platform/sdl/xdg_browser.h"
-#include "platform/settings.h"
+#include "platform/os/system_clock.h"
+#include "platform/os/system_locale.h"
+#include "platform/os/xdg_browser.h"
 #include "platform/sim_ads/timed_ads.h"
-#include "platform/translation.h"
+#include "window/game_window.h"
+#include "window/play_loop.h"
+#include "window/sdl_audio.h"
 
 namespace homerig {
 

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/pref_store.h"
+#include "engine/pref_store.h"
 #include "platform/sqlite/sqlite_store_backend.h"
 
 namespace homerig {

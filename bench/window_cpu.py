@@ -34,7 +34,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def game_seconds(now):
-    """The game's clock stamp: local seconds since 2021-03-04 00:00 (state/game_seconds.cpp)."""
+    """The game's clock stamp: local seconds since 2021-03-04 00:00 (src/common/game_seconds.cpp)."""
     return round((now - datetime.datetime(2021, 3, 4)).total_seconds())
 
 

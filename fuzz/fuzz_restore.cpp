@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/pref_store.h"
 #include "fuzz_check.h"
 #include "net/restore.h"
-#include "platform/pref_store.h"
 #include "wire/value_text.h"
 
 namespace homerig {

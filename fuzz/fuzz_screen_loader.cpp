@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/screen_loader.h"
 #include "fuzz_check.h"
 #include "fuzz_game.h"
 #include "host/game_registry.h"
-#include "platform/screen_loader.h"
 
 namespace homerig {
 namespace {

@@ -41,7 +41,7 @@ PO_ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\"}
 
 def unquote(s):
     """The text of a quoted PO string, read as the game reads it (unquote_po in
-    src/platform/translation.cpp): one pass from the left, so \\\\n is a backslash and an n."""
+    src/engine/translation.cpp): one pass from the left, so \\\\n is a backslash and an n."""
     s = s.strip()
     assert PO_STRING.fullmatch(s), s
     return re.sub(r"\\(.)", lambda m: PO_ESCAPES[m.group(1)], s[1:-1])

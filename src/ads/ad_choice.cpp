@@ -1,8 +1,8 @@
 #include "ads/ad_choice.h"
 
 #include "ads/ad_countdown.h"
-#include "platform/pref_store.h"
-#include "platform/request_lines.h"
+#include "common/request_lines.h"
+#include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

@@ -2,8 +2,8 @@
 // Which of the two ad networks this device uses: the server's choice, and the objects of each
 // network switched on or off by it.
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

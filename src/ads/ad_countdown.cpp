@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/pref_store.h"
-#include "platform/request_lines.h"
+#include "common/request_lines.h"
+#include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

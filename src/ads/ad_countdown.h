@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace homerig {
 

@@ -1,10 +1,10 @@
 #include "ads/ads_initializer.h"
 
+#include "engine/context.h"
+#include "engine/pref_store.h"
+#include "engine/settings.h"
 #include "platform/ad_networks.h"
-#include "platform/context.h"
-#include "platform/pref_store.h"
 #include "platform/services.h"
-#include "platform/settings.h"
 #include "wire/keys.h"
 
 namespace homerig {

@@ -2,7 +2,7 @@
 // The second ad network's start.
 
 #include "ads/ad_countdown.h"
-#include "platform/schema.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -1,9 +1,9 @@
 #include "ads/ads_manager.h"
 
-#include "economy/dollar_math.h"
-#include "platform/context.h"
-#include "platform/pref_store.h"
-#include "platform/settings.h"
+#include "common/dollar_math.h"
+#include "engine/context.h"
+#include "engine/pref_store.h"
+#include "engine/settings.h"
 #include "wire/keys.h"
 
 namespace homerig {

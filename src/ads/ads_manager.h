@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "ads/ad_countdown.h"
+#include "engine/schema.h"
 #include "platform/ad_networks.h"
-#include "platform/schema.h"
 
 namespace homerig {
 

@@ -1,7 +1,7 @@
 #include "ads/interstitial_ads.h"
 
-#include "platform/context.h"
-#include "platform/pref_store.h"
+#include "engine/context.h"
+#include "engine/pref_store.h"
 #include "platform/services.h"
 #include "wire/keys.h"
 

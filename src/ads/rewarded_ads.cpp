@@ -1,8 +1,8 @@
 #include "ads/rewarded_ads.h"
 
-#include "economy/dollar_math.h"
-#include "platform/context.h"
-#include "platform/pref_store.h"
+#include "common/dollar_math.h"
+#include "engine/context.h"
+#include "engine/pref_store.h"
 #include "platform/services.h"
 #include "wire/keys.h"
 

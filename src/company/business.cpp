@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "economy/dollar_math.h"
-#include "platform/pref_store.h"
-#include "state/game_seconds.h"
+#include "common/dollar_math.h"
+#include "common/game_seconds.h"
+#include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

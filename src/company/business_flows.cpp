@@ -1,9 +1,9 @@
 // The company's request flows. Every one logs a failed request as "Произошла ошибка: " and the
 // error and does nothing else; none of them reads or writes the dollar balance.
 
+#include "common/request_lines.h"
 #include "company/business.h"
-#include "platform/pref_store.h"
-#include "platform/request_lines.h"
+#include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/pref_store.h"
-#include "state/game_seconds.h"
+#include "common/game_seconds.h"
+#include "engine/pref_store.h"
 #include "wire/keys.h"
 
 namespace homerig {

@@ -1,8 +1,8 @@
 #pragma once
 // First-launch income values and the figure of what was earned while the game was closed.
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

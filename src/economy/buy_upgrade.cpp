@@ -1,11 +1,11 @@
 #include "economy/buy_upgrade.h"
 
-#include "economy/amounts.h"
-#include "economy/dollar_delta.h"
-#include "economy/dollar_math.h"
+#include "common/amounts.h"
+#include "common/dollar_delta.h"
+#include "common/dollar_math.h"
+#include "common/ownership.h"
 #include "economy/pc_catalog.h"
-#include "platform/pref_store.h"
-#include "state/ownership.h"
+#include "engine/pref_store.h"
 #include "wire/value_text.h"
 
 namespace homerig {

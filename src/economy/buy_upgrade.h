@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/money_delta.h"
-#include "platform/schema.h"
+#include "common/money_delta.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 #include "wire/keys.h"
 
 namespace homerig {

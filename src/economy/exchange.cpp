@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "economy/amounts.h"
-#include "platform/pref_store.h"
-#include "platform/request_lines.h"
+#include "common/amounts.h"
+#include "common/request_lines.h"
+#include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

@@ -1,7 +1,7 @@
 #include "economy/first_steps.h"
 
-#include "platform/pref_store.h"
-#include "state/ownership.h"
+#include "common/ownership.h"
+#include "engine/pref_store.h"
 #include "wire/keys.h"
 
 namespace homerig {

@@ -1,7 +1,7 @@
 #include "economy/home_screens.h"
 
 #include "economy/owned_range.h"
-#include "platform/pref_store.h"
+#include "engine/pref_store.h"
 #include "wire/keys.h"
 
 namespace homerig {

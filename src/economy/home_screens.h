@@ -1,8 +1,8 @@
 #pragma once
 // The home control, the house flag repair and the possessions screen.
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -1,6 +1,6 @@
 #include "economy/owned_markers.h"
 
-#include "platform/pref_store.h"
+#include "engine/pref_store.h"
 #include "wire/keys.h"
 
 namespace homerig {

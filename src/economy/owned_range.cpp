@@ -1,6 +1,6 @@
 #include "economy/owned_range.h"
 
-#include "state/ownership.h"
+#include "common/ownership.h"
 #include "wire/keys.h"
 
 namespace homerig {

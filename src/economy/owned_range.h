@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/pref_store.h"
+#include "engine/pref_store.h"
 
 namespace homerig {
 

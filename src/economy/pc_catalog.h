@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/pref_store.h"
+#include "engine/pref_store.h"
 #include "wire/keys.h"
 
 namespace homerig {

@@ -1,7 +1,7 @@
 #include "economy/pc_screen.h"
 
-#include "economy/amounts.h"
-#include "platform/pref_store.h"
+#include "common/amounts.h"
+#include "engine/pref_store.h"
 #include "wire/keys.h"
 
 namespace homerig {

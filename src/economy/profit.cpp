@@ -1,8 +1,8 @@
 #include "economy/profit.h"
 
-#include "economy/amounts.h"
-#include "platform/pref_store.h"
-#include "state/game_seconds.h"
+#include "common/amounts.h"
+#include "common/game_seconds.h"
+#include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

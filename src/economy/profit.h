@@ -1,9 +1,9 @@
 #pragma once
 // The income tick, tap income and the periodic report of the lifetime mined amount.
 
-#include "platform/component.h"
-#include "platform/money_delta.h"
-#include "platform/schema.h"
+#include "common/money_delta.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

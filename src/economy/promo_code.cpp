@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "economy/amounts.h"
-#include "platform/pref_store.h"
-#include "platform/settings.h"
+#include "common/amounts.h"
+#include "engine/pref_store.h"
+#include "engine/settings.h"
 #include "wire/keys.h"
 
 namespace homerig {

@@ -1,9 +1,9 @@
 #pragma once
 // Promo code redemption: a configured code credits its bitcoin reward, every time it is entered.
 
-#include "platform/component.h"
-#include "platform/money_delta.h"
-#include "platform/schema.h"
+#include "common/money_delta.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

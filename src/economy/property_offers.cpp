@@ -1,9 +1,9 @@
 #include "economy/property_offers.h"
 
-#include "economy/dollar_delta.h"
-#include "economy/dollar_math.h"
-#include "platform/pref_store.h"
-#include "state/game_seconds.h"
+#include "common/dollar_delta.h"
+#include "common/dollar_math.h"
+#include "common/game_seconds.h"
+#include "engine/pref_store.h"
 
 namespace homerig {
 

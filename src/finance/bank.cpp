@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "economy/amounts.h"
-#include "economy/dollar_delta.h"
-#include "economy/dollar_math.h"
+#include "common/amounts.h"
+#include "common/dollar_delta.h"
+#include "common/dollar_math.h"
+#include "common/game_seconds.h"
+#include "common/ownership.h"
 #include "economy/owned_range.h"
 #include "economy/pc_catalog.h"
 #include "economy/property_catalog.h"
+#include "engine/pref_store.h"
 #include "platform/clock.h"
-#include "platform/pref_store.h"
-#include "state/game_seconds.h"
-#include "state/ownership.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 

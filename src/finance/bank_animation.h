@@ -1,8 +1,8 @@
 #pragma once
 // The bank panel's opening and closing animations.
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "economy/amounts.h"
+#include "common/amounts.h"
+#include "common/game_seconds.h"
+#include "common/mirror_request.h"
+#include "common/request_lines.h"
+#include "engine/pref_store.h"
 #include "platform/clock.h"
-#include "platform/mirror_request.h"
-#include "platform/pref_store.h"
-#include "platform/request_lines.h"
-#include "state/game_seconds.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 

@@ -1,7 +1,7 @@
 #include "finance/mining_stopped.h"
 
+#include "engine/pref_store.h"
 #include "finance/bank.h"
-#include "platform/pref_store.h"
 #include "wire/keys.h"
 
 namespace homerig {

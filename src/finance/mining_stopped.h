@@ -1,8 +1,8 @@
 #pragma once
 // The home screen's word on stopped mining: why it stopped and where to start it again.
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "economy/amounts.h"
-#include "economy/dollar_delta.h"
-#include "platform/pref_store.h"
-#include "state/game_seconds.h"
+#include "common/amounts.h"
+#include "common/dollar_delta.h"
+#include "common/game_seconds.h"
+#include "engine/pref_store.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 

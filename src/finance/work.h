@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/money_delta.h"
-#include "platform/schema.h"
+#include "common/money_delta.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen_loader.h"
-#include "platform/settings.h"
+#include "engine/screen_loader.h"
+#include "engine/settings.h"
 
 namespace homerig {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every component type of the game, registered room by room.
 
-#include "platform/schema.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/pref_store.h"
+#include "engine/runtime.h"
+#include "engine/schema.h"
+#include "engine/screen_loader.h"
+#include "engine/server_link.h"
+#include "engine/timers.h"
 #include "host/host_services.h"
 #include "host/profile.h"
-#include "platform/pref_store.h"
-#include "platform/runtime.h"
-#include "platform/schema.h"
-#include "platform/screen_loader.h"
-#include "platform/server_link.h"
-#include "platform/timers.h"
 
 namespace homerig {
 

@@ -4,17 +4,19 @@
 // services that record what the game asked of them, and the real physics engine (deterministic,
 // so scripts check positions).
 
+#include "engine/settings.h"
 #include "host/host_services.h"
 #include "platform/box2d/box2d_physics.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/scripted_http.h"
-#include "platform/settings.h"
 #include "platform/sim_ads/scripted_ads.h"
 
 namespace homerig {
 
 struct HeadlessPlatform {
-  HeadlessPlatform() { browser.bind_settings(&settings); }
+  HeadlessPlatform() {
+    browser.bind_iphone([this] { return settings.get_int("platform_is_iphone") == 1; });
+  }
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 

@@ -2,7 +2,7 @@
 // What a host (the window, script mode, a test, a fuzz target, a benchmark) hands to the game: the
 // platform services that outlive every session.
 
-#include "platform/context.h"
+#include "engine/context.h"
 #include "platform/http.h"
 
 namespace homerig {

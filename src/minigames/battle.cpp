@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string>
 
-#include "economy/dollar_math.h"
-#include "platform/pref_store.h"
-#include "platform/request_lines.h"
+#include "common/dollar_math.h"
+#include "common/request_lines.h"
+#include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

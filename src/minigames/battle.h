@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/pref_store.h"
+#include "engine/pref_store.h"
 #include "platform/services.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/body_ref.h"
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/body_ref.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

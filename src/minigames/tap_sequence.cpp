@@ -1,7 +1,7 @@
 #include "minigames/tap_sequence.h"
 
-#include "economy/dollar_math.h"
-#include "platform/pref_store.h"
+#include "common/dollar_math.h"
+#include "engine/pref_store.h"
 #include "platform/services.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

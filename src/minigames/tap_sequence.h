@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -1,6 +1,6 @@
 #include "net/account_lines.h"
 
-#include "state/ownership.h"
+#include "common/ownership.h"
 #include "wire/keys.h"
 #include "wire/state_report.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pref_store.h"
-#include "platform/request_lines.h"
+#include "common/request_lines.h"
+#include "engine/pref_store.h"
 
 namespace homerig {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/pref_store.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/pref_store.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -1,8 +1,8 @@
 #include "net/downloads_tiers.h"
 
+#include "engine/pref_store.h"
 #include "net/account_lines.h"
 #include "net/downloads.h"
-#include "platform/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/value_text.h"
 

@@ -1,7 +1,7 @@
 #include "net/registration_code.h"
 
+#include "engine/pref_store.h"
 #include "net/account_lines.h"
-#include "platform/pref_store.h"
 #include "platform/services.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"

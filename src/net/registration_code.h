@@ -1,8 +1,8 @@
 #pragma once
 // The player code: drawn once per install on the start screen and acknowledged by the server.
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -1,7 +1,7 @@
 #include "net/registration_reports.h"
 
+#include "engine/pref_store.h"
 #include "net/account_lines.h"
-#include "platform/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/state_report.h"

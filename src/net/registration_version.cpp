@@ -1,8 +1,8 @@
 #include "net/registration_version.h"
 
+#include "engine/pref_store.h"
 #include "net/account_lines.h"
 #include "platform/clock.h"
-#include "platform/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/component.h"
+#include "engine/schema.h"
 #include "platform/clock.h"
-#include "platform/component.h"
-#include "platform/schema.h"
 
 namespace homerig {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "economy/amounts.h"
+#include "common/amounts.h"
+#include "common/ownership.h"
 #include "net/account_lines.h"
-#include "state/ownership.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/component.h"
-#include "platform/pref_store.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/pref_store.h"
+#include "engine/schema.h"
 #include "wire/restore_codec.h"
 
 namespace homerig {

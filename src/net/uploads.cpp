@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/pref_store.h"
 #include "net/account_lines.h"
-#include "platform/pref_store.h"
 #include "wire/value_text.h"
 
 namespace homerig {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/mirror_request.h"
-#include "platform/schema.h"
+#include "common/mirror_request.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
 

@@ -12,18 +12,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/physics_types.h"
+
 namespace homerig {
-
-struct Vec2 {
-  float x = 0.0f;
-  float y = 0.0f;
-  bool operator==(const Vec2&) const = default;
-};
-
-enum class BodyType { Static, Kinematic, Dynamic };
-
-// A trigger contact involves at least one sensor; a collision involves none.
-enum class ContactKind { Trigger, Collision };
 
 inline constexpr Vec2 kGravity{0.0f, -9.81f};
 inline constexpr float kMaxSubStep = 1.0f / 120.0f;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "economy/amounts.h"
-#include "platform/pref_store.h"
-#include "platform/request_lines.h"
+#include "common/amounts.h"
+#include "common/request_lines.h"
+#include "engine/pref_store.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"

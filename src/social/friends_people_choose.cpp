@@ -1,6 +1,6 @@
 #include "social/friends_people_choose.h"
 
-#include "platform/pref_store.h"
+#include "engine/pref_store.h"
 #include "social/friends_system.h"
 #include "wire/keys.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "economy/amounts.h"
-#include "economy/dollar_delta.h"
-#include "platform/pref_store.h"
+#include "common/amounts.h"
+#include "common/dollar_delta.h"
+#include "engine/pref_store.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"

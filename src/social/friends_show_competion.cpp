@@ -1,7 +1,7 @@
 #include "social/friends_show_competion.h"
 
-#include "platform/pref_store.h"
-#include "platform/request_lines.h"
+#include "common/request_lines.h"
+#include "engine/pref_store.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"

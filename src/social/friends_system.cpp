@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/pref_store.h"
-#include "platform/request_lines.h"
+#include "common/request_lines.h"
+#include "engine/pref_store.h"
 #include "social/social_messages.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/object_ref.h"
+#include "engine/object_ref.h"
 #include "wire/server_request.h"
 
 namespace homerig {

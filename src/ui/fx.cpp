@@ -1,6 +1,6 @@
 #include "ui/fx.h"
 
-#include "platform/pref_store.h"
+#include "engine/pref_store.h"
 #include "platform/services.h"
 #include "wire/keys.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

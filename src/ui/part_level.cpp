@@ -1,9 +1,9 @@
 #include "ui/part_level.h"
 
+#include "common/ownership.h"
 #include "economy/buy_upgrade.h"
 #include "economy/pc_catalog.h"
-#include "platform/pref_store.h"
-#include "state/ownership.h"
+#include "engine/pref_store.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 

@@ -1,7 +1,7 @@
 #include "ui/player_code.h"
 
-#include "platform/pref_store.h"
-#include "platform/server_link.h"
+#include "engine/pref_store.h"
+#include "engine/server_link.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The settings screen's controls: music and sound effects on and off, the language.
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -1,8 +1,8 @@
 #include "ui/studio_link.h"
 
-#include "platform/context.h"
+#include "engine/context.h"
+#include "engine/settings.h"
 #include "platform/services.h"
-#include "platform/settings.h"
 
 namespace homerig {
 

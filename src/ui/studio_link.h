@@ -2,8 +2,8 @@
 // The studio's page on a social network (the setting studio_page_url), opened in the system's
 // browser by either of two controls.
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

@@ -1,6 +1,6 @@
 #include "ui/transitions.h"
 
-#include "platform/pref_store.h"
+#include "engine/pref_store.h"
 #include "wire/keys.h"
 
 namespace homerig {

@@ -2,8 +2,8 @@
 // The summary on return: what the player earned while away and what they owe, shown at the home
 // screen after the intro until the player closes it.
 
-#include "platform/component.h"
-#include "platform/schema.h"
+#include "engine/component.h"
+#include "engine/schema.h"
 
 namespace homerig {
 

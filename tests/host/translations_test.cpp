@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/translation.h"
 #include "host/headless_game.h"
-#include "platform/translation.h"
 
 namespace homerig {
 namespace {

@@ -3,7 +3,9 @@
 
 Every quoted include is resolved to the folder of the file it names; the folder of the including
 file must sit above it in the table below, or be the same folder. Folders on one level (the
-platform's implementations, say) may not include each other. There is no list of exceptions.
+platform's implementations, say) may not include each other. An outside library of the game
+(SDL, Dear ImGui, SQLite, curl, Box2D) is included in its one folder only. There is no list of
+exceptions.
 """
 import os
 import re
@@ -13,8 +15,11 @@ import sys
 LEVELS = [
     ["src/wire"],
     ["src/platform"],
-    ["src/platform/headless", "src/platform/sqlite", "src/platform/curl", "src/platform/sdl",
-     "src/platform/box2d", "src/platform/sim_ads", "src/state"],
+    # The implementations of the platform's interfaces see those interfaces only.
+    ["src/platform/os", "src/platform/headless", "src/platform/sqlite", "src/platform/curl",
+     "src/platform/box2d", "src/platform/sim_ads"],
+    ["src/engine"],
+    ["src/common"],
     ["src/economy"],
     ["src/finance"],
     ["src/net"],
@@ -23,6 +28,8 @@ LEVELS = [
     ["src/minigames"],
     ["src/ads"],
     ["src/ui"],
+    # The desktop host draws what the engine holds; it knows no room.
+    ["src/window"],
     ["src/host"],
     ["app"],
     # The server sees the wire and nothing else of the game.
@@ -38,9 +45,9 @@ LEVELS = [
     ["tests", "fuzz", "bench"],
 ]
 # Folders the logic must never reach, whatever their level: the logic sees interfaces only.
-IMPLEMENTATIONS = {"src/platform/headless", "src/platform/sqlite", "src/platform/curl",
-                   "src/platform/sdl", "src/platform/box2d", "src/platform/sim_ads"}
-LOGIC = {"src/platform", "src/state", "src/economy", "src/finance", "src/net", "src/social",
+IMPLEMENTATIONS = {"src/platform/os", "src/platform/headless", "src/platform/sqlite",
+                   "src/platform/curl", "src/platform/box2d", "src/platform/sim_ads"}
+LOGIC = {"src/engine", "src/common", "src/economy", "src/finance", "src/net", "src/social",
          "src/company", "src/minigames", "src/ads", "src/ui"}
 # The include roots of each tree: a quoted include is looked up in these, in order.
 ROOTS = {"src": ["src"], "app": ["", "src"], "server": ["server", "src"],
@@ -49,6 +56,16 @@ ROOTS = {"src": ["src"], "app": ["", "src"], "server": ["server", "src"],
 SERVER_MAY_REACH = {"src/wire"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
+# Outside libraries of the game (src/) and the one folder each may be used in: a file elsewhere in
+# src/ that includes one reaches past the interfaces.
+LIBRARY_HOMES = [
+    (re.compile(r"SDL|imgui|stb_image|fontconfig/"), {"src/window", "src/web"}),
+    (re.compile(r"emscripten"), {"src/web"}),
+    (re.compile(r"sqlite3\.h"), {"src/platform/sqlite"}),
+    (re.compile(r"curl/"), {"src/platform/curl"}),
+    (re.compile(r"box2d/"), {"src/platform/box2d"}),
+]
 # JSON stays in the sources of the file readers: a header that included it would hand the file
 # format to every file above.
 JSON_HEADER = re.compile(r'^\s*#\s*include\s+<nlohmann/', re.M)
@@ -83,6 +100,12 @@ def main(top):
                 for number, line in enumerate(text.splitlines(), 1):
                     if file.endswith(".h") and JSON_HEADER.match(line):
                         problems.append(f"{rel}:{number}: a header includes the JSON library")
+                    system = SYSTEM_INCLUDE.match(line)
+                    if system and tree == "src":
+                        for pattern, homes in LIBRARY_HOMES:
+                            if pattern.match(system.group(1)) and here[1] not in homes:
+                                problems.append(f"{rel}:{number}: includes <{system.group(1)}>, "
+                                                f"which belongs in {', '.join(sorted(homes))}")
                     m = INCLUDE.match(line)
                     if not m:
                         continue

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/server_link.h"
 #include "loopback_http_server.h"
-#include "platform/server_link.h"
 #include "wire/form_codec.h"
 #include "wire/server_request.h"
 

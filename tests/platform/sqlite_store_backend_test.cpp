@@ -6,8 +6,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/pref_store.h"
-#include "store_test_support.h"
+#include "engine/pref_store.h"
+#include "support/store_test_support.h"
 
 namespace homerig {
 namespace {

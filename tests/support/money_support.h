@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/game_seconds.h"
 #include "host/headless_game.h"
-#include "state/game_seconds.h"
 
 namespace homerig::money_test {
 

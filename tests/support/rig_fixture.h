@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "common/game_seconds.h"
 #include "host/headless_game.h"
-#include "state/game_seconds.h"
 
 namespace homerig {
 

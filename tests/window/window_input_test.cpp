@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "host/headless_game.h"
-#include "platform/sdl/game_window.h"
-#include "platform/sdl/play_loop.h"
+#include "window/game_window.h"
+#include "window/play_loop.h"
 #include "x11_icon.h"
 
 namespace homerig {

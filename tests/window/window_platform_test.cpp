@@ -12,18 +12,18 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/canvas_view.h"
-#include "platform/sdl/clip_animator.h"
-#include "platform/sdl/damage.h"
-#include "platform/sdl/draw_style.h"
-#include "platform/sdl/font_lookup.h"
-#include "platform/sdl/font_set.h"
-#include "platform/sdl/frame_pacer.h"
-#include "platform/sdl/key_targets.h"
-#include "platform/sdl/screen_signature.h"
-#include "platform/sdl/system_locale.h"
-#include "platform/sdl/tap_target.h"
-#include "platform/sdl/xdg_browser.h"
+#include "platform/os/system_locale.h"
+#include "platform/os/xdg_browser.h"
+#include "window/canvas_view.h"
+#include "window/clip_animator.h"
+#include "window/damage.h"
+#include "window/draw_style.h"
+#include "window/font_lookup.h"
+#include "window/font_set.h"
+#include "window/frame_pacer.h"
+#include "window/key_targets.h"
+#include "window/screen_signature.h"
+#include "window/tap_target.h"
 
 namespace homerig {
 namespace {

@@ -88,9 +88,7 @@ const std::string* RecordingAudio::take_unchecked(std::string_view source) {
   return nullptr;
 }
 
-bool RecordingBrowser::is_iphone() const {
-  return settings_ ? settings_->get_int("platform_is_iphone") == 1 : iphone_;
-}
+bool RecordingBrowser::is_iphone() const { return is_iphone_ ? is_iphone_() : iphone_; }
 
 const std::string* RecordingBrowser::take_unchecked() {
   for (std::size_t i = 0; i < opened_.size(); ++i) {

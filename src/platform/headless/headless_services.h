@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -13,7 +14,6 @@
 
 #include "platform/clock.h"
 #include "platform/services.h"
-#include "platform/settings.h"
 
 namespace homerig {
 
@@ -128,8 +128,8 @@ class RecordingAudio final : public Audio {
   std::vector<std::size_t> openings_;
 };
 
-// Whether it is an iPhone follows the setting platform_is_iphone once settings are bound, as in
-// the window; before that, set_iphone() decides.
+// Whether it is an iPhone follows the question bound by the host (the setting platform_is_iphone,
+// as in the window); before one is bound, set_iphone() decides.
 class RecordingBrowser final : public Browser {
  public:
   void open(std::string_view address) override {
@@ -138,8 +138,8 @@ class RecordingBrowser final : public Browser {
   }
   bool is_iphone() const override;
   void set_iphone(bool iphone) { iphone_ = iphone; }
-  // `settings` must outlive the browser.
-  void bind_settings(const Settings* settings) { settings_ = settings; }
+  // Whatever `is_iphone` reads must outlive the browser.
+  void bind_iphone(std::function<bool()> is_iphone) { is_iphone_ = std::move(is_iphone); }
   const std::vector<std::string>& opened() const { return opened_; }
   // The oldest address not yet checked (an `expect opened`), which is then checked; nullptr when
   // there is none.
@@ -149,7 +149,7 @@ class RecordingBrowser final : public Browser {
   std::vector<std::string> opened_;
   std::vector<bool> checked_;
   bool iphone_ = false;
-  const Settings* settings_ = nullptr;
+  std::function<bool()> is_iphone_;
 };
 
 }  // namespace homerig

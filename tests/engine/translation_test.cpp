@@ -1,0 +1,93 @@
+// Gettext catalogues: what they translate, exactly and through %s patterns, and the lines a
+// translator can break, named by file and line.
+
+#include "engine/translation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace homerig {
+namespace {
+
+constexpr const char* kCatalogue = R"(# a comment
+msgid ""
+msgstr ""
+"Language: ru\n"
+
+msgid "Bank"
+msgstr "Банк"
+
+#, c-format
+msgid "Level %s of %s"
+msgstr "Уровень %s из %s"
+
+msgid "Tier %s · %s"
+msgstr "Уровень %s · %s"
+
+msgid "Gamer tower"
+msgstr "Игровая "
+"башня"
+
+msgid "Say \"hi\"\n"
+msgstr "Скажи \"привет\"\n"
+
+msgid "Not yet translated"
+msgstr ""
+
+msgid "%s sec"
+msgstr "%s с"
+)";
+
+TEST(Translation, TranslatesExactTextsAndPatterns) {
+  Translation t;
+  ASSERT_FALSE(t.parse(kCatalogue, "ru.po"));
+  struct Case {
+    const char* english;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Bank", "Банк"},
+      {"Level 2 of 5", "Уровень 2 из 5"},
+      // A part that is an entry itself is translated; one that is not stays as it is.
+      {"Tier 12 · Gamer tower", "Уровень 12 · Игровая башня"},
+      {"Tier 3 · Rocket", "Уровень 3 · Rocket"},
+      {"Say \"hi\"\n", "Скажи \"привет\"\n"},
+      {"Not yet translated", "Not yet translated"},
+      {"12 sec", "12 с"},
+      // A pattern's parts are never empty, and its fixed words must all be there.
+      {" sec", " sec"},
+      {"Level 2 of ", "Level 2 of "},
+      {"Level 2", "Level 2"},
+      {"bank", "bank"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.translate(c.english), c.shown) << c.english;
+  EXPECT_TRUE(t.covers("Level 1 of 5"));
+  EXPECT_FALSE(t.covers("Not yet translated"));
+  EXPECT_FALSE(t.covers(""));
+}
+
+TEST(Translation, ABrokenCatalogueNamesItsFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"msgid \"a\"\nmsgstr \"b\n", "ru.po:2: expected a quoted string"},
+      {"msgid \"a\"\nmsgstr \"b\\x\"\n", "ru.po:2: expected a quoted string"},
+      {"msgstr \"b\"\n", "ru.po:1: msgstr without a msgid before it"},
+      {"\n\n\"stray\"\n", "ru.po:3: a string outside any entry"},
+      {"msgid \"a\"\nmsgid_plural \"as\"\n", "ru.po:2: plural forms are not used by the game"},
+      {"msgid \"a\"\nmsgtsr \"b\"\n", "ru.po:2: not a line of a PO catalogue"},
+  };
+  for (const Case& c : cases) {
+    Translation t;
+    const auto e = t.parse(c.text, "ru.po");
+    ASSERT_TRUE(e) << c.text;
+    EXPECT_EQ(*e, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace homerig
