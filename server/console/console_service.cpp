@@ -96,7 +96,8 @@ ConsoleService::ConsoleService(Storage& storage, const Metrics& metrics, const A
   std::string error;
   files_ = ConsoleFiles::load(setup_.files_dir, error);
   if (!error.empty() && log_) {
-    log_(LogLevel::Warning, "msg=" + homerig::quoted("console: " + error + "; /console/ answers 503"));
+    log_(LogLevel::Warning,
+         "msg=" + homerig::quoted("console: " + error + "; /console/ answers 503"));
   }
 }
 
@@ -182,8 +183,8 @@ HttpOut ConsoleService::sign_in(const HttpIn& request) {
     out.headers.emplace_back("Retry-After",
                              std::to_string(static_cast<long long>(result.retry_after) + 1));
     if (log_) {
-      log_(LogLevel::Warning,
-           "msg=\"console sign-in refused: too many wrong tokens\" origin=" + homerig::quoted(request.peer));
+      log_(LogLevel::Warning, "msg=\"console sign-in refused: too many wrong tokens\" origin=" +
+                                  homerig::quoted(request.peer));
     }
     return out;
   }
