@@ -58,6 +58,10 @@ std::string without_secrets(std::string text, const std::vector<std::string>& wo
 
 }  // namespace
 
+std::string admin_answer_shown(const std::vector<std::string>& words, std::string answer) {
+  return without_secrets(std::move(answer), words, admin_verb_shown(words));
+}
+
 std::string_view admin_outcome(const AdminResult& result) {
   if (result.ok) return "ok";
   return result.text.starts_with("database error") ? "error" : "refused";

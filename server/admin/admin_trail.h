@@ -31,6 +31,10 @@ struct AdminActor {
 // failed: nothing changed) for a verb's answer.
 std::string_view admin_outcome(const AdminResult& result);
 
+// A verb's answer with the values admin_verb_shown() hides taken out of it, for every place
+// but the command line's own output.
+std::string admin_answer_shown(const std::vector<std::string>& words, std::string answer);
+
 class AdminTrail {
  public:
   // storage must outlive this; log may be empty (no log lines).

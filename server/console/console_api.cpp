@@ -153,8 +153,8 @@ Json changes_between(const std::map<std::string, std::string>& before,
   return changes;
 }
 
-Json result_json(const AdminResult& result) {
-  std::string message = result.text;
+Json result_json(const AdminResult& result, const std::vector<std::string>& words) {
+  std::string message = admin_answer_shown(words, result.text);
   while (!message.empty() && message.back() == '\n') message.pop_back();
   return Json{{"ok", result.ok}, {"outcome", admin_outcome(result)}, {"message", message}};
 }
@@ -372,7 +372,7 @@ ConsoleService::Api ConsoleService::act_on_player(std::int32_t code,
   };
   const auto before = changeable(view_now());
   const AdminResult result = trail_.run(words, who);
-  Json out = result_json(result);
+  Json out = result_json(result, words);
   const Json after = view_now();
   out["changes"] = result.ok ? changes_between(before, changeable(after)) : Json::array();
   out["player"] = after;
@@ -446,7 +446,7 @@ ConsoleService::Api ConsoleService::change_setting(const std::string& verb, cons
   };
   const auto before = setting_values(read_settings());
   const AdminResult result = trail_.run(words, who);
-  Json out = result_json(result);
+  Json out = result_json(result, words);
   const Json after = read_settings();
   out["changes"] = result.ok ? changes_between(before, setting_values(after)) : Json::array();
   out["settings"] = after;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,16 +12,6 @@
 
 namespace homerig {
 namespace {
-
-// The dump without the trail's rows, and the trail's rows alone.
-std::string data_of(const std::string& dump) {
-  std::istringstream in(dump);
-  std::string out, line;
-  while (std::getline(in, line)) {
-    if (!line.starts_with("admin_audit|")) out += line + "\n";
-  }
-  return out;
-}
 
 class AdminTrailTest : public ServerTest {
  protected:
@@ -154,12 +143,12 @@ TEST_P(AdminTrailTest, AChangeAndItsEntryAreKeptTogetherWhereverTheDatabaseFails
       const auto kept = entries();
       ASSERT_EQ(lines_.size(), 1u);
       if (result.ok) {
-        EXPECT_NE(data_of(after), data_of(before)) << words[0] << " with call " << n;
+        EXPECT_NE(without_trail(after), without_trail(before)) << words[0] << " with call " << n;
         ASSERT_EQ(kept.size(), 1u) << words[0] << " with call " << n;
         EXPECT_EQ(kept[0].outcome, "ok");
         EXPECT_EQ(lines_[0].find("recorded=no"), std::string::npos);
       } else {
-        EXPECT_EQ(data_of(after), data_of(before)) << words[0] << " with call " << n;
+        EXPECT_EQ(without_trail(after), without_trail(before)) << words[0] << " with call " << n;
         for (const auto& e : kept) EXPECT_EQ(e.outcome, "error") << words[0] << " call " << n;
         EXPECT_EQ(kept.empty(), lines_[0].ends_with(" recorded=no")) << lines_[0];
       }
