@@ -36,7 +36,7 @@ TEST_P(ConsolePages, PlayersAreFoundByTheirCodeAndByTheStartOfTheirNamePageByPag
   };
   const Case cases[] = {
       {"q=ali", {1234567, 2222222}},
-      {"q=%20ALICI%20", {2222222}},     // blanks around it dropped, case ignored
+      {"q=%20ALICI%20", {2222222}},    // blanks around it dropped, case ignored
       {"q=1234567", {1234567, 1234}},  // the code first, then the names that start with it
       {"q=4444444", {4444444}},        // a code finds a player without a name too
       {"q=0001234", {}},               // not a code in its one form, and no name starts so
