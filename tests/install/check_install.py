@@ -63,6 +63,8 @@ def check_layout(prefix):
            "the config, which may hold the admin token, is readable by everyone")
     expect(os.path.isfile(os.path.join(prefix, "share/doc/homerig-server/server.md")),
            "no operator guide in share/doc/homerig-server/")
+    expect(os.path.isfile(os.path.join(prefix, "share/homerig-server/console/index.html")),
+           "no operator console page in share/homerig-server/console/")
 
     unit = unit_settings(os.path.join(prefix, "lib/systemd/system/homerig-server.service"))
     sysusers = open(os.path.join(prefix, "lib/sysusers.d/homerig-server.conf")).read()
@@ -187,7 +189,8 @@ def check_packages(cpack, build, here):
         server_deb = debs["homerig-server"]
         server = deb_files(server_deb)
         for part in ["/bin/homerig-server", "/systemd/system/homerig-server.service",
-                     "/sysusers.d/homerig-server.conf", "/homerig-server/homerig-server.conf"]:
+                     "/sysusers.d/homerig-server.conf", "/homerig-server/homerig-server.conf",
+                     "/share/homerig-server/console/index.html"]:
             expect(any(f.endswith(part) for f in server), f"homerig-server has no {part}")
         expect(not any(f.endswith("/bin/homerig") for f in server), "homerig-server holds the game")
         expect("libsqlite3" in deb_field(server_deb, "Depends"),
