@@ -1,0 +1,239 @@
+// The operator console's reads at 10 000, 100 000 and 1 000 000 players: the economy's whole
+// reading (every player and four of its mirrored values, in pieces of 5 000), which the console
+// runs in the background, and one page view of each kind once the figures are kept. Each
+// database is filled once by SQL: every player named, with a tier, dollars, bitcoin, a streak and
+// twenty other mirrored values (about as many as the game keeps), a company for one in ten, and
+// a transfer an hour for one in a hundred over two days.
+//
+//   bench_console [--benchmark_filter=Sqlite]
+#include "console/economy.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "console/console_service.h"
+#include "open_storage.h"
+#ifdef HOMERIG_POSTGRES
+#include <pqxx/nontransaction>
+
+#include "throwaway_postgres.h"
+#endif
+
+namespace homerig {
+extern std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> filled;
+namespace {
+
+constexpr std::int64_t kNow = 1'700'000'000;
+
+constexpr const char* kFillSqlite = R"sql(
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %d)
+INSERT INTO players (code, install, name, profit, profit_reached, created, seen)
+  SELECT 1000000 + i, 'i' || i, 'p' || i, abs(random() %% 100000) / 4.0, 0,
+         1700000000 - abs(random() %% 864000), 1700000000 - abs(random() %% 172800) FROM n;
+INSERT INTO mirror (code, key, value) SELECT code, 'pc', abs(random() %% 21) FROM players;
+INSERT INTO mirror (code, key, value) SELECT code, 'balancedollars', abs(random() %% 10000000) FROM players;
+INSERT INTO mirror (code, key, value) SELECT code, 'balance', abs(random() %% 1000000) / 100.0 FROM players;
+INSERT INTO mirror (code, key, value) SELECT code, 'times', abs(random() %% 30) FROM players;
+WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < 19)
+INSERT INTO mirror (code, key, value) SELECT code, 'other' || j, '12345' FROM players, k;
+UPDATE players SET company = 'c' || code WHERE code %% 10 = 0;
+INSERT INTO companies (code, founded, capital)
+  SELECT code, 0, abs(random() %% 1000000) FROM players WHERE code %% 10 = 0;
+INSERT INTO transfers (sender, receiver, amount, created, number)
+  SELECT code, code + 1, 100, 1700000000 - abs(random() %% 172800), 1 FROM players WHERE code %% 100 = 0;
+)sql";
+
+constexpr const char* kFillPostgres = R"sql(
+INSERT INTO players (code, install, name, profit, profit_reached, created, seen)
+  SELECT 1000000 + i, 'i' || i, 'p' || i, floor(random() * 100000) / 4.0, 0,
+         1700000000 - floor(random() * 864000), 1700000000 - floor(random() * 172800)
+  FROM generate_series(0, %d - 1) AS i;
+INSERT INTO mirror (code, key, value) SELECT code, 'pc', floor(random() * 21)::text FROM players;
+INSERT INTO mirror (code, key, value) SELECT code, 'balancedollars', floor(random() * 10000000)::text FROM players;
+INSERT INTO mirror (code, key, value) SELECT code, 'balance', (floor(random() * 1000000) / 100.0)::text FROM players;
+INSERT INTO mirror (code, key, value) SELECT code, 'times', floor(random() * 30)::text FROM players;
+INSERT INTO mirror (code, key, value) SELECT code, 'other' || j, '12345' FROM players, generate_series(0, 19) AS j;
+UPDATE players SET company = 'c' || code WHERE code %% 10 = 0;
+INSERT INTO companies (code, founded, capital)
+  SELECT code, 0, floor(random() * 1000000) FROM players WHERE code %% 10 = 0;
+INSERT INTO transfers (sender, receiver, amount, created, number)
+  SELECT code, code + 1, 100, 1700000000 - floor(random() * 172800), 1 FROM players WHERE code %% 100 = 0;
+)sql";
+
+std::string fill_sql(const char* pattern, int players) {
+  std::string sql(4096, '\0');
+  sql.resize(static_cast<std::size_t>(std::snprintf(sql.data(), sql.size(), pattern, players)));
+  return sql;
+}
+
+const std::filesystem::path kScratch = [] {
+  auto d = std::filesystem::temp_directory_path() /
+           ("homerig-bench-console-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(d);
+  return d;
+}();
+
+struct Cleanup {
+  ~Cleanup() {
+    std::error_code ec;
+    std::filesystem::remove_all(kScratch, ec);
+  }
+} cleanup;
+
+std::unique_ptr<Storage> filled_sqlite(int players) {
+  const std::string path = (kScratch / ("console-" + std::to_string(players) + ".db")).string();
+  std::string error;
+  open_storage("sqlite:" + path, error, IfMissing::Create).reset();
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  if (sqlite3_exec(db, fill_sql(kFillSqlite, players).c_str(), nullptr, nullptr, nullptr) !=
+      SQLITE_OK) {
+    std::fprintf(stderr, "fill: %s\n", sqlite3_errmsg(db));
+  }
+  sqlite3_close(db);
+  auto storage = open_storage("sqlite:" + path, error, IfMissing::Refuse);
+  if (!storage) std::fprintf(stderr, "%s\n", error.c_str());
+  return storage;
+}
+
+#ifdef HOMERIG_POSTGRES
+std::unique_ptr<Storage> filled_postgres(int players) {
+  std::string error;
+  auto* server = ThrowawayPostgres::get(error);
+  if (server == nullptr) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return nullptr;
+  }
+  const std::string url = server->fresh_database(error);
+  open_storage(url, error).reset();
+  {
+    pqxx::connection c(url);
+    pqxx::nontransaction tx(c);
+    tx.exec(fill_sql(kFillPostgres, players));
+    tx.exec("ANALYZE");
+  }
+  auto storage = open_storage(url, error);
+  if (!storage) std::fprintf(stderr, "%s\n", error.c_str());
+  return storage;
+}
+#endif
+
+}  // namespace
+std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> filled;
+namespace {
+
+Storage* database(const std::string& backend, int players) {
+  auto& slot = filled[{backend, players}];
+  if (!slot) {
+#ifdef HOMERIG_POSTGRES
+    slot = backend == "Postgres" ? filled_postgres(players) : filled_sqlite(players);
+#else
+    slot = filled_sqlite(players);
+#endif
+  }
+  return slot.get();
+}
+
+void whole_reading(benchmark::State& state, const std::string& backend) {
+  const int players = static_cast<int>(state.range(0));
+  Storage* storage = database(backend, players);
+  if (storage == nullptr) return state.SkipWithError("no database");
+  for (auto _ : state) {
+    EconomyFigures figures;
+    if (const auto error = compute_economy(*storage, kNow, figures)) {
+      return state.SkipWithError(error.message().c_str());
+    }
+    if (figures.players != players) return state.SkipWithError("players missed");
+  }
+  state.counters["players/s"] = benchmark::Counter(static_cast<double>(players),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// One GET of the console's JSON endpoints, signed in, with the economy's figures kept.
+void page_view(benchmark::State& state, const std::string& backend, const std::string& target) {
+  const int players = static_cast<int>(state.range(0));
+  Storage* storage = database(backend, players);
+  if (storage == nullptr) return state.SkipWithError("no database");
+  Metrics metrics;
+  AdminToken token("t");
+  ConsoleSetup setup;
+  setup.files_dir = kScratch.string();
+  setup.economy_age = std::chrono::seconds(3600);
+  ConsoleService console(*storage, metrics, token, nullptr, setup);
+  console.unix_now = [] { return kNow; };
+  HttpIn in;
+  in.method = "POST";
+  in.target = "/console/api/session";
+  in.body = "token=t";
+  in.peer = "127.0.0.1";
+  const HttpOut signed_in = console.handle(in);
+  for (const auto& [name, value] : signed_in.headers) {
+    if (name == "Set-Cookie") in.cookie = value.substr(0, value.find(';'));
+  }
+  in.method = "GET";
+  in.body.clear();
+  in.target = "/console/api/economy";
+  // The figures first, so that what is timed is the page view alone.
+  while (console.handle(in).body.find("\"figures\":null") != std::string::npos) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  in.target = target;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const HttpOut out = console.handle(in);
+    if (out.status != 200) return state.SkipWithError(out.body.c_str());
+    bytes += out.body.size();
+  }
+  benchmark::DoNotOptimize(bytes);
+}
+
+const int kRegistered = [] {
+  const char* backends[] = {"Sqlite",
+#ifdef HOMERIG_POSTGRES
+                            "Postgres"
+#endif
+  };
+  const std::pair<const char*, const char*> views[] = {
+      {"Economy", "/console/api/economy"},         {"Overview", "/console/api/overview"},
+      {"Search", "/console/api/players?q=p12345"}, {"Player", "/console/api/players/1001234"},
+      {"Leaderboard", "/console/api/leaderboard"},
+  };
+  for (const char* backend : backends) {
+    benchmark::RegisterBenchmark(
+        (std::string(backend) + "/WholeReading").c_str(),
+        [b = std::string(backend)](benchmark::State& s) { whole_reading(s, b); })
+        ->Arg(10'000)
+        ->Arg(100'000)
+        ->Arg(1'000'000)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    for (const auto& [name, target] : views) {
+      benchmark::RegisterBenchmark((std::string(backend) + "/PageView/" + name).c_str(),
+                                   [b = std::string(backend), t = std::string(target)](
+                                       benchmark::State& s) { page_view(s, b, t); })
+          ->Arg(10'000)
+          ->Arg(1'000'000)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  return 0;
+}();
+
+}  // namespace
+}  // namespace homerig
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  homerig::filled.clear();
+  return 0;
+}
