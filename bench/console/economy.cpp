@@ -9,23 +9,15 @@
 #include "console/economy.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "bench/filled_storage.h"
 #include "console/console_service.h"
-#include "open_storage.h"
-#ifdef HOMERIG_POSTGRES
-#include <pqxx/nontransaction>
-
-#include "throwaway_postgres.h"
-#endif
 
 namespace homerig {
 extern std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> filled;
@@ -68,64 +60,6 @@ INSERT INTO transfers (sender, receiver, amount, created, number)
   SELECT code, code + 1, 100, 1700000000 - floor(random() * 172800), 1 FROM players WHERE code %% 100 = 0;
 )sql";
 
-std::string fill_sql(const char* pattern, int players) {
-  std::string sql(4096, '\0');
-  sql.resize(static_cast<std::size_t>(std::snprintf(sql.data(), sql.size(), pattern, players)));
-  return sql;
-}
-
-const std::filesystem::path kScratch = [] {
-  auto d = std::filesystem::temp_directory_path() /
-           ("homerig-bench-console-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(d);
-  return d;
-}();
-
-struct Cleanup {
-  ~Cleanup() {
-    std::error_code ec;
-    std::filesystem::remove_all(kScratch, ec);
-  }
-} cleanup;
-
-std::unique_ptr<Storage> filled_sqlite(int players) {
-  const std::string path = (kScratch / ("console-" + std::to_string(players) + ".db")).string();
-  std::string error;
-  open_storage("sqlite:" + path, error, IfMissing::Create).reset();
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  if (sqlite3_exec(db, fill_sql(kFillSqlite, players).c_str(), nullptr, nullptr, nullptr) !=
-      SQLITE_OK) {
-    std::fprintf(stderr, "fill: %s\n", sqlite3_errmsg(db));
-  }
-  sqlite3_close(db);
-  auto storage = open_storage("sqlite:" + path, error, IfMissing::Refuse);
-  if (!storage) std::fprintf(stderr, "%s\n", error.c_str());
-  return storage;
-}
-
-#ifdef HOMERIG_POSTGRES
-std::unique_ptr<Storage> filled_postgres(int players) {
-  std::string error;
-  auto* server = ThrowawayPostgres::get(error);
-  if (server == nullptr) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return nullptr;
-  }
-  const std::string url = server->fresh_database(error);
-  open_storage(url, error).reset();
-  {
-    pqxx::connection c(url);
-    pqxx::nontransaction tx(c);
-    tx.exec(fill_sql(kFillPostgres, players));
-    tx.exec("ANALYZE");
-  }
-  auto storage = open_storage(url, error);
-  if (!storage) std::fprintf(stderr, "%s\n", error.c_str());
-  return storage;
-}
-#endif
-
 }  // namespace
 std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> filled;
 namespace {
@@ -134,9 +68,12 @@ Storage* database(const std::string& backend, int players) {
   auto& slot = filled[{backend, players}];
   if (!slot) {
 #ifdef HOMERIG_POSTGRES
-    slot = backend == "Postgres" ? filled_postgres(players) : filled_sqlite(players);
+    slot = backend == "Postgres" ? bench::filled_postgres(bench::fill_sql(kFillPostgres, players))
+                                 : bench::filled_sqlite("console-" + std::to_string(players),
+                                                        bench::fill_sql(kFillSqlite, players));
 #else
-    slot = filled_sqlite(players);
+    slot = bench::filled_sqlite("console-" + std::to_string(players),
+                                bench::fill_sql(kFillSqlite, players));
 #endif
   }
   return slot.get();
@@ -165,7 +102,7 @@ void page_view(benchmark::State& state, const std::string& backend, const std::s
   Metrics metrics;
   AdminToken token("t");
   ConsoleSetup setup;
-  setup.files_dir = kScratch.string();
+  setup.files_dir = bench::scratch().string();
   setup.economy_age = std::chrono::seconds(3600);
   ConsoleService console(*storage, metrics, token, nullptr, setup);
   console.unix_now = [] { return kNow; };

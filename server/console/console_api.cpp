@@ -3,6 +3,7 @@
 // kept in the trail.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -229,6 +230,31 @@ Json audit_json(const AuditEntry& e) {
           {"player", e.player}, {"outcome", e.outcome}, {"detail", e.detail}};
 }
 
+// What one read transaction makes of the database; null when it failed.
+Json read_json(Storage& storage, const std::function<Json(StorageTx&)>& read) {
+  Json out;
+  storage.transact(TxMode::Read, [&](StorageTx& tx) {
+    out = read(tx);
+    return true;
+  });
+  return out;
+}
+
+// Runs the verb between two readings of what it may change: the answer is what the verb said,
+// the values that changed, and the reading afterwards under `shown_as`.
+ConsoleService::Api act(AdminTrail& trail, Storage& storage, const std::vector<std::string>& words,
+                        const AdminActor& who, const char* shown_as,
+                        const std::function<Json(StorageTx&)>& read,
+                        std::map<std::string, std::string> (*values)(const Json&)) {
+  const auto before = values(read_json(storage, read));
+  const AdminResult result = trail.run(words, who);
+  Json out = result_json(result, words);
+  const Json after = read_json(storage, read);
+  out["changes"] = result.ok ? changes_between(before, values(after)) : Json::array();
+  out[shown_as] = after;
+  return reply(status_of(result), out);
+}
+
 }  // namespace
 
 ConsoleService::Api ConsoleService::api(const HttpIn& request, const std::vector<std::string>& s,
@@ -362,21 +388,9 @@ ConsoleService::Api ConsoleService::player(std::int32_t code) {
 ConsoleService::Api ConsoleService::act_on_player(std::int32_t code,
                                                   const std::vector<std::string>& words,
                                                   const AdminActor& who) {
-  const auto view_now = [&] {
-    Json view;
-    storage_.transact(TxMode::Read, [&](StorageTx& tx) {
-      view = player_view(tx, code);
-      return true;
-    });
-    return view;
-  };
-  const auto before = changeable(view_now());
-  const AdminResult result = trail_.run(words, who);
-  Json out = result_json(result, words);
-  const Json after = view_now();
-  out["changes"] = result.ok ? changes_between(before, changeable(after)) : Json::array();
-  out["player"] = after;
-  return reply(status_of(result), out);
+  return act(
+      trail_, storage_, words, who, "player",
+      [code](StorageTx& tx) { return player_view(tx, code); }, changeable);
 }
 
 ConsoleService::Api ConsoleService::leaderboard(const std::string& query) {
@@ -436,21 +450,7 @@ ConsoleService::Api ConsoleService::change_setting(const std::string& verb, cons
     if (!word) return failed(400, "each value must be a text or a whole number");
     words.push_back(*word);
   }
-  const auto read_settings = [&] {
-    Json s = Json::array();
-    storage_.transact(TxMode::Read, [&](StorageTx& tx) {
-      s = settings_json(tx);
-      return true;
-    });
-    return s;
-  };
-  const auto before = setting_values(read_settings());
-  const AdminResult result = trail_.run(words, who);
-  Json out = result_json(result, words);
-  const Json after = read_settings();
-  out["changes"] = result.ok ? changes_between(before, setting_values(after)) : Json::array();
-  out["settings"] = after;
-  return reply(status_of(result), out);
+  return act(trail_, storage_, words, who, "settings", settings_json, setting_values);
 }
 
 ConsoleService::Api ConsoleService::economy() {

@@ -2,10 +2,15 @@
 // CSRF token every change needs, the limit on wrong tokens, and how a session ends.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "console_test_fixture.h"
 
 namespace homerig {
 namespace {
+
+using Json = nlohmann::json;
+Json json(const HttpOut& out) { return Json::parse(out.body, nullptr, false); }
 
 using ConsoleAccess = ConsoleTest;
 
@@ -74,7 +79,8 @@ TEST_P(ConsoleAccess, EveryChangeWithoutTheSessionsCsrfTokenIs403WhateverThePath
   }
   EXPECT_EQ(dump_of(*storage_), before);
   EXPECT_EQ(get("/console/api/players?q=", session).status, 200) << "no refused sign-out ended it";
-  EXPECT_EQ(change("PUT", "/console/api/settings/course", {{"values", {"5"}}}, session).status,
+  EXPECT_EQ(change("PUT", "/console/api/settings/course", Json({{"values", {"5"}}}).dump(), session)
+                .status,
             200);
 }
 
@@ -120,7 +126,7 @@ TEST_P(ConsoleAccess, ASessionEndsAtSignOutWhenIdleAtTwelveHoursAndWithANewToken
     return get("/console/api/settings", s).status == 200;
   };
   const Session out = signed_in();
-  const HttpOut signed_out = change("DELETE", "/console/api/session", {}, out);
+  const HttpOut signed_out = change("DELETE", "/console/api/session", "", out);
   EXPECT_EQ(signed_out.status, 200);
   EXPECT_NE(header(signed_out, "Set-Cookie").find("Max-Age=0"), std::string::npos);
   EXPECT_FALSE(alive(out));
@@ -152,7 +158,7 @@ TEST_P(ConsoleAccess, ASessionEndsAtSignOutWhenIdleAtTwelveHoursAndWithANewToken
 TEST_P(ConsoleAccess, SignInsAndSignOutsAreInTheTrail) {
   EXPECT_FALSE(sign_in("wrong", "10.9.9.9"));
   const Session s = signed_in();
-  change("DELETE", "/console/api/session", {}, s);
+  change("DELETE", "/console/api/session", "", s);
   const Session reader = signed_in();
   const Json audit = json(get("/console/api/audit", reader));
   ASSERT_EQ(audit.size(), 4u);

@@ -3,11 +3,16 @@
 // overview, and the page's own files.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "console_test_fixture.h"
 #include "service/request_series.h"
 
 namespace homerig {
 namespace {
+
+using Json = nlohmann::json;
+Json json(const HttpOut& out) { return Json::parse(out.body, nullptr, false); }
 
 class ConsolePages : public ConsoleTest {
  protected:
@@ -255,8 +260,8 @@ TEST_P(ConsolePages, TheLeaderboardIsItsFirstHundredPlacesOrAPlayersNeighbours) 
 
 TEST_P(ConsolePages, TheAuditIsEveryActionNewestFirstPageByPage) {
   for (int i = 0; i < 7; ++i) {
-    change("PUT", "/console/api/settings/course", {{"values", {std::to_string(100 + i)}}},
-           session_);
+    change("PUT", "/console/api/settings/course",
+           Json{{"values", {std::to_string(100 + i)}}}.dump(), session_);
   }
   const Json first = json(get("/console/api/audit?limit=3", session_));
   ASSERT_EQ(first.size(), 3u);

@@ -13,32 +13,8 @@
 namespace homerig {
 namespace {
 
-class ConsoleStorage : public ::testing::TestWithParam<StorageBackend> {
+class ConsoleStorage : public StorageTest {
  protected:
-  ConsoleStorage() {
-    std::string error;
-    storage_ = GetParam().open(dir_.path(), error);
-    EXPECT_NE(storage_, nullptr) << error;
-  }
-
-  void write(const std::function<void(StorageTx&)>& body) {
-    const auto error = storage_->transact(TxMode::Write, [&](StorageTx& tx) {
-      body(tx);
-      return true;
-    });
-    ASSERT_FALSE(error) << error.message();
-  }
-  template <typename T>
-  T read(const std::function<T(StorageTx&)>& body) {
-    T value{};
-    const auto error = storage_->transact(TxMode::Read, [&](StorageTx& tx) {
-      value = body(tx);
-      return true;
-    });
-    EXPECT_FALSE(error) << error.message();
-    return value;
-  }
-
   // A player created at `created`, named when name is not empty.
   void player(std::int32_t code, const std::string& name, std::int64_t created = 1000) {
     write([&](StorageTx& tx) {
@@ -61,9 +37,6 @@ class ConsoleStorage : public ::testing::TestWithParam<StorageBackend> {
       return codes;
     });
   }
-
-  TempDir dir_;
-  std::unique_ptr<Storage> storage_;
 };
 
 using Codes = std::vector<std::int32_t>;

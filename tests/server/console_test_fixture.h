@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -13,10 +12,9 @@
 
 namespace homerig {
 
+// The tests read the answers with the JSON library, which stays out of headers.
 class ConsoleTest : public ServerTest {
  protected:
-  using Json = nlohmann::json;
-
   static constexpr const char* kToken = "the-admin-token";
 
   ConsoleTest() {
@@ -55,10 +53,10 @@ class ConsoleTest : public ServerTest {
     in.csrf_token = std::move(csrf);
     return console_->handle(in);
   }
-  // A change with the session's own CSRF token.
-  HttpOut change(const std::string& method, const std::string& target, const Json& body,
+  // A change with the session's own CSRF token; body is JSON text.
+  HttpOut change(const std::string& method, const std::string& target, const std::string& body,
                  const Session& session) {
-    return send(method, target, body.dump(), session, session.csrf);
+    return send(method, target, body, session, session.csrf);
   }
   HttpOut get(const std::string& target, const Session& session) {
     return send("GET", target, "", session);
@@ -70,7 +68,6 @@ class ConsoleTest : public ServerTest {
     }
     return "";
   }
-  static Json json(const HttpOut& out) { return Json::parse(out.body, nullptr, false); }
 
   std::optional<Session> sign_in(const std::string& token = kToken,
                                  const std::string& peer = "127.0.0.1") {
@@ -79,7 +76,10 @@ class ConsoleTest : public ServerTest {
     if (out.status != 200) return std::nullopt;
     const std::string cookie = header(out, "Set-Cookie");
     const auto start = cookie.find('=') + 1;
-    return Session{cookie.substr(start, cookie.find(';') - start), json(out)["csrf"]};
+    // The answer is {"csrf":"HEX"}.
+    const auto csrf = out.body.find("\"csrf\":\"") + 8;
+    return Session{cookie.substr(start, cookie.find(';') - start),
+                   out.body.substr(csrf, out.body.find('"', csrf) - csrf)};
   }
 
   Session signed_in() {
