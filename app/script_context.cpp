@@ -76,7 +76,7 @@ void ScriptContext::set_server(const std::string& target) {
     real_server_ = false;
   } else {
     if (!curl_) curl_ = std::make_unique<CurlHttpClient>();
-    platform_.settings.set("server_base_url", target);
+    platform_.settings.set(SettingId::ServerBaseUrl, target);
     tracked_.retarget(curl_.get());
     real_server_ = true;
   }

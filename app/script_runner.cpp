@@ -54,7 +54,7 @@ int Runner::run() {
     return 1;
   }
   try {
-    Settings& settings = context_.platform().settings;
+    GameSettings& settings = context_.platform().settings;
     if (auto e = apply_settings(settings, options_.config_path, options_.settings)) {
       fail_script(*e);
     }

@@ -85,7 +85,7 @@ std::unique_ptr<GameWindow> open_window() {
 }
 
 int play(const ScriptOptions& options, GameWindow& window) {
-  Settings settings;
+  GameSettings settings;
   if (auto e = apply_settings(settings, options.config_path, options.settings)) {
     std::cerr << *e << "\n";
     return 1;
@@ -115,7 +115,7 @@ int play(const ScriptOptions& options, GameWindow& window) {
     log = file_log.get();
   }
   SdlAudio audio(assets_dir() + "/sounds");
-  XdgBrowser browser(settings.get_int("platform_is_iphone") == 1);
+  XdgBrowser browser(settings.get_int(SettingId::PlatformIsIphone) == 1);
   TimedAdsOptions ad_options;
   ad_options.failure_share = options.ad_load_failure_share;
   ad_options.seed = std::random_device{}();

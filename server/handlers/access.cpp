@@ -1,25 +1,55 @@
 #include "handlers/access.h"
 
+#include "wire/assert.h"
 #include "wire/value_text.h"
 
 namespace homerig {
 
-std::optional<std::string_view> field(const Form& form, std::string_view name) {
+namespace {
+
+std::optional<std::string_view> first(const Form& form, std::string_view name) {
   for (const auto& f : form) {
     if (f.name == name) return f.value;
   }
   return std::nullopt;
 }
 
-std::optional<std::int32_t> int_field(const Form& form, std::string_view name) {
-  const auto text = field(form, name);
+std::optional<std::int32_t> positive(std::optional<std::int32_t> code) {
+  if (!code || *code <= 0) return std::nullopt;
+  return code;
+}
+
+}  // namespace
+
+std::optional<std::string_view> RequestForm::read(const RequestField& field) const {
+  if (reads_) reads_->push_back(field);
+  if (!carries(endpoint_, field)) return std::nullopt;
+  return first(form_, field.name);
+}
+
+std::optional<std::string_view> RequestForm::text(const RequestField& field) const {
+  return read(field);
+}
+
+std::optional<std::int32_t> RequestForm::integer(const RequestField& field) const {
+  HOMERIG_ASSERT(field.kind == RequestKind::Int || field.kind == RequestKind::Code,
+                 "an integer read of a field that is not one");
+  const auto text = read(field);
   return text ? read_int_text(*text) : std::nullopt;
 }
 
-std::optional<std::int32_t> code_field(const Form& form, std::string_view name) {
-  const auto code = int_field(form, name);
-  if (!code || *code <= 0) return std::nullopt;
-  return code;
+std::optional<std::int32_t> RequestForm::code(const RequestField& field) const {
+  HOMERIG_ASSERT(field.kind == RequestKind::Code, "a code read of a field that is not a code");
+  return positive(integer(field));
+}
+
+std::optional<std::string_view> RequestForm::mirrored(const WireField& field) const {
+  return read({field.wire, field_kind(field.kind)});
+}
+
+std::optional<std::int32_t> code_field(const Form& form) {
+  const auto text = first(form, fields::kCode.name);
+  return positive(text ? read_int_text(*text) : std::nullopt);
 }
 
 namespace {
@@ -30,8 +60,8 @@ Access refused(int status, std::string reason) {
 
 }  // namespace
 
-Access owner_write(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto code = code_field(form);
+Access owner_write(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto code = form.code();
   if (!code) return refused(400, "code missing or malformed");
   if (context.install.empty()) return refused(403, "install secret missing");
   if (auto player = tx.player(*code)) {
@@ -56,8 +86,8 @@ Access owner_write(const Form& form, const RequestContext& context, StorageTx& t
   return {std::move(player), {}};
 }
 
-Access owner_read(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto code = code_field(form);
+Access owner_read(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto code = form.code();
   if (!code) return refused(400, "code missing or malformed");
   auto player = tx.player(*code);
   if (!player) return refused(404, "unknown player");
@@ -67,8 +97,8 @@ Access owner_read(const Form& form, const RequestContext& context, StorageTx& tx
   return {std::move(player), {}};
 }
 
-Access public_read(const Form& form, const RequestContext&, StorageTx& tx) {
-  const auto code = code_field(form);
+Access public_read(const RequestForm& form, const RequestContext&, StorageTx& tx) {
+  const auto code = form.code();
   if (!code) return refused(400, "code missing or malformed");
   auto player = tx.player(*code);
   if (!player) return refused(404, "unknown player");

@@ -19,19 +19,16 @@ struct Access {
 // The player named by the "code" field, for a request that changes it. An unknown code is
 // created and bound to the request's secret; a code bound to another secret, a request without a
 // secret, or a secret already bound to another code is refused with 403.
-Access owner_write(const Form& form, const RequestContext& context, StorageTx& tx);
+Access owner_write(const RequestForm& form, const RequestContext& context, StorageTx& tx);
 
 // For a read of the player's private values: the player must exist (404) and the secret match.
-Access owner_read(const Form& form, const RequestContext& context, StorageTx& tx);
+Access owner_read(const RequestForm& form, const RequestContext& context, StorageTx& tx);
 
 // For a read of public values (name, profit, computer, house, place): the player must exist.
-Access public_read(const Form& form, const RequestContext& context, StorageTx& tx);
+Access public_read(const RequestForm& form, const RequestContext& context, StorageTx& tx);
 
-// The field as an integer in its wire form (read_int_text), or nullopt when missing or not one.
-std::optional<std::int32_t> int_field(const Form& form, std::string_view name);
-
-// The "code" field as a player code, or nullopt when missing or not a positive integer in its
-// wire form (read_int_text).
-std::optional<std::int32_t> code_field(const Form& form, std::string_view name = "code");
+// The "code" field of a form not yet routed to an endpoint, as a player code: nullopt when missing
+// or not a positive integer in its wire form (read_int_text).
+std::optional<std::int32_t> code_field(const Form& form);
 
 }  // namespace homerig

@@ -12,14 +12,14 @@
 
 namespace homerig {
 
-HandlerReply check_em(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply check_em(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   return reply_text("1");
 }
 
-HandlerReply find_user(const Form& form, const RequestContext&, StorageTx& tx) {
-  const auto name = field(form, "name");
+HandlerReply find_user(const RequestForm& form, const RequestContext&, StorageTx& tx) {
+  const auto name = form.text(fields::kName);
   if (!name) return refuse(400, "name missing");
   if (name->empty()) return reply_text("False");
   return reply_text(tx.code_of_name(*name) ? "True" : "False");
@@ -27,8 +27,8 @@ HandlerReply find_user(const Form& form, const RequestContext&, StorageTx& tx) {
 
 // The name is claimed here and nowhere else; the database's unique index decides between two
 // registrations of one name, whatever "/find_user.php" answered to each before.
-HandlerReply get_email(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto username = field(form, "username");
+HandlerReply get_email(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto username = form.text(fields::kUsername);
   if (!username) return refuse(400, "username missing");
   if (const auto why = name_refusal(*username)) return refuse(400, std::string(*why));
   auto access = owner_write(form, context, tx);
@@ -38,19 +38,23 @@ HandlerReply get_email(const Form& form, const RequestContext& context, StorageT
   if (access.player->name != *username && !tx.claim_name(access.player->code, *username)) {
     return refuse(409, "name taken");
   }
-  if (const auto email = field(form, "email")) {
+  if (const auto email = form.text(fields::kEmail)) {
     tx.set_mirror(access.player->code, keys::mirror::kEmail, *email);
   }
   return reply_text("1");
 }
 
-HandlerReply system_inf(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply system_inf(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
-  const auto version = field(form, "version");
-  for (const auto name :
-       {keys::mirror::kRegistrationDate, keys::mirror::kVersion, keys::mirror::kAddress}) {
-    if (const auto value = field(form, name)) tx.set_mirror(access.player->code, name, *value);
+  const auto version = form.text(fields::kVersion);
+  // Kept as sent, under mirror keys of the same names.
+  constexpr std::pair<const RequestField&, std::string_view> kKept[] = {
+      {fields::kRegistrationDate, keys::mirror::kRegistrationDate},
+      {fields::kVersion, keys::mirror::kVersion},
+      {fields::kAddress, keys::mirror::kAddress}};
+  for (const auto& [sent, key] : kKept) {
+    if (const auto value = form.text(sent)) tx.set_mirror(access.player->code, key, *value);
   }
   const std::string minimum = setting_text(tx, OperatorSetting::MinVersion);
   if (!version || minimum.empty()) return reply_text("False");
@@ -59,23 +63,25 @@ HandlerReply system_inf(const Form& form, const RequestContext& context, Storage
   return reply_text(below.value_or(false) ? "True" : "False");
 }
 
-HandlerReply check_connection(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply check_connection(const RequestForm& form, const RequestContext& context,
+                              StorageTx& tx) {
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   return reply_text("1");
 }
 
-HandlerReply check_inf(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply check_inf(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   return reply_text(access.player->info_reported ? "1" : "0");
 }
 
-HandlerReply get_information_once(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply get_information_once(const RequestForm& form, const RequestContext& context,
+                                  StorageTx& tx) {
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   Player& player = *access.player;
-  if (auto refusal = write_fields(endpoint(paths::kGetInformationOnce).fields, form, player, tx)) {
+  if (auto refusal = write_fields(form, player, tx)) {
     return *refusal;
   }
   player.info_reported = true;
@@ -98,12 +104,12 @@ std::int32_t highest_flag(const std::array<std::int32_t, N>& flags) {
 
 // The state report carries every tier's flags and levels in one text each; the mirror keeps the
 // texts and, like the other uploads, the highest tier and house with that tier's levels.
-HandlerReply add_user(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto pc = field(form, "pc");
-  const auto upgrades = field(form, "upgrades");
-  const auto money = field(form, "money");
-  const auto bitcoin = field(form, "bitcoin");
-  const auto profit = field(form, "profit");
+HandlerReply add_user(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto pc = form.text(fields::kPcFlags);
+  const auto upgrades = form.text(fields::kUpgrades);
+  const auto money = form.text(fields::kStarredDollars);
+  const auto bitcoin = form.text(fields::kStarredBitcoin);
+  const auto profit = form.text(fields::kProfit);
   if (!pc || !upgrades || !money || !bitcoin || !profit) return refuse(400, "field missing");
 
   const auto flags = read_pc_flags(*pc);
@@ -147,8 +153,8 @@ HandlerReply add_user(const Form& form, const RequestContext& context, StorageTx
   return reply_text("1");
 }
 
-HandlerReply regular(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto word = field(form, "em");
+HandlerReply regular(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto word = form.text(fields::kReentryWord);
   if (!word) return refuse(400, "em missing");
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;

@@ -34,7 +34,7 @@ std::int32_t draw(std::int32_t low, std::int32_t high) {
 
 }  // namespace
 
-HandlerReply battle(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply battle(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   const std::int32_t code = access.player->code;

@@ -26,8 +26,8 @@ struct CompanyRead {
   std::optional<CompanyBook> book;
 };
 
-CompanyRead read_company(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto code = code_field(form);
+CompanyRead read_company(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto code = form.code();
   if (!code) return {refuse(400, "code missing or malformed"), std::nullopt};
   const auto player = tx.player(*code);
   if (!player) return {};
@@ -43,8 +43,8 @@ std::int32_t hired(const CompanyRead& read, const RequestContext& context) {
 
 // The four worker endpoints differ only in the fact they answer.
 template <std::int32_t company::Worker::*Fact>
-HandlerReply worker_fact(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto n = int_field(form, "worker");
+HandlerReply worker_fact(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto n = form.integer(fields::kWorker);
   if (!n) return refuse(400, "worker missing or malformed");
   const CompanyRead read = read_company(form, context, tx);
   if (read.refusal) return *read.refusal;
@@ -53,14 +53,15 @@ HandlerReply worker_fact(const Form& form, const RequestContext& context, Storag
 
 }  // namespace
 
-HandlerReply register_company(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto name = field(form, "company_name");
+HandlerReply register_company(const RequestForm& form, const RequestContext& context,
+                              StorageTx& tx) {
+  const auto name = form.text(fields::kCompanyName);
   if (!name) return refuse(400, "company_name missing");
   // Empty is the contract's 409 below; any other name that could not be shown is malformed.
   if (!name->empty()) {
     if (const auto why = name_refusal(*name)) return refuse(400, "company_" + std::string(*why));
   }
-  const auto logo = int_field(form, "logo");
+  const auto logo = form.integer(fields::kLogo);
   if (!logo) return refuse(400, "logo missing or malformed");
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
@@ -71,26 +72,27 @@ HandlerReply register_company(const Form& form, const RequestContext& context, S
   return reply_text("1");
 }
 
-HandlerReply company_status(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply company_status(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   const CompanyRead read = read_company(form, context, tx);
   if (read.refusal) return *read.refusal;
   return reply_text(std::string(read.book ? kWithCompany : kWithoutCompany));
 }
 
-HandlerReply company_people(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply company_people(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   const CompanyRead read = read_company(form, context, tx);
   if (read.refusal) return *read.refusal;
   return reply_text(int_text(hired(read, context)));
 }
 
-HandlerReply company_profit(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply company_profit(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   const CompanyRead read = read_company(form, context, tx);
   if (read.refusal) return *read.refusal;
   return reply_text(int_text(read.book ? company::daily_profit(hired(read, context)) : 0));
 }
 
-HandlerReply company_capital(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto capital = int_field(form, "capital");
+HandlerReply company_capital(const RequestForm& form, const RequestContext& context,
+                             StorageTx& tx) {
+  const auto capital = form.integer(fields::kCapital);
   if (!capital) return refuse(400, "capital missing or malformed");
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
@@ -100,8 +102,8 @@ HandlerReply company_capital(const Form& form, const RequestContext& context, St
 }
 
 // "3. Rigs Inc 1200 $", or the empty text while fewer companies exist.
-HandlerReply company_place(const Form& form, const RequestContext&, StorageTx& tx) {
-  const auto place = int_field(form, "place");
+HandlerReply company_place(const RequestForm& form, const RequestContext&, StorageTx& tx) {
+  const auto place = form.integer(fields::kCompanyPlace);
   if (!place || *place < kFirstPlace || *place > kLastPlace)
     return refuse(400, "place missing or outside 1 to 10");
   const auto row = tx.company_at_place(*place);
@@ -109,16 +111,16 @@ HandlerReply company_place(const Form& form, const RequestContext&, StorageTx& t
   return reply_text(int_text(*place) + ". " + row->name + " " + int_text(row->capital) + " $");
 }
 
-HandlerReply worker_profit(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply worker_profit(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   return worker_fact<&company::Worker::profit>(form, context, tx);
 }
-HandlerReply worker_salary(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply worker_salary(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   return worker_fact<&company::Worker::salary>(form, context, tx);
 }
-HandlerReply worker_online(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply worker_online(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   return worker_fact<&company::Worker::online>(form, context, tx);
 }
-HandlerReply worker_pc(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply worker_pc(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   return worker_fact<&company::Worker::pc>(form, context, tx);
 }
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::int32_t kDurationDays[] = {1, 3, 7};  // by the "Text" index
-constexpr const char* kParticipantFields[] = {"P_1", "P_2", "P_3", "P_4", "P_5"};
 
 // The value a member's score is measured from, taken at the start and again at each answer:
 // kind 0 the best tap-sequence score the device has uploaded, kind 1 the lifetime mined bitcoin.
@@ -32,12 +31,12 @@ double score_of(std::int32_t kind, double start, double now) {
 }
 
 // The codes in P_1..P_5, empty fields skipped, each once; nullopt when one is not a code.
-std::optional<std::vector<std::int32_t>> participants(const Form& form) {
+std::optional<std::vector<std::int32_t>> participants(const RequestForm& form) {
   std::vector<std::int32_t> codes;
-  for (const char* name : kParticipantFields) {
-    const auto text = field(form, name);
+  for (const RequestField& slot : fields::kParticipants) {
+    const auto text = form.text(slot);
     if (!text || text->empty()) continue;
-    const auto code = code_field(form, name);
+    const auto code = form.code(slot);
     if (!code) return std::nullopt;
     if (std::find(codes.begin(), codes.end(), *code) == codes.end()) codes.push_back(*code);
   }
@@ -46,8 +45,8 @@ std::optional<std::vector<std::int32_t>> participants(const Form& form) {
 
 }  // namespace
 
-HandlerReply friends_check(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto code = code_field(form);
+HandlerReply friends_check(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto code = form.code();
   auto others = participants(form);
   if (!code || !others) return refuse(400, "malformed code");
   others->push_back(*code);
@@ -58,10 +57,10 @@ HandlerReply friends_check(const Form& form, const RequestContext& context, Stor
 }
 
 // The game sends no acceptance, so the chosen friends are in from the start.
-HandlerReply friends_comp(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply friends_comp(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   // -1 stands for a missing or unreadable field; both are refused below.
-  const std::int32_t kind = int_field(form, "Type").value_or(-1);
-  const std::int32_t duration = int_field(form, "Text").value_or(-1);
+  const std::int32_t kind = form.integer(fields::kCompetitionKind).value_or(-1);
+  const std::int32_t duration = form.integer(fields::kCompetitionLength).value_or(-1);
   if (kind != 0 && kind != 1) return refuse(400, "Type must be 0 or 1");
   if (duration < 0 || duration > 2) return refuse(400, "Text must be 0, 1 or 2");
   const auto others = participants(form);
@@ -90,7 +89,7 @@ HandlerReply friends_comp(const Form& form, const RequestContext& context, Stora
   return reply_text("1");
 }
 
-HandlerReply stop_comp(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply stop_comp(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   const auto running = tx.running_competition(access.player->code, context.now);
@@ -126,7 +125,8 @@ std::string score_text(const Standing& standing, char decimal) {
 }
 
 // The player's place in their running competition, "0" when not in one.
-HandlerReply his_friends_lead(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply his_friends_lead(const RequestForm& form, const RequestContext& context,
+                              StorageTx& tx) {
   auto access = public_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   const auto standing = competition_standing(tx, access.player->code, context.now);

@@ -36,8 +36,8 @@ void befriend(StorageTx& tx, std::int32_t a, std::int32_t b) {
 }  // namespace
 
 // "code": the asking player; "friend": the name or code typed.
-HandlerReply friend_request(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto typed = field(form, "friend");
+HandlerReply friend_request(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto typed = form.text(fields::kFriendTyped);
   if (!typed) return refuse(400, "friend missing");
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
@@ -60,7 +60,8 @@ HandlerReply friend_request(const Form& form, const RequestContext& context, Sto
 }
 
 // The requests waiting for the player, oldest first, with the askers' names.
-HandlerReply friend_requests(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply friend_requests(const RequestForm& form, const RequestContext& context,
+                             StorageTx& tx) {
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   std::vector<RequestNote> notes;
@@ -73,9 +74,9 @@ HandlerReply friend_requests(const Form& form, const RequestContext& context, St
 }
 
 // "code": the answering player; "friend": the asker's code; "accept": "1" or "0".
-HandlerReply friend_answer(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto asker = code_field(form, "friend");
-  const auto accept = field(form, "accept");
+HandlerReply friend_answer(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto asker = form.code(fields::kFriendCode);
+  const auto accept = form.text(fields::kAccept);
   if (!asker || !accept || (*accept != "1" && *accept != "0")) {
     return refuse(400, "friend or accept missing or malformed");
   }

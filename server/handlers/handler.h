@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "storage/storage.h"
+#include "wire/endpoints.h"
 #include "wire/form.h"
 
 namespace homerig {
@@ -34,9 +36,39 @@ inline HandlerReply refuse(int status, std::string reason) {
   return {status, std::move(reason), {}};
 }
 
-using Handler = std::function<HandlerReply(const Form&, const RequestContext&, StorageTx&)>;
+// A request's form as its handler reads it: through the fields its endpoint's row says the game
+// sends (wire/endpoints.h). A field the row does not list reads as missing whatever the request
+// carries, so no handler comes to depend on a field the game never writes; tests list such reads
+// (record_reads) and fail on them. Each read gives the first field of that name.
+class RequestForm {
+ public:
+  // `endpoint` and `form` must outlive the view.
+  RequestForm(const Endpoint& endpoint, const Form& form) : endpoint_(endpoint), form_(form) {}
 
-// The first field of that name, or nullopt.
-std::optional<std::string_view> field(const Form& form, std::string_view name);
+  const Endpoint& endpoint() const { return endpoint_; }
+
+  std::optional<std::string_view> text(const RequestField& field) const;
+  // An Int or Code field as an integer in its wire form (read_int_text), or nullopt when missing
+  // or not one.
+  std::optional<std::int32_t> integer(const RequestField& field) const;
+  // A Code field as a player code: nullopt when missing or not a positive integer in its wire
+  // form.
+  std::optional<std::int32_t> code(const RequestField& field = fields::kCode) const;
+  // One of the endpoint's mirrored fields (`fields` of its row).
+  std::optional<std::string_view> mirrored(const WireField& field) const;
+
+  // For tests: every field asked for from now on, listed by the row or not, is appended to
+  // `reads`, which must outlive the view.
+  void record_reads(std::vector<RequestField>* reads) { reads_ = reads; }
+
+ private:
+  std::optional<std::string_view> read(const RequestField& field) const;
+
+  const Endpoint& endpoint_;
+  const Form& form_;
+  std::vector<RequestField>* reads_ = nullptr;
+};
+
+using Handler = std::function<HandlerReply(const RequestForm&, const RequestContext&, StorageTx&)>;
 
 }  // namespace homerig

@@ -6,77 +6,72 @@
 
 namespace homerig {
 
-#define HOMERIG_HANDLER(name) \
-  HandlerReply name(const Form& form, const RequestContext& context, StorageTx& tx)
-
 // account.cpp
-HOMERIG_HANDLER(check_em);
-HOMERIG_HANDLER(find_user);
-HOMERIG_HANDLER(get_email);
-HOMERIG_HANDLER(system_inf);
-HOMERIG_HANDLER(check_connection);
-HOMERIG_HANDLER(check_inf);
-HOMERIG_HANDLER(get_information_once);
-HOMERIG_HANDLER(add_user);
-HOMERIG_HANDLER(regular);
+HandlerReply check_em(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply find_user(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply get_email(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply system_inf(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply check_connection(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply check_inf(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply get_information_once(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply add_user(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply regular(const RequestForm&, const RequestContext&, StorageTx&);
 
 // restore.cpp
-HOMERIG_HANDLER(get_all);
-HOMERIG_HANDLER(open_profit);
-HOMERIG_HANDLER(open_course);
-HOMERIG_HANDLER(house_balance);
+HandlerReply get_all(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply open_profit(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply open_course(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply house_balance(const RequestForm&, const RequestContext&, StorageTx&);
 
 // social.cpp
-HOMERIG_HANDLER(friends_list);
-HOMERIG_HANDLER(name);
-HOMERIG_HANDLER(delete_friend);
-HOMERIG_HANDLER(send_money);
+HandlerReply friends_list(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply name(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply delete_friend(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply send_money(const RequestForm&, const RequestContext&, StorageTx&);
 
 // friend_requests.cpp
-HOMERIG_HANDLER(friend_request);
-HOMERIG_HANDLER(friend_requests);
-HOMERIG_HANDLER(friend_answer);
+HandlerReply friend_request(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply friend_requests(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply friend_answer(const RequestForm&, const RequestContext&, StorageTx&);
 
 // transfers.cpp
-HOMERIG_HANDLER(transfers_waiting);
-HOMERIG_HANDLER(transfers_received);
+HandlerReply transfers_waiting(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply transfers_received(const RequestForm&, const RequestContext&, StorageTx&);
 
 // competitions.cpp
-HOMERIG_HANDLER(friends_check);
-HOMERIG_HANDLER(friends_comp);
-HOMERIG_HANDLER(stop_comp);
-HOMERIG_HANDLER(his_friends_lead);
+HandlerReply friends_check(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply friends_comp(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply stop_comp(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply his_friends_lead(const RequestForm&, const RequestContext&, StorageTx&);
 
 // leaderboard.cpp
-HOMERIG_HANDLER(leaderboard_update);
-HOMERIG_HANDLER(his_place);
-HOMERIG_HANDLER(place_row);
-HOMERIG_HANDLER(next_place);
-HOMERIG_HANDLER(leaderboard_date);
-HOMERIG_HANDLER(company_taken);
+HandlerReply leaderboard_update(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply his_place(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply place_row(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply next_place(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply leaderboard_date(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply company_taken(const RequestForm&, const RequestContext&, StorageTx&);
 
 // company.cpp; register_company answers the registration form of "/Get_House_balance.php"
-HOMERIG_HANDLER(register_company);
-HOMERIG_HANDLER(company_status);
-HOMERIG_HANDLER(company_people);
-HOMERIG_HANDLER(company_profit);
-HOMERIG_HANDLER(company_capital);
-HOMERIG_HANDLER(company_place);
-HOMERIG_HANDLER(worker_profit);
-HOMERIG_HANDLER(worker_salary);
-HOMERIG_HANDLER(worker_online);
-HOMERIG_HANDLER(worker_pc);
+HandlerReply register_company(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply company_status(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply company_people(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply company_profit(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply company_capital(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply company_place(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply worker_profit(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply worker_salary(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply worker_online(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply worker_pc(const RequestForm&, const RequestContext&, StorageTx&);
 
 // battle.cpp
-HOMERIG_HANDLER(battle);
+HandlerReply battle(const RequestForm&, const RequestContext&, StorageTx&);
 
 // status.cpp
-HOMERIG_HANDLER(ban);
-HOMERIG_HANDLER(solution);
-HOMERIG_HANDLER(ban_real);
-HOMERIG_HANDLER(get_ads);
-HOMERIG_HANDLER(open_ad);
-
-#undef HOMERIG_HANDLER
+HandlerReply ban(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply solution(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply ban_real(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply get_ads(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply open_ad(const RequestForm&, const RequestContext&, StorageTx&);
 
 }  // namespace homerig

@@ -37,9 +37,10 @@ std::optional<std::int32_t> claim_for_unnamed_sender(std::string_view name,
 }  // namespace
 
 // Keyed by a name: taken only from the install that owns the name.
-HandlerReply leaderboard_update(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto name = field(form, "name");
-  const auto money = field(form, "money");
+HandlerReply leaderboard_update(const RequestForm& form, const RequestContext& context,
+                                StorageTx& tx) {
+  const auto name = form.text(fields::kName);
+  const auto money = form.text(fields::kMoney);
   if (!name || !money) return refuse(400, "name or money missing");
   const auto value = check_value(ValueKind::Float, *money);
   if (!value) return refuse(400, "malformed money");
@@ -56,8 +57,8 @@ HandlerReply leaderboard_update(const Form& form, const RequestContext& context,
   return reply_text(place_text(tx.place_of(player->code)));
 }
 
-HandlerReply his_place(const Form& form, const RequestContext&, StorageTx& tx) {
-  const auto name = field(form, "name");
+HandlerReply his_place(const RequestForm& form, const RequestContext&, StorageTx& tx) {
+  const auto name = form.text(fields::kName);
   if (!name) return refuse(400, "name missing");
   const auto code = name->empty() ? std::nullopt : tx.code_of_name(*name);
   if (!code) return refuse(404, "unknown name");
@@ -65,8 +66,8 @@ HandlerReply his_place(const Form& form, const RequestContext&, StorageTx& tx) {
 }
 
 // The finished row: "2. Miner 123.4567 ₿", or "2. -" while nobody holds the place.
-HandlerReply place_row(const Form& form, const RequestContext&, StorageTx& tx) {
-  const auto word = field(form, "Place");
+HandlerReply place_row(const RequestForm& form, const RequestContext&, StorageTx& tx) {
+  const auto word = form.text(fields::kPlaceWord);
   if (!word) return refuse(400, "Place missing");
   const auto it = std::find(std::begin(kPlaceWords), std::end(kPlaceWords), *word);
   if (it == std::end(kPlaceWords)) return refuse(400, "unknown Place");
@@ -77,7 +78,7 @@ HandlerReply place_row(const Form& form, const RequestContext&, StorageTx& tx) {
                     rounded_float_text(static_cast<float>(row->profit)) + " ₿");
 }
 
-HandlerReply next_place(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply next_place(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   auto access = public_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   const std::int64_t place = tx.place_of(access.player->code);
@@ -88,7 +89,7 @@ HandlerReply next_place(const Form& form, const RequestContext& context, Storage
 }
 
 // The period the leaderboard counts: the operator's text, or the current month.
-HandlerReply leaderboard_date(const Form&, const RequestContext& context, StorageTx& tx) {
+HandlerReply leaderboard_date(const RequestForm&, const RequestContext& context, StorageTx& tx) {
   if (auto period = setting_text(tx, OperatorSetting::LeaderboardPeriod); !period.empty()) {
     return reply_text(std::move(period));
   }
@@ -100,8 +101,8 @@ HandlerReply leaderboard_date(const Form&, const RequestContext& context, Storag
   return reply_text(text);
 }
 
-HandlerReply company_taken(const Form& form, const RequestContext&, StorageTx& tx) {
-  const auto name = field(form, "name");
+HandlerReply company_taken(const RequestForm& form, const RequestContext&, StorageTx& tx) {
+  const auto name = form.text(fields::kName);
   if (!name) return refuse(400, "name missing");
   return reply_text(!name->empty() && tx.code_of_company(*name) ? "True" : "False");
 }

@@ -6,12 +6,12 @@
 #include "wire/value_text.h"
 
 namespace homerig {
-std::optional<HandlerReply> write_fields(std::span<const WireField> fields, const Form& form,
-                                         Player& player, StorageTx& tx) {
+std::optional<HandlerReply> write_fields(const RequestForm& form, Player& player, StorageTx& tx) {
+  const std::span<const WireField> fields = form.endpoint().fields;
   std::vector<CheckedValue> values;
   values.reserve(fields.size());
   for (const auto& f : fields) {
-    const auto text = field(form, f.wire);
+    const auto text = form.mirrored(f);
     if (!text) return refuse(400, "missing field " + std::string(f.wire));
     auto value = check_value(f.kind, *text);
     if (!value) return refuse(400, "malformed field " + std::string(f.wire));
@@ -29,11 +29,10 @@ std::optional<HandlerReply> write_fields(std::span<const WireField> fields, cons
   return std::nullopt;
 }
 
-HandlerReply handle_upload(const Endpoint& endpoint, const Form& form,
-                           const RequestContext& context, StorageTx& tx) {
+HandlerReply handle_upload(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
-  if (auto refusal = write_fields(endpoint.fields, form, *access.player, tx)) return *refusal;
+  if (auto refusal = write_fields(form, *access.player, tx)) return *refusal;
   return reply_text("1");
 }
 
@@ -47,8 +46,9 @@ std::int32_t mirrored_int(StorageTx& tx, std::int32_t code, std::string_view key
   return stored ? read_int(*stored).value_or(0) : 0;
 }
 
-HandlerReply handle_download(const Endpoint& endpoint, const Form& form,
-                             const RequestContext& context, StorageTx& tx) {
+HandlerReply handle_download(const RequestForm& form, const RequestContext& context,
+                             StorageTx& tx) {
+  const Endpoint& endpoint = form.endpoint();
   auto access = endpoint.is_public ? public_read(form, context, tx) : owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   const WireField& value = endpoint.fields.front();

@@ -10,16 +10,14 @@
 
 namespace homerig {
 
-// Checks every field first and writes only when all are good, so a bad value changes nothing.
-// Returns the refusal, or nullopt when written. Remembers the decimal separator the device used.
-std::optional<HandlerReply> write_fields(std::span<const WireField> fields, const Form& form,
-                                         Player& player, StorageTx& tx);
+// Writes the mirrored fields of the form's endpoint (`fields` of its row). Checks every field
+// first and writes only when all are good, so a bad value changes nothing. Returns the refusal,
+// or nullopt when written. Remembers the decimal separator the device used.
+std::optional<HandlerReply> write_fields(const RequestForm& form, Player& player, StorageTx& tx);
 
 // The answers of the endpoint table's Upload and Download rows.
-HandlerReply handle_upload(const Endpoint& endpoint, const Form& form,
-                           const RequestContext& context, StorageTx& tx);
-HandlerReply handle_download(const Endpoint& endpoint, const Form& form,
-                             const RequestContext& context, StorageTx& tx);
+HandlerReply handle_upload(const RequestForm& form, const RequestContext& context, StorageTx& tx);
+HandlerReply handle_download(const RequestForm& form, const RequestContext& context, StorageTx& tx);
 
 // The mirrored value of a key in the reading the game expects; "0" when never sent.
 std::string mirrored(StorageTx& tx, const Player& player, std::string_view key, ValueKind kind);

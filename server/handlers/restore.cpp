@@ -11,7 +11,7 @@
 #include "wire/value_text.h"
 
 namespace homerig {
-HandlerReply get_all(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply get_all(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   const Player& player = *access.player;
@@ -30,8 +30,8 @@ HandlerReply get_all(const Form& form, const RequestContext& context, StorageTx&
 }
 
 // With "Profit" it is the income screen's report; without, the download of the same value.
-HandlerReply open_profit(const Form& form, const RequestContext& context, StorageTx& tx) {
-  if (const auto text = field(form, "Profit")) {
+HandlerReply open_profit(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  if (const auto text = form.text(fields::kProfitReport)) {
     const auto value = check_value(ValueKind::Float, *text);
     if (!value) return refuse(400, "malformed Profit");
     auto access = owner_write(form, context, tx);
@@ -44,7 +44,7 @@ HandlerReply open_profit(const Form& form, const RequestContext& context, Storag
   return reply_text(mirrored(tx, *access.player, keys::kProfitInformation, ValueKind::Float));
 }
 
-HandlerReply open_course(const Form&, const RequestContext& context, StorageTx& tx) {
+HandlerReply open_course(const RequestForm&, const RequestContext& context, StorageTx& tx) {
   const double course = setting_int(tx, OperatorSetting::Course);
   const double drift = setting_int(tx, OperatorSetting::CourseDrift);
   const double hours = std::max(1, setting_int(tx, OperatorSetting::CourseDriftHours));
@@ -57,14 +57,11 @@ HandlerReply open_course(const Form&, const RequestContext& context, StorageTx& 
 }
 
 // The house upload and the company registration share a path; the fields tell them apart.
-HandlerReply house_balance(const Form& form, const RequestContext& context, StorageTx& tx) {
-  if (field(form, "company_name")) return register_company(form, context, tx);
+HandlerReply house_balance(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  if (form.text(fields::kCompanyName)) return register_company(form, context, tx);
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
-  if (auto refusal =
-          write_fields(endpoint(paths::kGetHouseBalance).fields, form, *access.player, tx)) {
-    return *refusal;
-  }
+  if (auto refusal = write_fields(form, *access.player, tx)) return *refusal;
   return reply_text("1");
 }
 

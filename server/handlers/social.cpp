@@ -12,11 +12,11 @@ namespace homerig {
 // With "num": the friend at that slot of the player's own list; with "score" = "1" as well, that
 // friend's score in the competition it runs in ("0" when in none). Without "num": the player's
 // competition status, which the competition table asks of each friend.
-HandlerReply friends_list(const Form& form, const RequestContext& context, StorageTx& tx) {
-  if (const auto num = field(form, "num")) {
+HandlerReply friends_list(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  if (const auto num = form.text(fields::kSlot)) {
     const auto slot = read_int_text(*num);
     if (!slot) return refuse(400, "malformed num");
-    const auto score = field(form, "score");
+    const auto score = form.text(fields::kWithScore);
     if (score && *score != "1") return refuse(400, "malformed score");
     auto access = owner_read(form, context, tx);
     if (!access.ok()) return access.refusal;
@@ -31,14 +31,14 @@ HandlerReply friends_list(const Form& form, const RequestContext& context, Stora
   return reply_text(tx.running_competition(access.player->code, context.now) ? "1" : "0");
 }
 
-HandlerReply name(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply name(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   auto access = public_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   return reply_text(access.player->name);
 }
 
-HandlerReply delete_friend(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto other = code_field(form, "code_player");
+HandlerReply delete_friend(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto other = form.code(fields::kFriendPlayer);
   if (!other) return refuse(400, "code_player missing or malformed");
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
@@ -61,9 +61,9 @@ std::int64_t receiver_room(StorageTx& tx, std::int32_t receiver) {
 
 }  // namespace
 
-HandlerReply send_money(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto receiver = code_field(form);
-  const auto amount = int_field(form, "dollars");
+HandlerReply send_money(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  const auto receiver = form.code();
+  const auto amount = form.integer(fields::kDollars);
   if (!receiver || !amount) return refuse(400, "code or dollars missing or malformed");
   if (*amount < 0) return refuse(400, "negative amount");
   if (context.install.empty()) return refuse(403, "install secret missing");

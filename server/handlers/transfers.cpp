@@ -14,7 +14,8 @@
 
 namespace homerig {
 
-HandlerReply transfers_waiting(const Form& form, const RequestContext& context, StorageTx& tx) {
+HandlerReply transfers_waiting(const RequestForm& form, const RequestContext& context,
+                               StorageTx& tx) {
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;
   std::vector<TransferNote> notes;
@@ -35,8 +36,9 @@ HandlerReply transfers_waiting(const Form& form, const RequestContext& context, 
 
 // "id": the highest transfer number the game has added; every transfer up to it is received.
 // The reply is how many were still waiting.
-HandlerReply transfers_received(const Form& form, const RequestContext& context, StorageTx& tx) {
-  const auto id = int_field(form, "id");
+HandlerReply transfers_received(const RequestForm& form, const RequestContext& context,
+                                StorageTx& tx) {
+  const auto id = form.integer(fields::kTransferNumber);
   if (!id || *id < 0) return refuse(400, "id missing or malformed");
   auto access = owner_read(form, context, tx);
   if (!access.ok()) return access.refusal;

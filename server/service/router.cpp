@@ -79,18 +79,14 @@ const OwnHandler kOwnHandlers[] = {
 
 Router::Router() {
   for (const Endpoint& e : endpoints()) {
-    Route route{std::string(e.path), e.method, TxMode::Read, {}};
+    Route route{&e, std::string(e.path), e.method, TxMode::Read, {}};
     switch (e.role) {
       case EndpointRole::Upload:
         route.mode = TxMode::Write;
-        route.handler = [&e](const Form& f, const RequestContext& c, StorageTx& tx) {
-          return handle_upload(e, f, c, tx);
-        };
+        route.handler = handle_upload;
         break;
       case EndpointRole::Download:
-        route.handler = [&e](const Form& f, const RequestContext& c, StorageTx& tx) {
-          return handle_download(e, f, c, tx);
-        };
+        route.handler = handle_download;
         break;
       case EndpointRole::Own:
         for (const OwnHandler& own : kOwnHandlers) {
@@ -118,8 +114,9 @@ const Route* Router::find(std::string_view path) const {
 HandlerReply dispatch(const Route& route, const Form& form, const RequestContext& context,
                       Storage& storage) {
   HandlerReply reply;
+  const RequestForm request(*route.endpoint, form);
   const auto error = storage.transact(route.mode, [&](StorageTx& tx) {
-    reply = route.handler(form, context, tx);
+    reply = route.handler(request, context, tx);
     return reply.status < 400;
   });
   if (error) return {500, "storage error: " + error.message(), error};

@@ -12,6 +12,7 @@
 namespace homerig {
 
 struct Route {
+  const Endpoint* endpoint = nullptr;  // its row of the endpoint table
   std::string path;
   HttpMethod method = HttpMethod::Post;
   TxMode mode = TxMode::Read;  // Write for every route that may change something

@@ -1,7 +1,7 @@
 #include "ads/ad_choice.h"
 
 #include "ads/ad_countdown.h"
-#include "common/request_lines.h"
+#include "common/fetch_int.h"
 #include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
@@ -18,16 +18,8 @@ void WhichAD::on_open() {
 
 Flow WhichAD::ask_network() {
   ServerRequest request{std::string(paths::kOpenAd), HttpMethod::Get, {}};
-  Reply reply = co_await post(std::move(request));
-  if (!reply.ok()) {
-    log(error_line(kErrorPrefix, reply.error));
-    co_return;
-  }
-  const auto network = read_int(reply.text);
-  if (!network) {
-    log(unreadable_line(paths::kOpenAd, reply.text));
-    co_return;
-  }
+  const auto network = co_await fetch_int(ctx(), std::move(request), kErrorPrefix);
+  if (!network) co_return;
   store().WriteInt(keys::kAds, *network);
 }
 

@@ -17,7 +17,7 @@ void AdsInitializer::on_open() {
   st.WriteInt(keys::kOnRewardedAdLoaded, 0);
   const bool iphone = ctx().browser->is_iphone();
   const std::string& game_id =
-      ctx().settings->get(iphone ? "ads_second_game_id_iphone" : "ads_second_game_id");
+      ctx().settings->get(iphone ? SettingId::AdsSecondGameIdIphone : SettingId::AdsSecondGameId);
   SecondInitListener listener;
   listener.completed = [this] { log("Ads initialization complete."); };
   listener.failed = [this](const AdError& e) {

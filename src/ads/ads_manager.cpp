@@ -27,8 +27,8 @@ void AdsManager::describe(Schema<AdsManager>& s) {
 FirstAdNetwork& AdsManager::network() const { return ctx().ads->first(); }
 
 void AdsManager::on_open() {
-  const Settings& settings = *ctx().settings;
-  network().initialize(settings.get("ads_first_app_id"));
+  const GameSettings& settings = *ctx().settings;
+  network().initialize(settings.get(SettingId::AdsFirstAppId));
   request_rewarded();
   request_interstitial();
   AttentionText.set_text("initialized");
@@ -51,7 +51,8 @@ void AdsManager::frame(float dt) {
 }
 
 void AdsManager::request_interstitial() {
-  interstitial_ = network().create_interstitial(ctx().settings->get("ads_first_interstitial_unit"));
+  interstitial_ =
+      network().create_interstitial(ctx().settings->get(SettingId::AdsFirstInterstitialUnit));
   network().attach(interstitial_, interstitial_handlers(), alive());
   interstitial_request_ = FirstAdRequest{};
   network().load(interstitial_, interstitial_request_);
@@ -85,7 +86,7 @@ void AdsManager::request_rewarded() {
 
 void AdsManager::load_rewarded() {
   ++rewarded_loads_waiting_;
-  network().load_rewarded(rewarded_request_, ctx().settings->get("ads_first_rewarded_unit"));
+  network().load_rewarded(rewarded_request_, ctx().settings->get(SettingId::AdsFirstRewardedUnit));
 }
 
 void AdsManager::IsVideoRewardAvailable() {

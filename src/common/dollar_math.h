@@ -3,18 +3,11 @@
 // and the server unchecked, so sums are formed in 64 bits and saturated instead of overflowing.
 
 #include <cstdint>
-#include <limits>
+
+#include "common/saturate.h"
 
 namespace homerig {
 
-constexpr std::int32_t saturate_dollars(std::int64_t value) {
-  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(value < lo ? lo : value > hi ? hi : value);
-}
-
-constexpr std::int32_t add_dollars(std::int32_t a, std::int64_t b) {
-  return saturate_dollars(static_cast<std::int64_t>(a) + b);
-}
+constexpr std::int32_t add_dollars(std::int32_t a, std::int64_t b) { return add_int32(a, b); }
 
 }  // namespace homerig

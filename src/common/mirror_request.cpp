@@ -5,8 +5,9 @@
 namespace homerig {
 
 ServerRequest upload_request(const Endpoint& endpoint, const PrefStore& st, char decimal) {
-  ServerRequest request{
-      std::string(endpoint.path), endpoint.method, {{"code", int_text(st.ReadInt(keys::kCode))}}};
+  ServerRequest request{std::string(endpoint.path),
+                        endpoint.method,
+                        {fields::kCode.with(int_text(st.ReadInt(keys::kCode)))}};
   for (const WireField& field : endpoint.fields) {
     std::string text;
     switch (field.kind) {

@@ -1,6 +1,7 @@
 // The company's request flows. Every one logs a failed request as "Произошла ошибка: " and the
 // error and does nothing else; none of them reads or writes the dollar balance.
 
+#include "common/fetch_int.h"
 #include "common/request_lines.h"
 #include "company/business.h"
 #include "engine/pref_store.h"
@@ -17,20 +18,20 @@ constexpr std::string_view kNameTaken = "True";
 
 // Requests are made outside the coroutines: GCC 12 cannot keep a braced list of literal field
 // names in a coroutine frame.
-ServerRequest company_request(std::string_view path, std::int32_t code, std::string_view name,
+ServerRequest company_request(std::string_view path, std::int32_t code, const RequestField& field,
                               std::int32_t value) {
   ServerRequest request = code_request(path, code);
-  request.fields.push_back({std::string(name), int_text(value)});
+  request.fields.push_back(field.with(int_text(value)));
   return request;
 }
 
 ServerRequest name_check(const std::string& name) {
-  return {std::string(paths::kCompanyTaken), HttpMethod::Post, {{"name", name}}};
+  return {std::string(paths::kCompanyTaken), HttpMethod::Post, {fields::kName.with(name)}};
 }
 
 ServerRequest registration(std::int32_t code, std::int32_t logo, const std::string& name) {
-  ServerRequest request = company_request(paths::kGetHouseBalance, code, "logo", logo);
-  request.fields.push_back({"company_name", name});
+  ServerRequest request = company_request(paths::kGetHouseBalance, code, fields::kLogo, logo);
+  request.fields.push_back(fields::kCompanyName.with(name));
   return request;
 }
 
@@ -42,16 +43,9 @@ std::int32_t Business::read_code() {
 }
 
 Flow Business::Status_get() {
-  Reply reply = co_await post(code_request(paths::kCompanyStatus, read_code()));
-  if (!reply.ok()) {
-    log(error_line(kRussianErrorPrefix, reply.error));
-    co_return;
-  }
-  const auto value = read_int(reply.text);
-  if (!value) {
-    log(unreadable_line(paths::kCompanyStatus, reply.text));
-    co_return;
-  }
+  const auto value = co_await fetch_int(ctx(), code_request(paths::kCompanyStatus, read_code()),
+                                        kRussianErrorPrefix);
+  if (!value) co_return;
   status = *value;
   store().WriteInt(keys::kStatus, status);
   route(status);
@@ -84,13 +78,14 @@ Flow Business::Send() {
 }
 
 Flow Business::Capital_get() {
-  Reply reply = co_await post(company_request(paths::kCompanyCapital, read_code(), "capital",
+  Reply reply = co_await post(company_request(paths::kCompanyCapital, read_code(), fields::kCapital,
                                               store().ReadInt(keys::kCapital)));
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }
 
 Flow Business::Place_get(int place) {
-  Reply reply = co_await post(company_request(paths::kCompanyPlace, read_code(), "place", place));
+  Reply reply = co_await post(
+      company_request(paths::kCompanyPlace, read_code(), fields::kCompanyPlace, place));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;
@@ -101,22 +96,14 @@ Flow Business::Place_get(int place) {
 
 // Not inside the coroutine: GCC 12 destroys a temporary of a ?: operand in a co_await twice.
 ServerRequest Business::int_request(std::string_view path, bool with_worker) {
-  if (with_worker) return company_request(path, read_code(), "worker", worker);
+  if (with_worker) return company_request(path, read_code(), fields::kWorker, worker);
   return code_request(path, read_code());
 }
 
 Flow Business::Int_get(std::string_view path, std::string_view key, const TextRef* label,
                        bool with_worker) {
-  Reply reply = co_await post(int_request(path, with_worker));
-  if (!reply.ok()) {
-    log(error_line(kRussianErrorPrefix, reply.error));
-    co_return;
-  }
-  const auto value = read_int(reply.text);
-  if (!value) {
-    log(unreadable_line(path, reply.text));
-    co_return;
-  }
+  const auto value = co_await fetch_int(ctx(), int_request(path, with_worker), kRussianErrorPrefix);
+  if (!value) co_return;
   store().WriteInt(key, *value);
   if (label) label->set_text(int_text(*value));
 }

@@ -21,9 +21,9 @@ void Away_profit::on_open() {
 
 void Starts::on_open() {
   PrefStore& st = store();
-  if (st.ReadInt(keys::kTutorialIncome) == 0) {
+  if (st.ReadInt(keys::kFirstIncomeGiven) == 0) {
     st.WriteFloat(keys::kProfit, 0.001f);
-    st.WriteInt(keys::kTutorialIncome, 1);
+    st.WriteInt(keys::kFirstIncomeGiven, 1);
   }
 }
 

@@ -102,7 +102,7 @@ void Cooler::Plus() {
   timer = 1.0f;
   bar.set_fill(static_cast<float>(remaining) / static_cast<float>(span));
   st.WriteFloat(keys::kProfitOld, st.ReadFloat(keys::kProfitSec));
-  cooler_time_text(saturate_dollars(remaining), scratch_);
+  cooler_time_text(saturate_int32(remaining), scratch_);
   Information.set_text(scratch_);
 }
 
@@ -137,8 +137,8 @@ void Cooler::Buy() {
     return;
   }
   st.WriteInt(keys::kBalanceDollars, add_dollars(money, -static_cast<std::int64_t>(cost)));
-  st.WriteInt(keys::kFanUpgrade, add_dollars(st.ReadInt(keys::kFanUpgrade), 1));
-  st.WriteInt(keys::kFanTimer, add_dollars(st.ReadInt(keys::kFanTimer), kUpgradeSeconds));
+  st.WriteInt(keys::kFanUpgrade, add_int32(st.ReadInt(keys::kFanUpgrade), 1));
+  st.WriteInt(keys::kFanTimer, add_int32(st.ReadInt(keys::kFanTimer), kUpgradeSeconds));
   // Doubling wraps to a negative price (an upgrade that pays the player) past 2^31; it stops at
   // the largest price instead.
   st.WriteInt(keys::kCostFanUpgrade, add_dollars(cost, cost));

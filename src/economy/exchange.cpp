@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/amounts.h"
-#include "common/request_lines.h"
+#include "common/fetch_int.h"
 #include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
@@ -103,17 +103,10 @@ void Have::Change() {
 }
 
 Flow Have::PostCourse() {
-  ServerRequest request{std::string(kCoursePath), HttpMethod::Post, {{"Course", "Course"}}};
-  Reply reply = co_await post(std::move(request));
-  if (!reply.ok()) {
-    log(error_line(kRussianErrorPrefix, reply.error));
-    co_return;
-  }
-  const auto course = read_int(reply.text);
-  if (!course) {
-    log(unreadable_line(kCoursePath, reply.text));
-    co_return;
-  }
+  ServerRequest request{
+      std::string(kCoursePath), HttpMethod::Post, {fields::kCourse.with("Course")}};
+  const auto course = co_await fetch_int(ctx(), std::move(request), kRussianErrorPrefix);
+  if (!course) co_return;
   PrefStore& st = store();
   st.WriteInt(keys::kCourse, *course);
   course_int = st.ReadInt(keys::kCourse);

@@ -64,11 +64,11 @@ void Profit::PostCourse() {
 }
 
 Flow Profit::report() {
-  ServerRequest request{
-      std::string(paths::kOpenProfit),
-      HttpMethod::Post,
-      {{"Profit", rounded_float_text(store().ReadFloat(keys::kProfitInformation), decimal())},
-       {"code", int_text(store().ReadInt(keys::kCode))}}};
+  ServerRequest request{std::string(paths::kOpenProfit),
+                        HttpMethod::Post,
+                        {fields::kProfitReport.with(rounded_float_text(
+                             store().ReadFloat(keys::kProfitInformation), decimal())),
+                         fields::kCode.with(int_text(store().ReadInt(keys::kCode)))}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) log(std::string(kErrorPrefix) + reply.error);
 }

@@ -12,13 +12,13 @@ namespace homerig {
 
 namespace {
 struct PromoCode {
-  std::string_view setting;
+  SettingId setting;
   float reward;
 };
-constexpr std::array<PromoCode, 4> kPromoCodes{{{"promo_code_1", 1000.0f},
-                                                {"promo_code_2", 2500.0f},
-                                                {"promo_code_3", 10000.0f},
-                                                {"promo_code_4", 1000000000.0f}}};
+constexpr std::array<PromoCode, 4> kPromoCodes{{{SettingId::PromoCode1, 1000.0f},
+                                                {SettingId::PromoCode2, 2500.0f},
+                                                {SettingId::PromoCode3, 10000.0f},
+                                                {SettingId::PromoCode4, 1000000000.0f}}};
 }  // namespace
 
 void CheckPomocode::describe(Schema<CheckPomocode>& s) {

@@ -34,7 +34,7 @@ void Buy::describe(Schema<Buy>& s) {
 
 void Buy::BuyComputer() {
   PrefStore& st = store();
-  st.WriteInt(keys::kAlwaysOne, 1);
+  st.WriteInt(keys::kPcAlwaysMet, 1);
   if (st.ReadInt(OurPC) != 1) {
     Panel.show();
     return;
@@ -73,7 +73,7 @@ void BuyHouse::frame(float) {
 
 void BuyHouse::BuySth() {
   PrefStore& st = store();
-  st.WriteInt(keys::kAlwaysone, 1);
+  st.WriteInt(keys::kHouseAlwaysMet, 1);
   if (st.ReadInt(Ourhouse) != 1) {
     Panel.show();
     return;

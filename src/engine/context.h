@@ -11,7 +11,7 @@ class Clock;
 class Locale;
 class Random;
 class DebugLog;
-class Settings;
+class GameSettings;
 class ServerLink;
 class Animator;
 class Audio;
@@ -36,7 +36,7 @@ struct Context {
   const Locale* locale = nullptr;
   Random* rng = nullptr;
   DebugLog* log = nullptr;
-  const Settings* settings = nullptr;
+  const GameSettings* settings = nullptr;
   ServerLink* server = nullptr;
   ScreenControl* screens = nullptr;
   Animator* animator = nullptr;

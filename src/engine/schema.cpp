@@ -20,10 +20,6 @@ std::string_view field_kind_name(FieldKind kind) {
       return "bar reference";
     case FieldKind::ObjectList:
       return "list of references";
-    case FieldKind::IntList:
-      return "list of ints";
-    case FieldKind::TextList:
-      return "list of texts";
     case FieldKind::Body:
       return "body reference";
   }
@@ -42,8 +38,6 @@ bool is_reference(FieldKind kind) {
     case FieldKind::Int:
     case FieldKind::Float:
     case FieldKind::Text:
-    case FieldKind::IntList:
-    case FieldKind::TextList:
       return false;
   }
   return false;

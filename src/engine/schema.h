@@ -17,19 +17,7 @@
 
 namespace homerig {
 
-enum class FieldKind {
-  Int,
-  Float,
-  Text,
-  Object,
-  TextObject,
-  Input,
-  Bar,
-  ObjectList,
-  IntList,
-  TextList,
-  Body
-};
+enum class FieldKind { Int, Float, Text, Object, TextObject, Input, Bar, ObjectList, Body };
 
 std::string_view field_kind_name(FieldKind kind);
 
@@ -37,11 +25,10 @@ std::string_view field_kind_name(FieldKind kind);
 bool is_reference(FieldKind kind);
 
 // A field value as the loader checked it against the field's kind: an int, a float or a text for
-// those kinds, one slot for each reference kind, a list for each list kind. References name
-// objects by slot; the screen's live objects are only found when it opens.
+// those kinds, one slot for each reference kind, a list of slots for a list of references.
+// References name objects by slot; the screen's live objects are only found when it opens.
 using FieldValue =
-    std::variant<std::int32_t, float, std::string, ObjectSlot, std::vector<ObjectSlot>,
-                 std::vector<std::int32_t>, std::vector<std::string>>;
+    std::variant<std::int32_t, float, std::string, ObjectSlot, std::vector<ObjectSlot>>;
 
 // The alternative of `v` that the field's kind stores.
 template <class V>
@@ -115,12 +102,6 @@ class Schema {
   }
   Schema& field(std::string name, std::vector<ObjectRef> T::*m) {
     return list_field(std::move(name), [m](T& c) -> std::vector<ObjectRef>& { return c.*m; });
-  }
-  Schema& field(std::string name, std::vector<std::int32_t> T::*m) {
-    return add(std::move(name), FieldKind::IntList, m);
-  }
-  Schema& field(std::string name, std::vector<std::string> T::*m) {
-    return add(std::move(name), FieldKind::TextList, m);
   }
 
   // A list-of-references field reached through an accessor (for arrays of lists).

@@ -377,25 +377,6 @@ std::string Checker::read_field(const FieldSpec& field, const json& v, FieldValu
       if (problem.empty()) out = std::move(list);
       break;
     }
-    case FieldKind::IntList: {
-      if (!v.is_array() ||
-          !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number_integer(); })) {
-        problem = "must be a list of integers";
-        break;
-      }
-      std::vector<std::int32_t> list;
-      list.reserve(v.size());
-      for (const json& e : v) list.push_back(static_cast<std::int32_t>(e.get<long long>()));
-      out = std::move(list);
-      break;
-    }
-    case FieldKind::TextList:
-      if (!v.is_array() ||
-          !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_string(); }))
-        problem = "must be a list of texts";
-      else
-        out = v.get<std::vector<std::string>>();
-      break;
   }
   return problem;
 }

@@ -1,6 +1,8 @@
 #include "engine/server_link.h"
 
 #include "engine/settings.h"
+#include "wire/assert.h"
+#include "wire/endpoints.h"
 #include "wire/form_codec.h"
 
 namespace homerig {
@@ -17,12 +19,18 @@ Reply reply_from_http(const HttpResult& result) {
   return {{}, result.body, result.status};
 }
 
-ServerLink::ServerLink(HttpClient& http, const Settings& settings, std::string install_secret)
+ServerLink::ServerLink(HttpClient& http, const GameSettings& settings, std::string install_secret)
     : http_(http), settings_(settings), secret_(std::move(install_secret)) {}
 
 void ServerLink::send(const ServerRequest& request, std::function<void(Reply)> done) {
+  // The server reads the fields the endpoint table lists; a flow that writes others, or leaves
+  // one out, would be answered as if the field were missing.
+  if (const Endpoint* endpoint = find_endpoint(request.path)) {
+    const auto mismatch = request_mismatch(*endpoint, request.fields);
+    HOMERIG_ASSERT(!mismatch, mismatch ? *mismatch : std::string_view());
+  }
   HttpRequest http;
-  std::string base = settings_.get("server_base_url");
+  std::string base = settings_.get(SettingId::ServerBaseUrl);
   while (!base.empty() && base.back() == '/') base.pop_back();
   http.url = base + request.path;
   http.path = request.path;

@@ -10,7 +10,7 @@
 
 namespace homerig {
 
-class Settings;
+class GameSettings;
 
 // An HTTP status of 400 or more is an error "404 Not Found" (code, blank, reason phrase) and its
 // body is not read; a transfer that did not complete gives its transport error.
@@ -24,7 +24,7 @@ class ServerLink {
  public:
   // `http` and `settings` must outlive the link. The secret goes into every request's
   // kInstallHeader and nowhere else (never into a log line).
-  ServerLink(HttpClient& http, const Settings& settings, std::string install_secret);
+  ServerLink(HttpClient& http, const GameSettings& settings, std::string install_secret);
 
   // `done` runs once, on the frame thread, in a later frame.
   void send(const ServerRequest& request, std::function<void(Reply)> done);
@@ -38,7 +38,7 @@ class ServerLink {
 
  private:
   HttpClient& http_;
-  const Settings& settings_;
+  const GameSettings& settings_;
   std::string secret_;
   std::size_t sent_ = 0;
   // Shared with the completions in flight, which may be delivered after the link is gone.

@@ -3,35 +3,54 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "wire/assert.h"
+#include "wire/value_text.h"
+
 namespace homerig {
 
-Settings::Settings() {
-  for (const SettingDef& def : kSettingDefs)
-    values_.emplace(std::string(def.name), std::string(def.default_value));
+namespace {
+
+constexpr bool defs_in_id_order() {
+  for (std::size_t i = 0; i < kSettingCount; ++i) {
+    if (static_cast<std::size_t>(kSettingDefs[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(defs_in_id_order(), "kSettingDefs lists the settings in the order of SettingId");
+
+std::size_t index_of(SettingId id) {
+  const auto i = static_cast<std::size_t>(id);
+  HOMERIG_ASSERT(i < kSettingCount, "a setting id outside the table");
+  return i;
 }
 
-bool Settings::set(std::string_view name, std::string_view value) {
-  auto it = values_.find(name);
-  if (it == values_.end()) return false;
-  it->second = std::string(value);
+}  // namespace
+
+std::optional<SettingId> find_setting(std::string_view name) {
+  for (const SettingDef& def : kSettingDefs) {
+    if (def.name == name) return def.id;
+  }
+  return std::nullopt;
+}
+
+GameSettings::GameSettings() {
+  for (const SettingDef& def : kSettingDefs) values_[index_of(def.id)] = def.default_value;
+}
+
+bool GameSettings::set(std::string_view name, std::string_view value) {
+  const auto id = find_setting(name);
+  if (!id) return false;
+  set(*id, value);
   return true;
 }
 
-const std::string& Settings::get(std::string_view name) const {
-  static const std::string empty;
-  auto it = values_.find(name);
-  return it == values_.end() ? empty : it->second;
-}
+void GameSettings::set(SettingId id, std::string_view value) { values_[index_of(id)] = value; }
 
-int Settings::get_int(std::string_view name) const {
-  try {
-    return std::stoi(get(name));
-  } catch (...) {
-    return 0;
-  }
-}
+const std::string& GameSettings::get(SettingId id) const { return values_[index_of(id)]; }
 
-std::optional<std::string> Settings::load_file(const std::string& path) {
+int GameSettings::get_int(SettingId id) const { return read_int_text(get(id)).value_or(0); }
+
+std::optional<std::string> GameSettings::load_file(const std::string& path) {
   std::ifstream in(path);
   if (!in) return path + ": cannot open the config file";
   nlohmann::json doc;

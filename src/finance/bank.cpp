@@ -23,7 +23,7 @@ constexpr std::int32_t kDay = 86400;
 
 // Seconds between two stamps without 32-bit overflow, saturated for the int fields.
 std::int32_t elapsed(std::int32_t now, std::int32_t then) {
-  return saturate_dollars(static_cast<std::int64_t>(now) - then);
+  return saturate_int32(static_cast<std::int64_t>(now) - then);
 }
 
 std::int32_t whole_days(std::int32_t seconds) {
@@ -147,7 +147,7 @@ void Bank::charge_house() {
     money = st.ReadInt(keys::kBalanceDollars);
     // Set, not added: the debt is the day count times the house's charge.
     const BankTerms* terms = bank_terms(house);
-    cost_pay = saturate_dollars(static_cast<std::int64_t>(count) * (terms ? terms->charge : 0));
+    cost_pay = saturate_int32(static_cast<std::int64_t>(count) * (terms ? terms->charge : 0));
     st.WriteInt(keys::kDebitHouse, cost_pay);
   }
 }

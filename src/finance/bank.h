@@ -24,13 +24,28 @@ class Bank : public Component {
   void PayForHouse();
   void PayForPC();
 
+  // Set by the screen file.
+  // Seconds until the next tick; counts down every frame, and each tick sets it to 1 again.
+  float timer = 0.0f;
+  // The debts of the house and of the computers, in dollars, or "You haven't got ..." for each.
+  TextRef Information;
+  TextRef Information_PC;
+  // The screen a payment the balance does not cover opens.
+  std::int32_t Scene = 0;
+
+  // Tick state: in the schema under the game's names, but every tick (or a payment before the
+  // first tick of an opening) writes each of these before it reads it, so a value from the screen
+  // file is never seen. `PC` and `pc` are the highest owned computer tier, `house` the best house
+  // the bank charges for; the *_int fields are the stamps read from the store, the *_time fields
+  // the seconds since them, time_new(_pc) the stamp of this tick (rounded) and time_double_new(_pc)
+  // the same before rounding; `money` and `cost_pay` the balance and the debt of the last charge;
+  // `profitold` the rate a computer payment restores.
   std::int32_t money = 0;
   std::int32_t cost_pay = 0;
   std::int32_t house_time = 0;
   std::int32_t house_time_int = 0;
   double time_double_new = 0.0;
   std::int32_t time_new = 0;
-  float timer = 0.0f;
   std::int32_t house = 0;
   std::int32_t PC = 0;
   std::int32_t PC_time_int = 0;
@@ -39,12 +54,9 @@ class Bank : public Component {
   std::int32_t time_new_pc = 0;
   float profitold = 0.0f;
   std::int32_t pc = 0;
-  TextRef Information;
-  TextRef Information_PC;
-  std::int32_t Scene = 0;
 
-  // Ours. The screen a payment with nothing owed opens ("Nothing to pay"); -1, the default,
-  // opens `Scene` as a payment the balance does not cover does.
+  // Ours, set by the screen file. The screen a payment with nothing owed opens ("Nothing to pay");
+  // -1, the default, opens `Scene` as a payment the balance does not cover does.
   std::int32_t Nothing = -1;
   // The two payment controls, which look disabled while nothing is owed.
   ObjectRef PC_Button;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/amounts.h"
+#include "common/fetch_int.h"
 #include "common/game_seconds.h"
 #include "common/mirror_request.h"
 #include "common/request_lines.h"
@@ -151,18 +152,9 @@ Flow Daily_Reward::send(ServerRequest request) {
 }
 
 Flow Daily_Reward::download(std::string_view path) {
-  ServerRequest request{std::string(path), HttpMethod::Post, {}};
-  request.fields.push_back({"code", int_text(store().ReadInt(keys::kCode))});
-  Reply reply = co_await post(std::move(request));
-  if (!reply.ok()) {
-    log(error_line(kRussianErrorPrefix, reply.error));
-    co_return;
-  }
-  const auto value = read_int(reply.text);
-  if (!value) {
-    log(unreadable_line(path, reply.text));
-    co_return;
-  }
+  const auto value = co_await fetch_int(ctx(), code_request(path, store().ReadInt(keys::kCode)),
+                                        kRussianErrorPrefix);
+  if (!value) co_return;
   // A copy sent before a claim on this screen would hand the reward out again.
   if (claimed_) co_return;
   store().WriteInt(endpoint(path).fields.front().key, *value);

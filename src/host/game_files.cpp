@@ -7,7 +7,7 @@
 namespace homerig {
 
 std::optional<std::string> apply_settings(
-    Settings& settings, const std::string& config_path,
+    GameSettings& settings, const std::string& config_path,
     const std::vector<std::pair<std::string, std::string>>& overrides) {
   if (!config_path.empty()) {
     if (auto e = settings.load_file(config_path)) return e;

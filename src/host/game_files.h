@@ -13,7 +13,7 @@ namespace homerig {
 
 // The config file (when named), then each NAME=VALUE over it; the first error's text.
 std::optional<std::string> apply_settings(
-    Settings& settings, const std::string& config_path,
+    GameSettings& settings, const std::string& config_path,
     const std::vector<std::pair<std::string, std::string>>& overrides);
 
 // Every screen of `dirs` (the built-in screens when empty) into `catalog`; the first error's

@@ -173,7 +173,7 @@ void register_game_components(Registry& r) {
   r.add<SetResolution>("SetResolution");
   r.add<Checkpoint_Intro>("Checkpoint_Intro");
   // ui: settings, sound, the studio link
-  r.add<shell::Settings>("Settings");
+  r.add<Settings>("Settings");
   r.add<Music>("Music");
   r.add<Fx>("Fx");
   r.add<Instagram>("Instagram");

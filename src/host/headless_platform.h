@@ -15,7 +15,7 @@ namespace homerig {
 
 struct HeadlessPlatform {
   HeadlessPlatform() {
-    browser.bind_iphone([this] { return settings.get_int("platform_is_iphone") == 1; });
+    browser.bind_iphone([this] { return settings.get_int(SettingId::PlatformIsIphone) == 1; });
   }
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
@@ -24,7 +24,7 @@ struct HeadlessPlatform {
   // own client (a real server, a wrapper that counts requests).
   HostServices services(HttpClient* through = nullptr);
 
-  Settings settings;
+  GameSettings settings;
   ManualClock clock;
   FixedLocale locale;
   SeededRandom rng;

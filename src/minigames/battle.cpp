@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string>
 
-#include "common/dollar_math.h"
 #include "common/request_lines.h"
+#include "common/saturate.h"
 #include "engine/pref_store.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
@@ -35,7 +35,7 @@ std::string roster_name(std::string_view stem, int part) {
 ServerRequest loss_request(std::int32_t code) {
   return {std::string(paths::kHealthPlayer),
           HttpMethod::Post,
-          {{"code", int_text(code)}, {"health", "0"}}};
+          {fields::kCode.with(int_text(code)), fields::kHealth.with("0")}};
 }
 
 }  // namespace
@@ -117,8 +117,8 @@ void Attack::frame(float dt) {
 void Attack::settle() {
   check = 1;
   // Taken wide: the values come from the server, and a difference must not wrap around.
-  Total_Health_Enemy = add_dollars(Health_Enemy, -std::int64_t{Damage_Player});
-  Total_Health_Player = add_dollars(Health_Player, -std::int64_t{Damage_Enemy});
+  Total_Health_Enemy = add_int32(Health_Enemy, -std::int64_t{Damage_Player});
+  Total_Health_Player = add_int32(Health_Player, -std::int64_t{Damage_Enemy});
   // One outcome: the enemy fallen is a win, whether or not the player fell too.
   if (Total_Health_Enemy <= 0) {
     outcome_ = kWon;

@@ -116,7 +116,7 @@ void Mini_Game::Check() {
   PrefStore& st = store();
   const std::int32_t levels = st.ReadInt(keys::kSequenceLevel);
   level_check = st.ReadInt(keys::kLevelCheck);
-  st.WriteInt(keys::kCheckPlayGame, add_dollars(st.ReadInt(keys::kCheckPlayGame), 1));
+  st.WriteInt(keys::kCheckPlayGame, add_int32(st.ReadInt(keys::kCheckPlayGame), 1));
   if (level_check < levels) {
     const std::int32_t position = level_check + 1;
     const std::int32_t expected = st.ReadInt(keys::sequence_cell(position));
@@ -134,7 +134,7 @@ void Mini_Game::Check() {
   }
   if (level_check != levels) return;
   const std::int32_t prize = st.ReadInt(keys::kSalaryGame);
-  const std::int32_t score = add_dollars(st.ReadInt(keys::kScore), 1);
+  const std::int32_t score = add_int32(st.ReadInt(keys::kScore), 1);
   st.WriteInt(keys::kScore, score);
   st.WriteInt(keys::kScoreMoney, add_dollars(st.ReadInt(keys::kScoreMoney), prize));
   st.WriteInt(keys::kBalanceDollars, add_dollars(st.ReadInt(keys::kBalanceDollars), prize));

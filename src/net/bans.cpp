@@ -90,7 +90,7 @@ void BanInfo::on_open() {
 }
 
 Flow BanInfo::notify() {
-  ServerRequest request{std::string(paths::kBanReal), HttpMethod::Post, {{"check", "5"}}};
+  ServerRequest request{std::string(paths::kBanReal), HttpMethod::Post, {fields::kCheck.with("5")}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }

@@ -20,7 +20,7 @@ void register_rows(Registry& registry, std::index_sequence<Rows...>) {
 
 ServerRequest download_request(std::string_view path, std::string_view check, std::int32_t code) {
   ServerRequest request = code_request(path, code);
-  if (!check.empty()) request.fields.push_back({"check", std::string(check)});
+  if (!check.empty()) request.fields.push_back(fields::kCheck.with(std::string(check)));
   return request;
 }
 

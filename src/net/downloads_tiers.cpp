@@ -1,5 +1,6 @@
 #include "net/downloads_tiers.h"
 
+#include "common/fetch_int.h"
 #include "engine/pref_store.h"
 #include "net/account_lines.h"
 #include "net/downloads.h"
@@ -17,16 +18,8 @@ void LevelDownload::on_open() { start(fetch()); }
 
 Flow LevelDownload::fetch() {
   code = store().ReadInt(keys::kCode);
-  Reply reply = co_await post(download_request(path_, "6", code));
-  if (!reply.ok()) {
-    log(error_line(kErrorPrefix, reply.error));
-    co_return;
-  }
-  const auto level = read_int(reply.text);
-  if (!level) {
-    log(unreadable_line(path_, reply.text));
-    co_return;
-  }
+  const auto level = co_await fetch_int(ctx(), download_request(path_, "6", code), kErrorPrefix);
+  if (!level) co_return;
   PrefStore& st = store();
   pc = st.ReadInt(keys::kPc);
   // A tier of 0 (no tier downloaded yet) names a key no other code reads.

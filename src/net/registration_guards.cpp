@@ -52,7 +52,8 @@ void Reenter::Click() {
 Flow Reenter::reenter() {
   ServerRequest request{std::string(paths::kRegular),
                         HttpMethod::Post,
-                        {{"code", int_text(store().ReadInt(keys::kCode))}, {"em", checker}}};
+                        {fields::kCode.with(int_text(store().ReadInt(keys::kCode))),
+                         fields::kReentryWord.with(checker)}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));

@@ -60,14 +60,13 @@ Flow Inf::report() {
   balancebit = st.ReadFloat(keys::kBalance);
   profit = st.ReadFloat(keys::kProfitSec);
   build_strings();
-  ServerRequest request{std::string(paths::kAddUser),
-                        HttpMethod::Post,
-                        {{"code", int_text(code)},
-                         {"pc", PC},
-                         {"upgrades", upgrades},
-                         {"money", starred(int_text(balance))},
-                         {"bitcoin", starred(float_text(balancebit, decimal()))},
-                         {"profit", float_text(profit, decimal())}}};
+  ServerRequest request{
+      std::string(paths::kAddUser),
+      HttpMethod::Post,
+      {fields::kCode.with(int_text(code)), fields::kPcFlags.with(PC),
+       fields::kUpgrades.with(upgrades), fields::kStarredDollars.with(starred(int_text(balance))),
+       fields::kStarredBitcoin.with(starred(float_text(balancebit, decimal()))),
+       fields::kProfit.with(float_text(profit, decimal()))}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kErrorPrefix, reply.error));
@@ -116,22 +115,18 @@ Flow GetInformationOnce::check_then_report() {
   motherboard = st.ReadInt(keys::part_level(keys::Part::MotherBoard, pc));
   graphic = st.ReadInt(keys::part_level(keys::Part::GraphicCard, pc));
   const char sep = decimal();
-  ServerRequest report{std::string(paths::kGetInformationOnce),
-                       HttpMethod::Post,
-                       {{"name", name},
-                        {"code", int_text(code)},
-                        {"profit", float_text(profit, sep)},
-                        {"bitcoin", float_text(bit, sep)},
-                        {"balance", int_text(balance)},
-                        {"pc", int_text(pc)},
-                        {"house", int_text(house)},
-                        {"cpu", int_text(cpu)},
-                        {"power", int_text(power)},
-                        {"motherboard", int_text(motherboard)},
-                        {"graphic", int_text(graphic)},
-                        {"fanupgrade", int_text(st.ReadInt(keys::kFanUpgrade))},
-                        {"fan_timer", int_text(st.ReadInt(keys::kFanTimer))},
-                        {"profitold", float_text(st.ReadFloat(keys::kProfitOld), sep)}}};
+  ServerRequest report{
+      std::string(paths::kGetInformationOnce),
+      HttpMethod::Post,
+      {fields::kName.with(name), fields::kCode.with(int_text(code)),
+       fields::kProfit.with(float_text(profit, sep)), fields::kBitcoin.with(float_text(bit, sep)),
+       fields::kBalance.with(int_text(balance)), fields::kPc.with(int_text(pc)),
+       fields::kHouse.with(int_text(house)), fields::kCpu.with(int_text(cpu)),
+       fields::kPower.with(int_text(power)), fields::kMotherboard.with(int_text(motherboard)),
+       fields::kGraphic.with(int_text(graphic)),
+       fields::kFanUpgrade.with(int_text(st.ReadInt(keys::kFanUpgrade))),
+       fields::kFanTimer.with(int_text(st.ReadInt(keys::kFanTimer))),
+       fields::kProfitOld.with(float_text(st.ReadFloat(keys::kProfitOld), sep))}};
   Reply reported = co_await post(std::move(report));
   if (!reported.ok()) log(error_line(kFixedErrorPrefix, reported.error));
 }

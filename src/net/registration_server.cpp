@@ -22,7 +22,7 @@ constexpr float kFirstAdCountdown = 28.0f;
 constexpr std::string_view kRefusedText = "The server refused this name: choose another";
 
 bool first_run(const PrefStore& st) {
-  return st.ReadInt(keys::kTutorial) == 0 && st.ReadInt(keys::pc(1)) == 0;
+  return st.ReadInt(keys::kPastFirstRun) == 0 && st.ReadInt(keys::pc(1)) == 0;
 }
 
 }  // namespace
@@ -45,10 +45,10 @@ void Server::on_open() {
   PrefStore& st = store();
   Inputfield.limit_bytes(kMaxNameBytes);
   show_place();
-  if (st.ReadInt(keys::kTutorial) == 1) start(update_place());
+  if (st.ReadInt(keys::kPastFirstRun) == 1) start(update_place());
   // A player who already owns the first computer (after a restore, say) skips the name panel.
   if (!first_run(st)) {
-    st.WriteInt(keys::kTutorial, 1);
+    st.WriteInt(keys::kPastFirstRun, 1);
     return;
   }
   begin_first_run();
@@ -90,21 +90,21 @@ void Server::show_place() { PlaceText.set_text(int_text(store().ReadInt(keys::kL
 
 Flow Server::update_place() {
   PrefStore& st = store();
-  tutorial = st.ReadInt(keys::kTutorial);
+  tutorial = st.ReadInt(keys::kPastFirstRun);
   name = st.ReadString(keys::kName);
   ServerRequest request{
       std::string(kLeaderboardPath),
       HttpMethod::Post,
-      {{"name", name},
-       {"money", rounded_float_text(st.ReadFloat(keys::kProfitInformation), decimal())},
-       {"tutorial", int_text(tutorial)}}};
+      {fields::kName.with(name),
+       fields::kMoney.with(rounded_float_text(st.ReadFloat(keys::kProfitInformation), decimal())),
+       fields::kPastFirstRun.with(int_text(tutorial))}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;
   }
   answer = reply.text;
-  st.WriteInt(keys::kTutorial, 1);
+  st.WriteInt(keys::kPastFirstRun, 1);
   st.WriteString(keys::kName, name);
   std::int32_t place = kUnrankedPlace;
   if (!reply.text.empty()) {
@@ -120,7 +120,7 @@ Flow Server::update_place() {
 }
 
 Flow Server::check_name() {
-  ServerRequest request{std::string(kFindUserPath), HttpMethod::Post, {{"name", name}}};
+  ServerRequest request{std::string(kFindUserPath), HttpMethod::Post, {fields::kName.with(name)}};
   text.set_text("Wait...");
   Reply reply = co_await post(std::move(request));
   answer = reply.text;
@@ -137,7 +137,7 @@ Flow Server::check_name() {
   text.set_text("Done");
   PrefStore& st = store();
   st.WriteFloat(keys::kTimerAd, kFirstAdCountdown);
-  st.WriteInt(keys::kTutorial, 1);
+  st.WriteInt(keys::kPastFirstRun, 1);
   st.WriteString(keys::kName, name);
   register_player();
   open_screen(scene);
@@ -149,18 +149,18 @@ void Server::register_player() {
   st.WriteInt(keys::kCheckY, y);
   // Once per install: a second confirmed name finds "check_y" past 1.
   if (y != 1) return;
-  ServerRequest request{url,
-                        HttpMethod::Post,
-                        {{"username", st.ReadString(keys::kName)},
-                         {"email", "null"},
-                         {"code", int_text(st.ReadInt(keys::kCode))}}};
+  ServerRequest request{
+      url,
+      HttpMethod::Post,
+      {fields::kUsername.with(st.ReadString(keys::kName)), fields::kEmail.with("null"),
+       fields::kCode.with(int_text(st.ReadInt(keys::kCode)))}};
   // The screen changes in this same step, so the outcome is taken whatever screen is open then.
   // A refusal (the name taken meanwhile, say) would leave the player named here and nameless on
   // the server for good: it puts the player back in the first run, and the next name registers.
   // No answer at all changes nothing: the registration may have arrived.
   post_for_session(std::move(request), [](PrefStore& store, const Reply& reply) {
     if (reply.ok() || reply.status < 400) return;
-    store.WriteInt(keys::kTutorial, 0);
+    store.WriteInt(keys::kPastFirstRun, 0);
     store.WriteString(keys::kName, "");
     store.WriteInt(keys::kCheckY, 0);
   });

@@ -17,10 +17,10 @@ Flow System_Information::report() {
   const Clock& clock = *ctx().clock;
   ServerRequest request{std::string(paths::kSystemInf),
                         HttpMethod::Post,
-                        {{"code", int_text(store().ReadInt(keys::kCode))},
-                         {"data_reg", clock.utc_now_text()},
-                         {"version", std::string(kClientVersion)},
-                         {"ip", clock.local_now_text()}}};
+                        {fields::kCode.with(int_text(store().ReadInt(keys::kCode))),
+                         fields::kRegistrationDate.with(clock.utc_now_text()),
+                         fields::kVersion.with(std::string(kClientVersion)),
+                         fields::kAddress.with(clock.local_now_text())}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kErrorPrefix, reply.error));

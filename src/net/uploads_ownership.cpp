@@ -20,9 +20,9 @@ Flow Get_House_balance::upload() {
   house = reported_house(st, house);
   ServerRequest request{std::string(paths::kGetHouseBalance),
                         HttpMethod::Post,
-                        {{"code", int_text(st.ReadInt(keys::kCode))},
-                         {"balance", int_text(st.ReadInt(keys::kBalanceDollars))},
-                         {"house", int_text(house)}}};
+                        {fields::kCode.with(int_text(st.ReadInt(keys::kCode))),
+                         fields::kBalance.with(int_text(st.ReadInt(keys::kBalanceDollars))),
+                         fields::kHouse.with(int_text(house))}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }
@@ -42,16 +42,16 @@ Flow Get_PC_Up_money_profit::upload() {
   auto level = [&st, this](keys::Part part) {
     return int_text(st.ReadInt(keys::part_level(part, pc)));
   };
-  ServerRequest request{std::string(paths::kGetPcUp),
-                        HttpMethod::Post,
-                        {{"code", int_text(st.ReadInt(keys::kCode))},
-                         {"profit", float_text(st.ReadFloat(keys::kProfitSec), decimal())},
-                         {"balance", int_text(st.ReadInt(keys::kBalanceDollars))},
-                         {"pc", int_text(pc)},
-                         {"cpu", level(keys::Part::CPU)},
-                         {"power", level(keys::Part::PowerSupply)},
-                         {"motherboard", level(keys::Part::MotherBoard)},
-                         {"graphic", level(keys::Part::GraphicCard)}}};
+  ServerRequest request{
+      std::string(paths::kGetPcUp),
+      HttpMethod::Post,
+      {fields::kCode.with(int_text(st.ReadInt(keys::kCode))),
+       fields::kProfit.with(float_text(st.ReadFloat(keys::kProfitSec), decimal())),
+       fields::kBalance.with(int_text(st.ReadInt(keys::kBalanceDollars))),
+       fields::kPc.with(int_text(pc)), fields::kCpu.with(level(keys::Part::CPU)),
+       fields::kPower.with(level(keys::Part::PowerSupply)),
+       fields::kMotherboard.with(level(keys::Part::MotherBoard)),
+       fields::kGraphic.with(level(keys::Part::GraphicCard))}};
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }

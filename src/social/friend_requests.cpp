@@ -52,7 +52,8 @@ void Friends_Add::Send() {
 
 Flow Friends_Add::send(std::string typed) {
   ServerRequest request = social_request(
-      paths::kFriendRequest, {{"code", int_text(store().ReadInt(keys::kCode))}, {"friend", typed}});
+      paths::kFriendRequest, {fields::kCode.with(int_text(store().ReadInt(keys::kCode))),
+                              fields::kFriendTyped.with(typed)});
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
@@ -114,10 +115,10 @@ void Friends_Incoming::answer_row(int row, bool accept) {
 
 Flow Friends_Incoming::answer(int row, bool accept) {
   const std::string name = names_[row];
-  ServerRequest request =
-      social_request(paths::kFriendAnswer, {{"code", int_text(store().ReadInt(keys::kCode))},
-                                            {"friend", int_text(askers_[row])},
-                                            {"accept", accept ? "1" : "0"}});
+  ServerRequest request = social_request(
+      paths::kFriendAnswer,
+      {fields::kCode.with(int_text(store().ReadInt(keys::kCode))),
+       fields::kFriendCode.with(int_text(askers_[row])), fields::kAccept.with(accept ? "1" : "0")});
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));

@@ -95,9 +95,10 @@ Flow Friends_Get_Money::collect() {
 
   co_await seconds(kAcknowledgeAfter);
   st.flush();
-  ServerRequest ack_request = social_request(
-      paths::kTransfersReceived,
-      {{"code", int_text(code)}, {"id", int_text(st.ReadInt(keys::kTransferReceived))}});
+  ServerRequest ack_request =
+      social_request(paths::kTransfersReceived,
+                     {fields::kCode.with(int_text(code)),
+                      fields::kTransferNumber.with(int_text(st.ReadInt(keys::kTransferReceived)))});
   Reply ack = co_await post(std::move(ack_request));
   if (!ack.ok()) log(error_line(kRussianErrorPrefix, ack.error));
 }

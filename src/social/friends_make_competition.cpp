@@ -14,7 +14,6 @@ namespace homerig {
 namespace {
 
 constexpr std::array<std::string_view, 3> kDayLabels = {"1 day", "3 days", "7 day"};
-constexpr std::array<std::string_view, 5> kParticipantFields = {"P_1", "P_2", "P_3", "P_4", "P_5"};
 constexpr std::string_view kTaken = "You or one of your friends already have a competion";
 constexpr std::string_view kSent =
     "Your invite was sent to your friends. Waiting for there's answers";
@@ -68,22 +67,23 @@ void Friends_Make_Competition::Create_Competion() {
   const PrefStore& st = store();
   code = st.ReadInt(keys::kCode);
   Invitation invitation;
-  invitation.check.push_back({"code", int_text(code)});
-  invitation.invite = {
-      {"code", int_text(code)}, {"Type", int_text(type)}, {"Text", int_text(text_)}};
+  invitation.check.push_back(fields::kCode.with(int_text(code)));
+  invitation.invite = {fields::kCode.with(int_text(code)),
+                       fields::kCompetitionKind.with(int_text(type)),
+                       fields::kCompetitionLength.with(int_text(text_))};
   // Every stored friend code goes into the check; only the chosen ones with a code take part,
   // in slot order from P_1, the rest of the fields empty.
   std::size_t taking_part = 0;
   std::array<std::string, kShownFriends> participants;
   for (int slot = 0; slot < kShownFriends; ++slot) {
     const std::string& friend_code = st.ReadString(keys::friend_code(slot));
-    invitation.check.push_back({std::string(kParticipantFields[slot]), friend_code});
+    invitation.check.push_back(fields::kParticipants[slot].with(friend_code));
     if (!friend_code.empty() && !st.ReadString(keys::competition_code(slot)).empty()) {
       participants[taking_part++] = friend_code;
     }
   }
   for (int slot = 0; slot < kShownFriends; ++slot) {
-    invitation.invite.push_back({std::string(kParticipantFields[slot]), participants[slot]});
+    invitation.invite.push_back(fields::kParticipants[slot].with(participants[slot]));
   }
   start(create(std::move(invitation)));
 }

@@ -69,9 +69,10 @@ void Friends_Send_Money::Change() {
 }
 
 Flow Friends_Send_Money::send(std::int32_t amount) {
-  ServerRequest request{std::string(paths::kSendMoney),
-                        HttpMethod::Post,
-                        {{"code", int_text(code_player)}, {"dollars", int_text(amount)}}};
+  ServerRequest request{
+      std::string(paths::kSendMoney),
+      HttpMethod::Post,
+      {fields::kCode.with(int_text(code_player)), fields::kDollars.with(int_text(amount))}};
   Reply reply = co_await post(std::move(request));
   if (reply.ok()) {
     Status.set_text("Transaction has been complited");

@@ -57,8 +57,8 @@ Flow Friends_Show::look_up() {
 
 // One of the friend's downloads: "code" the friend's, then the download's "check".
 Flow Friends_Show::detail(std::string_view path, std::string_view check, TextRef target) {
-  ServerRequest request =
-      social_request(path, {{"code", int_text(code_player)}, {"check", std::string(check)}});
+  ServerRequest request = social_request(
+      path, {fields::kCode.with(int_text(code_player)), fields::kCheck.with(std::string(check))});
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
@@ -68,7 +68,7 @@ Flow Friends_Show::detail(std::string_view path, std::string_view check, TextRef
 }
 
 Flow Friends_Show::place() {
-  ServerRequest request = social_request(paths::kHisPlace, {{"name", name}});
+  ServerRequest request = social_request(paths::kHisPlace, {fields::kName.with(name)});
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
@@ -84,7 +84,8 @@ void Friends_Show::Delete_From_Freinds() {
 
 Flow Friends_Show::remove() {
   ServerRequest request = social_request(
-      paths::kDeleteFriend, {{"code", int_text(code)}, {"code_player", int_text(code_player)}});
+      paths::kDeleteFriend,
+      {fields::kCode.with(int_text(code)), fields::kFriendPlayer.with(int_text(code_player))});
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }

@@ -55,14 +55,17 @@ Flow Friends_Show_Competion::load() {
       std::string key;
     };
     const Step steps[] = {
-        {social_request(paths::kFriendsList, {{"code", code_player}}), keys::table_status(check)},
-        {social_request(paths::kHisFriendsLead, {{"code", code_player}}), keys::table_place(check)},
+        {social_request(paths::kFriendsList, {fields::kCode.with(code_player)}),
+         keys::table_status(check)},
+        {social_request(paths::kHisFriendsLead, {fields::kCode.with(code_player)}),
+         keys::table_place(check)},
         {name_request(code_player), keys::table_name(check)},
         {name_request(code_player), keys::table_background(check)},
         {name_request(code_player), keys::table_avatar(check)},
         // The slot lookup's fields with "score" after them, so the server answers the score.
         {social_request(paths::kFriendsList,
-                        {{"code", int_text(code)}, {"num", int_text(check)}, {"score", "1"}}),
+                        {fields::kCode.with(int_text(code)), fields::kSlot.with(int_text(check)),
+                         fields::kWithScore.with("1")}),
          keys::table_score(check)},
     };
     for (const Step& step : steps) {

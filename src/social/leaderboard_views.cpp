@@ -18,7 +18,8 @@ constexpr int kLeaderboardScreen = 8;
 void TopPlaceRow::on_open() { start(ask()); }
 
 Flow TopPlaceRow::ask() {
-  ServerRequest request = social_request(paths::kPlace, {{"Place", std::string(word_)}});
+  ServerRequest request =
+      social_request(paths::kPlace, {fields::kPlaceWord.with(std::string(word_))});
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));

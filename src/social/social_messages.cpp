@@ -24,11 +24,12 @@ ServerRequest social_request(std::string_view path, Form fields) {
 }
 
 ServerRequest slot_lookup(std::int32_t code, std::int32_t slot) {
-  return social_request(paths::kFriendsList, {{"code", int_text(code)}, {"num", int_text(slot)}});
+  return social_request(paths::kFriendsList,
+                        {fields::kCode.with(int_text(code)), fields::kSlot.with(int_text(slot))});
 }
 
 ServerRequest name_request(std::string_view friend_code) {
-  return social_request(paths::kName, {{"code", std::string(friend_code)}});
+  return social_request(paths::kName, {fields::kCode.with(std::string(friend_code))});
 }
 
 std::string shown_name(std::string_view name, std::int32_t code) {

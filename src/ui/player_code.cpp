@@ -18,7 +18,7 @@ std::string_view Player_Code::status_text() const {
       return "Connecting to the server…";
     case ServerReach::Unreachable:
       // A new player's name panel asks the server; say so before Play leads there.
-      return st.ReadInt(keys::kTutorial) == 0
+      return st.ReadInt(keys::kPastFirstRun) == 0
                  ? "No connection to the server: choosing a name needs it"
                  : "No connection to the server";
     case ServerReach::Answered:

@@ -3,7 +3,7 @@
 #include "engine/pref_store.h"
 #include "wire/keys.h"
 
-namespace homerig::shell {
+namespace homerig {
 
 namespace {
 
@@ -68,4 +68,4 @@ void Settings::Change_to_En() {
   open_screen(kEnglishScreen);
 }
 
-}  // namespace homerig::shell
+}  // namespace homerig

@@ -6,10 +6,6 @@
 
 namespace homerig {
 
-// homerig::Settings is the configuration table; the component of this name lives in a namespace
-// of its own.
-namespace shell {
-
 // The switches store "music" and "fx" (1 = off) and swap each one's on and off looks; every frame
 // the off looks are shown for what is off, and the on looks left as they are. A music switch is
 // heard at the next opening of a screen with a `Music` component (the music playing goes on until
@@ -33,5 +29,4 @@ class Settings : public Component {
   ObjectRef Fx_Off;
 };
 
-}  // namespace shell
 }  // namespace homerig

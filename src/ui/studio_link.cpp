@@ -9,7 +9,7 @@ namespace homerig {
 namespace {
 
 void open_studio_page(const Context& ctx) {
-  ctx.browser->open(ctx.settings->get("studio_page_url"));
+  ctx.browser->open(ctx.settings->get(SettingId::StudioPageUrl));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void Whats_new::describe(Schema<Whats_new>& s) {
 
 void Whats_new::on_open() {
   const PrefStore& st = store();
-  if (st.ReadInt(keys::kCheckpoint) != 1 || st.ReadInt(keys::kTutorial) != 1 ||
+  if (st.ReadInt(keys::kCheckpoint) != 1 || st.ReadInt(keys::kPastFirstRun) != 1 ||
       st.ReadInt(keys::pc(1)) == 0)
     return;
   Panel1.show();

@@ -9,6 +9,7 @@ namespace {
 
 using namespace paths;
 namespace m = keys::mirror;
+namespace f = fields;
 
 constexpr auto I = ValueKind::Int;
 constexpr auto F = ValueKind::Float;
@@ -50,21 +51,21 @@ constexpr WireField kTimeOldFields[] = {{"time", keys::kTimeOldD, I}};
 constexpr WireField kTimesFields[] = {{"times", keys::kTimes, I}};
 constexpr WireField kHealthFields[] = {{"health", m::kHealth, I}};
 // The information report, after "name" and "code".
-constexpr WireField kInformationFields[] = {{"profit", keys::kProfitSec, F},
-                                            {"bitcoin", keys::kBalance, F},
-                                            {"balance", keys::kBalanceDollars, I},
-                                            {"pc", m::kPc, I},
-                                            {"house", m::kHouse, I},
-                                            {"cpu", m::kCpu, I},
-                                            {"power", m::kPower, I},
-                                            {"motherboard", m::kMotherboard, I},
-                                            {"graphic", m::kGraphic, I},
-                                            {"fanupgrade", keys::kFanUpgrade, I},
-                                            {"fan_timer", keys::kFanTimer, I},
-                                            {"profitold", keys::kProfitOld, F}};
+constexpr WireField kInformationFields[] = {{f::kProfit.name, keys::kProfitSec, F},
+                                            {f::kBitcoin.name, keys::kBalance, F},
+                                            {f::kBalance.name, keys::kBalanceDollars, I},
+                                            {f::kPc.name, m::kPc, I},
+                                            {f::kHouse.name, m::kHouse, I},
+                                            {f::kCpu.name, m::kCpu, I},
+                                            {f::kPower.name, m::kPower, I},
+                                            {f::kMotherboard.name, m::kMotherboard, I},
+                                            {f::kGraphic.name, m::kGraphic, I},
+                                            {f::kFanUpgrade.name, keys::kFanUpgrade, I},
+                                            {f::kFanTimer.name, keys::kFanTimer, I},
+                                            {f::kProfitOld.name, keys::kProfitOld, F}};
 // The house upload (the company registration shares its path).
-constexpr WireField kHouseBalanceFields[] = {{"balance", keys::kBalanceDollars, I},
-                                             {"house", m::kHouse, I}};
+constexpr WireField kHouseBalanceFields[] = {{f::kBalance.name, keys::kBalanceDollars, I},
+                                             {f::kHouse.name, m::kHouse, I}};
 
 // Downloads: the reply's value.
 constexpr WireField kBitcoinValue[] = {{"", keys::kBalance, F}};
@@ -95,17 +96,75 @@ constexpr WireField kDollarsValue[] = {{"", keys::kBalanceDollars, I}};
 // Answered by handlers of their own, but with one mirrored value.
 constexpr WireField kProfitInformationValue[] = {{"", keys::kProfitInformation, F}};
 
+// The requests of the endpoints answered by handlers of their own, field by field as the game
+// writes them.
+constexpr RequestField kByCode[] = {f::kCode};
+constexpr RequestField kByName[] = {f::kName};
+constexpr RequestField kGetEmailRequest[] = {f::kUsername, f::kEmail, f::kCode};
+constexpr RequestField kSystemInfRequest[] = {f::kCode, f::kRegistrationDate, f::kVersion,
+                                              f::kAddress};
+constexpr RequestField kInformationRequest[] = {
+    f::kName, f::kCode,  f::kProfit,      f::kBitcoin, f::kBalance,    f::kPc,       f::kHouse,
+    f::kCpu,  f::kPower, f::kMotherboard, f::kGraphic, f::kFanUpgrade, f::kFanTimer, f::kProfitOld};
+constexpr RequestField kAddUserRequest[] = {f::kCode,           f::kPcFlags,        f::kUpgrades,
+                                            f::kStarredDollars, f::kStarredBitcoin, f::kProfit};
+constexpr RequestField kRegularRequest[] = {f::kCode, f::kReentryWord};
+// The income screen's report carries "Profit"; the download of the same value does not.
+constexpr RequestField kOpenProfitRequest[] = {sometimes(f::kProfitReport), f::kCode};
+constexpr RequestField kOpenCourseRequest[] = {f::kCourse};
+// The house upload carries the balance and the house, the company registration the logo and name.
+constexpr RequestField kHouseBalanceRequest[] = {f::kCode, sometimes(f::kBalance),
+                                                 sometimes(f::kHouse), sometimes(f::kLogo),
+                                                 sometimes(f::kCompanyName)};
+// A friend's own status asks with "code" alone; a slot lookup adds "num", a slot's score "score".
+constexpr RequestField kFriendsListRequest[] = {f::kCode, sometimes(f::kSlot),
+                                                sometimes(f::kWithScore)};
+constexpr RequestField kDeleteFriendRequest[] = {f::kCode, f::kFriendPlayer};
+constexpr RequestField kSendMoneyRequest[] = {f::kCode, f::kDollars};
+constexpr RequestField kFriendsCheckRequest[] = {
+    f::kCode,
+    f::kParticipants[0],
+    f::kParticipants[1],
+    f::kParticipants[2],
+    f::kParticipants[3],
+    f::kParticipants[4],
+};
+constexpr RequestField kFriendsCompRequest[] = {
+    f::kCode,
+    f::kCompetitionKind,
+    f::kCompetitionLength,
+    f::kParticipants[0],
+    f::kParticipants[1],
+    f::kParticipants[2],
+    f::kParticipants[3],
+    f::kParticipants[4],
+};
+constexpr RequestField kFriendRequestRequest[] = {f::kCode, f::kFriendTyped};
+constexpr RequestField kFriendAnswerRequest[] = {f::kCode, f::kFriendCode, f::kAccept};
+constexpr RequestField kTransfersReceivedRequest[] = {f::kCode, f::kTransferNumber};
+constexpr RequestField kLeaderboardUpdateRequest[] = {f::kName, f::kMoney, f::kPastFirstRun};
+constexpr RequestField kPlaceRequest[] = {f::kPlaceWord};
+constexpr RequestField kCompanyCapitalRequest[] = {f::kCode, f::kCapital};
+constexpr RequestField kCompanyPlaceRequest[] = {f::kCode, f::kCompanyPlace};
+constexpr RequestField kWorkerRequest[] = {f::kCode, f::kWorker};
+constexpr RequestField kBanRealRequest[] = {f::kCheck};
+
+constexpr Endpoint own(std::string_view path, std::span<const RequestField> request,
+                       std::span<const WireField> mirrored = {}, HttpMethod method = Post) {
+  return {path, method, Own, mirrored, false, request};
+}
+
 constexpr Endpoint kEndpoints[] = {
     // Account
-    {kCheckEm},
-    {kFindUser},
-    {kGetEmail},
-    {kSystemInf},
-    {kCheckConnection},
-    {kCheckInf},
-    {kGetInformationOnce, Post, Own, kInformationFields},
-    {kAddUser},
-    {kRegular},
+    own(kCheckEm, kByCode),
+    own(kFindUser, kByName),
+    own(kGetEmail, kGetEmailRequest),
+    own(kSystemInf, kSystemInfRequest),
+    own(kCheckConnection, kByCode),
+    own(kCheckInf, kByCode),
+    own(kGetInformationOnce, kInformationRequest, kInformationFields),
+    own(kAddUser, kAddUserRequest),
+    own(kRegular, kRegularRequest),
     // Mirror uploads
     {kGetMoneyBit, Post, Up, kMoneyBit},
     {kGetBit, Post, Up, kBit},
@@ -144,49 +203,49 @@ constexpr Endpoint kEndpoints[] = {
     {kDailyT, Post, Down, kDailyTValue},
     {kDailyR, Post, Down, kDailyRValue},
     // Restore and economy
-    {kGetAll},
-    {kOpenProfit, Post, Own, kProfitInformationValue},
+    own(kGetAll, kByCode),
+    own(kOpenProfit, kOpenProfitRequest, kProfitInformationValue),
     {kDollars, Post, Down, kDollarsValue},
-    {kOpenCourse},
-    {kGetHouseBalance, Post, Own, kHouseBalanceFields},
+    own(kOpenCourse, kOpenCourseRequest),
+    own(kGetHouseBalance, kHouseBalanceRequest, kHouseBalanceFields),
     // Social
-    {kFriendsList},
-    {kName},
-    {kDeleteFriend},
-    {kSendMoney},
-    {kFriendsCheck},
-    {kFriendsComp},
-    {kStopComp},
-    {kHisFriendsLead},
-    {kFriendRequest},
-    {kFriendRequests},
-    {kFriendAnswer},
-    {kTransfersWaiting},
-    {kTransfersReceived},
+    own(kFriendsList, kFriendsListRequest),
+    own(kName, kByCode),
+    own(kDeleteFriend, kDeleteFriendRequest),
+    own(kSendMoney, kSendMoneyRequest),
+    own(kFriendsCheck, kFriendsCheckRequest),
+    own(kFriendsComp, kFriendsCompRequest),
+    own(kStopComp, kByCode),
+    own(kHisFriendsLead, kByCode),
+    own(kFriendRequest, kFriendRequestRequest),
+    own(kFriendRequests, kByCode),
+    own(kFriendAnswer, kFriendAnswerRequest),
+    own(kTransfersWaiting, kByCode),
+    own(kTransfersReceived, kTransfersReceivedRequest),
     // Leaderboards and companies
-    {kLeaderboardUpdate},
-    {kHisPlace},
-    {kPlace},
-    {kNextPlace},
-    {kLeaderboardDate},
-    {kCompanyTaken},
+    own(kLeaderboardUpdate, kLeaderboardUpdateRequest),
+    own(kHisPlace, kByName),
+    own(kPlace, kPlaceRequest),
+    own(kNextPlace, kByCode),
+    own(kLeaderboardDate, {}),
+    own(kCompanyTaken, kByName),
     // The company and the virus battle
-    {kCompanyStatus},
-    {kCompanyProfit},
-    {kCompanyPeople},
-    {kCompanyCapital},
-    {kCompanyPlace},
-    {kWorkerProfit},
-    {kWorkerSalary},
-    {kWorkerOnline},
-    {kWorkerPc},
-    {kBattle},
+    own(kCompanyStatus, kByCode),
+    own(kCompanyProfit, kByCode),
+    own(kCompanyPeople, kByCode),
+    own(kCompanyCapital, kCompanyCapitalRequest),
+    own(kCompanyPlace, kCompanyPlaceRequest),
+    own(kWorkerProfit, kWorkerRequest),
+    own(kWorkerSalary, kWorkerRequest),
+    own(kWorkerOnline, kWorkerRequest),
+    own(kWorkerPc, kWorkerRequest),
+    own(kBattle, kByCode),
     // Bans and ads
-    {kBan},
-    {kSolution},
-    {kBanReal},
-    {kGetAds},
-    {kOpenAd, Get},
+    own(kBan, kByCode),
+    own(kSolution, kByCode),
+    own(kBanReal, kBanRealRequest),
+    own(kGetAds, kByCode),
+    own(kOpenAd, {}, {}, Get),
 };
 
 }  // namespace
@@ -203,6 +262,70 @@ const Endpoint& endpoint(std::string_view path) {
   const Endpoint* found = find_endpoint(path);
   HOMERIG_ASSERT(found != nullptr, "a path missing from the endpoint table");
   return *found;
+}
+
+RequestKind field_kind(ValueKind kind) {
+  return kind == ValueKind::Int ? RequestKind::Int : RequestKind::Float;
+}
+
+bool carries(const Endpoint& e, const RequestField& field) {
+  switch (e.role) {
+    case EndpointRole::Own:
+      return std::any_of(e.request.begin(), e.request.end(),
+                         [&](const RequestField& listed) { return listed.is(field); });
+    case EndpointRole::Upload:
+      return field.is(fields::kCode) ||
+             std::any_of(e.fields.begin(), e.fields.end(), [&](const WireField& mirrored) {
+               return field.is({mirrored.wire, field_kind(mirrored.kind)});
+             });
+    case EndpointRole::Download:
+      return field.is(fields::kCode);
+  }
+  return false;
+}
+
+std::optional<std::string> request_mismatch(const Endpoint& e, const Form& form) {
+  // Text is made only for a mismatch: the game checks every request it sends.
+  const auto reason = [&](std::string_view what, std::string_view name, std::string_view rest) {
+    std::string text(e.path);
+    text += what;
+    text += name;
+    text += rest;
+    return text;
+  };
+  if (e.role == EndpointRole::Upload) {
+    bool exact = form.size() == e.fields.size() + 1 && form[0].name == fields::kCode.name;
+    for (std::size_t i = 0; exact && i < e.fields.size(); ++i) {
+      exact = form[i + 1].name == e.fields[i].wire;
+    }
+    if (exact) return std::nullopt;
+    return reason(": an upload carries \"code\" and then its fields of the table, in order", "",
+                  "");
+  }
+  if (e.role != EndpointRole::Own) return std::nullopt;
+  // The form's fields must be found in the row one after another; a required field passed over
+  // on the way is missing.
+  std::size_t next = 0;
+  for (std::size_t sent = 0; sent <= form.size(); ++sent) {
+    std::size_t at = next;
+    if (sent == form.size()) {
+      at = e.request.size();
+    } else {
+      while (at < e.request.size() && e.request[at].name != form[sent].name) ++at;
+      if (at == e.request.size()) {
+        return reason(
+            ": the field \"", form[sent].name,
+            "\" is not one of the endpoint's, or is out of the table's order or repeated");
+      }
+    }
+    for (; next < at; ++next) {
+      if (!e.request[next].optional) {
+        return reason(": the field \"", e.request[next].name, "\" is missing");
+      }
+    }
+    ++next;
+  }
+  return std::nullopt;
 }
 
 }  // namespace homerig

@@ -1,14 +1,17 @@
 #pragma once
-// Every endpoint of the game server, once: its path, its method, and for the endpoints that carry
-// mirrored values, which form field (or the reply) is which store key, of which kind. The game's
-// uploads and downloads, the server's routes, mirror and restore, and the route tests read this
-// table; nothing else writes a path.
+// Every endpoint of the game server, once: its path, its method, the fields of the requests the
+// game writes to it, and for the endpoints that carry mirrored values, which form field (or the
+// reply) is which store key, of which kind. The game's requests, the server's routes and handlers,
+// mirror and restore, and the route tests read this table; nothing else writes a path.
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "wire/form.h"
 #include "wire/keys.h"
+#include "wire/request_fields.h"
 
 namespace homerig {
 
@@ -25,9 +28,10 @@ struct WireField {
 };
 
 enum class EndpointRole {
-  Upload,    // writes its fields to the mirror, all required; extra fields are ignored
-  Download,  // answers the one mirrored value of its only field
-  Own,       // answered by a handler of its own; `fields` lists what it mirrors, if anything
+  Upload,    // "code", then its fields, all required, written to the mirror; extras are ignored
+  Download,  // "code"; answers the one mirrored value of its only field
+  Own,       // answered by a handler of its own; `request` lists the fields the game sends, and
+             // `fields` which of them (or the reply) it mirrors, if any
 };
 
 struct Endpoint {
@@ -36,6 +40,9 @@ struct Endpoint {
   EndpointRole role = EndpointRole::Own;
   std::span<const WireField> fields = {};
   bool is_public = false;  // a download another player's profile may read
+  // Own rows: every field the game's requests carry, in the order it writes them; a field marked
+  // optional is left out of some of them. Uploads and downloads carry what their role says.
+  std::span<const RequestField> request = {};
 };
 
 namespace paths {
@@ -140,5 +147,17 @@ const Endpoint* find_endpoint(std::string_view path);
 // The endpoint of a path the game itself names; a path missing from the table is a bug and stops
 // the program.
 const Endpoint& endpoint(std::string_view path);
+
+// The kind of field a mirrored value travels in.
+RequestKind field_kind(ValueKind kind);
+
+// Whether the game's requests to the endpoint carry that field (name and kind), always or
+// sometimes: an Own row's `request`, an upload's "code" and fields, a download's "code".
+bool carries(const Endpoint& endpoint, const RequestField& field);
+
+// Why a form is not one the game may send to the endpoint, or nullopt when it is: an Own row's
+// form holds the row's fields in the row's order, each at most once, none left out that is not
+// optional; an upload's form is "code" and then exactly its fields. Downloads are not checked.
+std::optional<std::string> request_mismatch(const Endpoint& endpoint, const Form& form);
 
 }  // namespace homerig

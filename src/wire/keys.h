@@ -13,15 +13,16 @@ inline constexpr std::string_view kBalanceDollars = "balancedollars";
 inline constexpr std::string_view kProfitSec = "profitsec";
 inline constexpr std::string_view kProfitInformation = "profit_information";
 inline constexpr std::string_view kProfit = "profit";
-inline constexpr std::string_view kTutorialIncome =
-    "tutorial";  // lower-case t: first-launch income
+// 1 once the first launch's income is set (lower-case t; "Tutorial" is another key).
+inline constexpr std::string_view kFirstIncomeGiven = "tutorial";
 inline constexpr std::string_view kTime = "time";
 inline constexpr std::string_view kMoneyWn = "money_wn";
 inline constexpr std::string_view kCourse = "course";
 
 // PCs
 inline constexpr std::string_view kPc = "pc";  // tier of the last PC download
-inline constexpr std::string_view kAlwaysOne = "AlwaysOne";
+// Set to 1 before every PC purchase: an offer that requires it can always be bought.
+inline constexpr std::string_view kPcAlwaysMet = "AlwaysOne";
 
 // Cooling
 inline constexpr std::string_view kFanTimer = "fan_timer";
@@ -33,7 +34,8 @@ inline constexpr std::string_view kProfitOld = "profitold";
 
 // Houses and cars
 inline constexpr std::string_view kHouse = "house";  // prefix of the house download's key
-inline constexpr std::string_view kAlwaysone = "Alwaysone";
+// The same for houses (lower-case o: another key than the PCs').
+inline constexpr std::string_view kHouseAlwaysMet = "Alwaysone";
 
 // Bank
 inline constexpr std::string_view kDebitPc = "debit_pc";
@@ -57,7 +59,8 @@ inline constexpr std::string_view kTimes = "times";
 // Account and server link
 inline constexpr std::string_view kCode = "code";
 inline constexpr std::string_view kName = "name";
-inline constexpr std::string_view kTutorial = "Tutorial";  // capital T: past the first run
+// 1 once past the first run: a name accepted, or a PC already owned (capital T).
+inline constexpr std::string_view kPastFirstRun = "Tutorial";
 inline constexpr std::string_view kTutorialEmail = "TutorialEmail";
 inline constexpr std::string_view kTutorialInf = "Tutorial_Inf";
 inline constexpr std::string_view kCheckY = "check_y";

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "wire/request_fields.h"
 #include "wire/value_text.h"
 
 namespace homerig {
@@ -83,7 +84,7 @@ std::string_view reason_phrase(int status) {
 }
 
 ServerRequest code_request(std::string_view path, std::int32_t code) {
-  return ServerRequest{std::string(path), HttpMethod::Post, {{"code", int_text(code)}}};
+  return ServerRequest{std::string(path), HttpMethod::Post, {fields::kCode.with(int_text(code))}};
 }
 
 }  // namespace homerig

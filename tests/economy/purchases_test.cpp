@@ -62,7 +62,7 @@ TEST_F(PurchaseTest, AFirstPcWithTheAlwaysOnePrerequisiteIsBuyableWithExactlyIts
   st().WriteInt(keys::kBalanceDollars, 100);
   open(40);
   ASSERT_FALSE(game.tap("buy_pc1"));
-  EXPECT_EQ(st().ReadInt(keys::kAlwaysOne), 1);
+  EXPECT_EQ(st().ReadInt(keys::kPcAlwaysMet), 1);
   EXPECT_EQ(st().ReadInt(keys::pc(1)), 1);
   EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), 0);
   EXPECT_EQ(st().ReadFloat(keys::kProfitSec), 0.0002f);
@@ -115,7 +115,7 @@ TEST_F(PurchaseTest, AHouseDropsTheInstalledPcAndStopsMiningButKeepsTheOldFlagsA
   st().WriteInt(keys::kDebitHouse, 1120);
   open(40);
   ASSERT_FALSE(game.tap("buy_house2"));
-  EXPECT_EQ(st().ReadInt(keys::kAlwaysone), 1);
+  EXPECT_EQ(st().ReadInt(keys::kHouseAlwaysMet), 1);
   EXPECT_EQ(st().ReadInt(keys::house(2)), 1);
   EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), 0);
   EXPECT_EQ(st().ReadFloat(keys::kProfitSec), 0.0f);

@@ -37,15 +37,14 @@ class Probe : public Component {
   RefList offers;
 };
 
-class Lists : public Component {
+class Second : public Component {
  public:
-  static void describe(Schema<Lists>& s) {
-    s.field("Levels", &Lists::levels).field("Names", &Lists::names);
-    s.op("Go", &Lists::Go);
+  static void describe(Schema<Second>& s) {
+    s.field("Name", &Second::name);
+    s.op("Go", &Second::Go);
   }
   void Go() {}
-  std::vector<std::int32_t> levels;
-  std::vector<std::string> names;
+  std::string name;
 };
 
 Registry probe_registry() {
@@ -106,22 +105,19 @@ TEST(ScreenLoader, AcceptsEveryFieldKind) {
   EXPECT_FALSE(s.objects[0].tap_op) << "no on_tap, no operation";
 }
 
-TEST(ScreenLoader, ListsOfNumbersAndTextsAndSecondComponents) {
+TEST(ScreenLoader, SecondComponents) {
   Registry r = probe_registry();
-  r.add<Lists>("Lists");
+  r.add<Second>("Second");
   ScreenCatalog c;
-  auto e = c.load_text(R"({"index": 2, "name": "lists", "objects": [{"id": "b", "kind": "button",
+  auto e = c.load_text(R"({"index": 2, "name": "second", "objects": [{"id": "b", "kind": "button",
       "on_tap": "l.Go"}], "components": [{"id": "p", "type": "Probe"},
-      {"id": "l", "type": "Lists", "fields": {"Levels": [1, -2, 2147483647], "Names": ["a", ""]}}]})",
-                       "lists.json", r);
+      {"id": "l", "type": "Second", "fields": {"Name": "a"}}]})",
+                       "second.json", r);
   ASSERT_FALSE(e) << *e;
   const ScreenDef& s = *c.find(2);
   EXPECT_EQ(s.component_places.at("l"), 1u);
-  ASSERT_EQ(s.components[1].fields.size(), 2u);
-  EXPECT_EQ(field_value<std::vector<std::int32_t>>(s.components[1].field("Levels")->value),
-            (std::vector<std::int32_t>{1, -2, 2147483647}));
-  EXPECT_EQ(field_value<std::vector<std::string>>(s.components[1].field("Names")->value),
-            (std::vector<std::string>{"a", ""}));
+  ASSERT_EQ(s.components[1].fields.size(), 1u);
+  EXPECT_EQ(field_value<std::string>(s.components[1].field("Name")->value), "a");
   EXPECT_FALSE(s.components[0].field("count")) << "a field left out is not kept";
   ASSERT_TRUE(s.objects[0].tap_op);
   EXPECT_EQ(s.objects[0].tap_op->component, 1u) << "the second component's operation";

@@ -27,7 +27,7 @@ class WindowAds : public ::testing::Test {
     HostServices services = platform.services();
     services.context.ads = ads.get();
     // A named player past the first run, as the window finds them.
-    store.WriteInt(keys::kTutorial, 1);
+    store.WriteInt(keys::kPastFirstRun, 1);
     store.WriteFloat(keys::kTimerAd, 45.0f);
     session = std::make_unique<GameSession>(services, registry, catalog, store, "secret");
   }
