@@ -9,8 +9,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "open_storage.h"
 #ifdef HOMERIG_POSTGRES
@@ -84,5 +86,30 @@ inline std::unique_ptr<Storage> filled_postgres(const std::string& sql) {
   return storage;
 }
 #endif
+
+// The databases filled so far, by backend ("Sqlite", "Postgres") and players, each kept for every
+// benchmark on it. main() clears it before it returns, so that they close before the
+// PostgreSQL server stops.
+inline std::map<std::pair<std::string, int>, std::unique_ptr<Storage>>& filled_databases() {
+  static std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> databases;
+  return databases;
+}
+
+// The database of that backend with `players`, filled by the pattern of its backend (its %d is
+// the number of players) on first use; `name` names the SQLite file. nullptr when it failed.
+inline Storage* filled_database(const std::string& backend, int players, const std::string& name,
+                                const char* sqlite_fill,
+                                [[maybe_unused]] const char* postgres_fill) {
+  auto& slot = filled_databases()[{backend, players}];
+  if (!slot) {
+#ifdef HOMERIG_POSTGRES
+    if (backend == "Postgres") slot = filled_postgres(fill_sql(postgres_fill, players));
+#endif
+    if (backend == "Sqlite") {
+      slot = filled_sqlite(name + "-" + std::to_string(players), fill_sql(sqlite_fill, players));
+    }
+  }
+  return slot.get();
+}
 
 }  // namespace homerig::bench

@@ -20,7 +20,6 @@
 #include "console/console_service.h"
 
 namespace homerig {
-extern std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> filled;
 namespace {
 
 constexpr std::int64_t kNow = 1'700'000'000;
@@ -60,23 +59,8 @@ INSERT INTO transfers (sender, receiver, amount, created, number)
   SELECT code, code + 1, 100, 1700000000 - floor(random() * 172800), 1 FROM players WHERE code %% 100 = 0;
 )sql";
 
-}  // namespace
-std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> filled;
-namespace {
-
 Storage* database(const std::string& backend, int players) {
-  auto& slot = filled[{backend, players}];
-  if (!slot) {
-#ifdef HOMERIG_POSTGRES
-    slot = backend == "Postgres" ? bench::filled_postgres(bench::fill_sql(kFillPostgres, players))
-                                 : bench::filled_sqlite("console-" + std::to_string(players),
-                                                        bench::fill_sql(kFillSqlite, players));
-#else
-    slot = bench::filled_sqlite("console-" + std::to_string(players),
-                                bench::fill_sql(kFillSqlite, players));
-#endif
-  }
-  return slot.get();
+  return bench::filled_database(backend, players, "console", kFillSqlite, kFillPostgres);
 }
 
 void whole_reading(benchmark::State& state, const std::string& backend) {
@@ -171,6 +155,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  homerig::filled.clear();
+  homerig::bench::filled_databases().clear();
   return 0;
 }

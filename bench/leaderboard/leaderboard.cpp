@@ -15,7 +15,6 @@
 #include "bench/filled_storage.h"
 
 namespace homerig {
-extern std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> filled;
 namespace {
 
 // Player i: code 1 000 000 + i, named, a profit drawn from few values (ties are common), reached
@@ -34,25 +33,8 @@ INSERT INTO players (code, install, name, profit, profit_reached, created)
 INSERT INTO friends (owner, friend) SELECT code, code + 1 FROM players;
 )sql";
 
-// One filled database per backend and size, kept for every benchmark on it; closed by main()
-// before the PostgreSQL server stops.
-}  // namespace
-std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> filled;
-namespace {
-
 Storage* database(const std::string& backend, int players) {
-  auto& slot = filled[{backend, players}];
-  if (!slot) {
-#ifdef HOMERIG_POSTGRES
-    slot = backend == "Postgres" ? bench::filled_postgres(bench::fill_sql(kFillPostgres, players))
-                                 : bench::filled_sqlite("lb-" + std::to_string(players),
-                                                        bench::fill_sql(kFillSqlite, players));
-#else
-    slot = bench::filled_sqlite("lb-" + std::to_string(players),
-                                bench::fill_sql(kFillSqlite, players));
-#endif
-  }
-  return slot.get();
+  return bench::filled_database(backend, players, "lb", kFillSqlite, kFillPostgres);
 }
 
 enum class Read { Place, TopFive, DistanceToNext, FriendsPlace };
@@ -123,6 +105,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  homerig::filled.clear();
+  homerig::bench::filled_databases().clear();
   return 0;
 }
