@@ -1,6 +1,7 @@
 """The start screen: the player code, the version check, Play and the way to the restore."""
 from .common import BODY, HUGE, SMALL, TITLE, C, Screen, button, comp, image, text
 from .index import index_of
+from .shell import away_notice, time_away
 
 
 def start_screen(index, name):
@@ -23,13 +24,15 @@ def start_screen(index, name):
         text("version", "version 3.9", [20, 900, 500, 30], size=SMALL, align="center",
              color=C["muted"]),
     )
-    # SendEmail first: it draws the player code that every later request of the screen carries.
-    s.use(comp("code", "SendEmail"), comp("starts", "Starts"),
+    # The return's settlement before anything reads the state; SendEmail next: it draws the
+    # player code that every later request of the screen carries.
+    s.use(time_away(), comp("code", "SendEmail"), comp("starts", "Starts"),
           comp("version_check", "System_Information"),
           comp("sanction", "Ban", check=0),
           comp("code_show", "Player_Code", Text="player_code", Status="code_status"),
           # Every launch asks which ad network this device uses, and restarts the countdown.
           comp("ad_network", "WhichAD"))
+    away_notice(s)
     s.upload_money()
     s.home()
     s.go("restore_nav", index_of("confirm restore"))
