@@ -24,6 +24,7 @@
 #include "service/game_service.h"
 #include "service/metrics.h"
 #include "service_manager.h"
+#include "web/web_root.h"
 
 namespace homerig {
 
@@ -103,6 +104,14 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   }
 
   std::string error;
+  std::optional<WebRoot> web_root;
+  if (!config.web_root.empty()) {
+    web_root = WebRoot::open(config.web_root, error);
+    if (!web_root) {
+      std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
+      return 2;
+    }
+  }
   const auto log = LogFile::open(config.log_file, error);
   if (!log) {
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
@@ -124,6 +133,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
 
   Metrics metrics;
   GameService game(*storage, game_limits(config), metrics, log->sink());
+  if (web_root) game.set_other_paths([&web_root](const HttpIn& in) { return web_root->serve(in); });
   std::optional<AdminService> admin;
   std::unique_ptr<ConsoleService> console;
   if (admin_address) {

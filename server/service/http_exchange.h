@@ -13,20 +13,23 @@ struct HttpIn {
   std::string target;   // path, maybe with a query
   std::string install;  // the install-secret header
   std::string body;
-  std::string peer;           // remote address
-  std::string authorization;  // the Authorization header, read by the admin listener only
-  std::string forwarded_for;  // every X-Forwarded-For header, joined by commas in their order
+  std::string peer;             // remote address
+  std::string authorization;    // the Authorization header, read by the admin listener only
+  std::string forwarded_for;    // every X-Forwarded-For header, joined by commas in their order
+  std::string accept_encoding;  // the Accept-Encoding header, read by the web root
+  std::string if_none_match;    // the If-None-Match header, read by the web root and the console
   // Read by the operator's console only:
-  std::string cookie;         // every Cookie header, joined by "; " in their order
-  std::string csrf_token;     // the X-CSRF-Token header
-  std::string if_none_match;  // the If-None-Match header
+  std::string cookie;      // every Cookie header, joined by "; " in their order
+  std::string csrf_token;  // the X-CSRF-Token header
 };
 
 struct HttpOut {
   int status = 200;
   std::string body;
   std::string content_type = "text/plain; charset=utf-8";
-  std::vector<std::pair<std::string, std::string>> headers;  // more header fields, in order
+  // Further headers, written as they are (the web root's caching and encoding headers, the
+  // console's cookie and page headers).
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
 }  // namespace homerig

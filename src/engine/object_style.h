@@ -33,6 +33,8 @@ struct ObjectStyle {
   // A keyboard key (SDL's name, lower case: "space") whose press taps the object while it is
   // visible; empty for none.
   std::string key;
+  // An input that takes a number: a phone shows its number keyboard for it.
+  bool numeric = false;
 };
 
 }  // namespace homerig

@@ -5,8 +5,9 @@
 // A msgid with "%s" in it translates texts the game composes: "Level %s of %s" matches
 // "Level 2 of 5", and each %s of the msgstr takes the matched part in turn, itself translated when
 // the catalogue has it exactly ("Tier %s · %s" turns the model's name too). An exact entry wins
-// over a pattern; patterns are tried in the catalogue's order. Entries with an empty msgstr are
-// not translated yet and leave the English text.
+// over a pattern; patterns are tried in the catalogue's order. A %s stands for a part of one
+// line, so a text of several lines that no entry matches whole is translated line by line. Entries
+// with an empty msgstr are not translated yet and leave the English text.
 
 #include <functional>
 #include <map>
@@ -37,6 +38,7 @@ class Translation {
     std::string translation;
   };
   void add(std::string id, std::string translation);
+  bool covers_whole(std::string_view text) const;
   // The parts of `text` that the pattern's %s stand for, or nullopt when it does not match.
   static std::optional<std::vector<std::string>> match(const Pattern& p, std::string_view text);
 

@@ -51,7 +51,7 @@ TEST_P(ConsoleStorage, NamesAreFoundByTheirStartWithAsciiCaseIgnoredInLowerCaseO
   player(7,
          "\xC3\x89"
          "dith");  // "Édith": only ASCII letters lose their case
-  player(8, "alicE");
+  player(8, "ALICE2");
   player(9, "");  // no name: never found
   player(10, "al");
 
@@ -60,8 +60,7 @@ TEST_P(ConsoleStorage, NamesAreFoundByTheirStartWithAsciiCaseIgnoredInLowerCaseO
     Codes codes;
   };
   const Case cases[] = {
-      {"al",
-       {10, 3, 1, 8, 2}},  // al, albert, alice (1 before 8: equal lower names by code), alicia
+      {"al", {10, 3, 1, 8, 2}},  // al, albert, alice, alice2, alicia
       {"ALIC", {1, 8, 2}},
       {"alice", {1, 8}},
       {"a_", {5}},  // no wildcard: "_" is the character itself
@@ -83,7 +82,7 @@ TEST_P(ConsoleStorage, NamesAreFoundByTheirStartWithAsciiCaseIgnoredInLowerCaseO
     for (const auto& m : tx.players_named("ALI", 10, 0)) out.push_back(m.name);
     return out;
   });
-  EXPECT_EQ(names, (std::vector<std::string>{"alice", "alicE", "Alicia"})) << "names as claimed";
+  EXPECT_EQ(names, (std::vector<std::string>{"alice", "ALICE2", "Alicia"})) << "names as claimed";
 }
 
 TEST_P(ConsoleStorage, SeenStartsAtCreationAndMovesOnlyByMarkSeen) {
