@@ -329,7 +329,7 @@ ConsoleService::Api ConsoleService::overview() {
   }
   // The series, slot by slot: requests a second, the share answered with a server error, p99.
   Json rate = Json::array(), errors = Json::array(), p99 = Json::array();
-  const auto points = metrics_.series().last_hour(static_cast<double>(now));
+  const auto points = metrics_.last_hour(static_cast<double>(now));
   for (const auto& p : points) {
     rate.push_back(static_cast<double>(p.requests) / RequestSeries::kSlotSeconds);
     if (p.requests == 0) {

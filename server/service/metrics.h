@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -45,8 +46,10 @@ class Metrics {
     std::uint64_t storage_errors = 0;
   };
   Snapshot snapshot() const;
-  // The game listener's requests of the last hour, slot by slot.
-  const RequestSeries& series() const { return series_; }
+  // The game listener's requests of the last hour, slot by slot, as of `now` (unix seconds).
+  std::vector<RequestSeries::Point> last_hour(double now) const {
+    return RequestSeries::last_hour(series_, now);
+  }
 
  private:
   static constexpr std::array<double, 10> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01,
@@ -59,12 +62,21 @@ class Metrics {
   std::atomic<std::uint64_t> connections_shed_{0};
   std::atomic<std::uint64_t> connections_refused_{0};
   std::atomic<std::uint64_t> accept_errors_{0};
-  mutable std::mutex mutex_;
-  std::map<std::pair<std::string, int>, std::uint64_t> requests_;
-  std::array<std::uint64_t, kBuckets.size() + 1> histogram_{};
-  double duration_sum_ = 0;
-  std::uint64_t duration_count_ = 0;
-  RequestSeries series_;
+  // The request counts, kept apart per thread (each thread writes its own shard, under a lock
+  // nobody else wants while it does) and added up when they are read.
+  struct Shard {
+    mutable std::mutex mutex;
+    std::map<std::string, std::map<int, std::uint64_t>, std::less<>> requests;  // path, status
+    std::array<std::uint64_t, kBuckets.size() + 1> histogram{};
+    double duration_sum = 0;
+    std::uint64_t duration_count = 0;
+  };
+  static constexpr std::size_t kShards = 16;
+  Shard& own_shard();
+  std::array<Shard, kShards> shards_;
+  // The last hour's slots, kept apart per shard as the counts are, and added up when read.
+  std::array<RequestSeries, kShards> series_;
+  std::atomic<std::size_t> next_shard_{0};
 };
 
 }  // namespace homerig

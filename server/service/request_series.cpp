@@ -48,7 +48,8 @@ void RequestSeries::record(double now, int status, double seconds) {
   slot.latency[bucket].fetch_add(1, std::memory_order_relaxed);
 }
 
-std::vector<RequestSeries::Point> RequestSeries::last_hour(double now) const {
+std::vector<RequestSeries::Point> RequestSeries::last_hour(std::span<const RequestSeries> parts,
+                                                           double now) {
   const auto newest = static_cast<std::int64_t>(std::floor(now / kSlotSeconds));
   std::vector<Point> points;
   points.reserve(kSlots);
@@ -56,28 +57,29 @@ std::vector<RequestSeries::Point> RequestSeries::last_hour(double now) const {
        ++number) {
     Point p;
     p.start = number * kSlotSeconds;
-    if (number >= 0) {
-      const Slot& slot = slots_[static_cast<std::size_t>(number) % kSlots];
-      if (slot.number.load(std::memory_order_acquire) == number) {
-        p.requests = slot.requests.load(std::memory_order_relaxed);
-        p.errors = slot.errors.load(std::memory_order_relaxed);
-        p.refused = slot.refused.load(std::memory_order_relaxed);
-        std::array<std::uint64_t, kBuckets> counts{};
-        std::uint64_t total = 0;
-        for (std::size_t i = 0; i < kBuckets; ++i) {
-          counts[i] = slot.latency[i].load(std::memory_order_relaxed);
-          total += counts[i];
-        }
-        // The smallest bucket with at least 99 % of the requests at or below it.
-        std::uint64_t below = 0;
-        for (std::size_t i = 0; i < kBuckets && total > 0; ++i) {
-          below += counts[i];
-          if (below * 100 >= total * 99) {
-            // Past the last edge there is none to name: the last one stands for "at least".
-            p.p99_seconds = bucket_edge(std::min(i, kBuckets - 2));
-            break;
-          }
-        }
+    std::array<std::uint64_t, kBuckets> counts{};
+    std::uint64_t total = 0;
+    for (const RequestSeries& part : parts) {
+      if (number < 0) break;
+      const Slot& slot = part.slots_[static_cast<std::size_t>(number) % kSlots];
+      if (slot.number.load(std::memory_order_acquire) != number) continue;
+      p.requests += slot.requests.load(std::memory_order_relaxed);
+      p.errors += slot.errors.load(std::memory_order_relaxed);
+      p.refused += slot.refused.load(std::memory_order_relaxed);
+      for (std::size_t i = 0; i < kBuckets; ++i) {
+        const std::uint64_t n = slot.latency[i].load(std::memory_order_relaxed);
+        counts[i] += n;
+        total += n;
+      }
+    }
+    // The smallest bucket with at least 99 % of the requests at or below it.
+    std::uint64_t below = 0;
+    for (std::size_t i = 0; i < kBuckets && total > 0; ++i) {
+      below += counts[i];
+      if (below * 100 >= total * 99) {
+        // Past the last edge there is none to name: the last one stands for "at least".
+        p.p99_seconds = bucket_edge(std::min(i, kBuckets - 2));
+        break;
       }
     }
     points.push_back(p);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace homerig {
@@ -36,7 +37,10 @@ class RequestSeries {
     double p99_seconds = 0;
   };
   // The kSlots slots that end with the one holding `now`, oldest first.
-  std::vector<Point> last_hour(double now) const;
+  std::vector<Point> last_hour(double now) const { return last_hour({this, 1}, now); }
+  // The same of several series (one per thread, say), added up slot by slot: a slot's p99 is
+  // read from the histograms added together.
+  static std::vector<Point> last_hour(std::span<const RequestSeries> parts, double now);
 
   // The upper edge of latency bucket i (infinity for the last).
   static double bucket_edge(std::size_t i);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace homerig {
 namespace {
 
@@ -76,6 +78,22 @@ TEST(RequestSeries, AnHourLaterASlotStartsAnewAndALateRequestOfTheOldOneIsDroppe
   EXPECT_EQ(total, 1u) << "the old slot is outside the hour";
   EXPECT_EQ(series.last_hour(kT).back().requests, 0u)
       << "read at the old time, the slot holds a newer one";
+}
+
+TEST(RequestSeries, SeveralSeriesAddUpSlotBySlotAndTheirP99IsOfTheSumNotOfEither) {
+  std::array<RequestSeries, 2> parts;
+  for (int i = 0; i < 98; ++i) parts[0].record(kT, 200, 0.001);
+  for (int i = 0; i < 2; ++i) parts[1].record(kT, 503, 1.0);  // alone, this part's p99 is 1 s
+  parts[1].record(kT - 10, 200, 0.001);
+  const auto points = RequestSeries::last_hour(parts, kT);
+  EXPECT_EQ(points.back().requests, 100u);
+  EXPECT_EQ(points.back().errors, 2u);
+  EXPECT_GE(points.back().p99_seconds, 1.0) << "2 % slow: the 99th percentile is slow";
+  EXPECT_EQ(points[points.size() - 2].requests, 1u);
+  parts[0].record(kT, 200, 0.001);
+  parts[0].record(kT, 200, 0.001);
+  for (int i = 0; i < 98; ++i) parts[0].record(kT, 200, 0.001);
+  EXPECT_LT(RequestSeries::last_hour(parts, kT).back().p99_seconds, 0.0012) << "1 % slow";
 }
 
 }  // namespace
