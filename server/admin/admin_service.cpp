@@ -4,7 +4,8 @@
 
 namespace homerig {
 
-AdminService::AdminService(Storage& storage, const Metrics& metrics, std::string token, LogSink log)
+AdminService::AdminService(Storage& storage, const Metrics& metrics, const std::string& token,
+                           LogSink log)
     : storage_(storage),
       trail_(storage, log),
       health_(storage),
