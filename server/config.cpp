@@ -102,6 +102,14 @@ constexpr ConfigSetting kSettings[] = {
     {"web_root", "", 0, 0,
      "folder of the browser game served at / of the game port (GET and HEAD); empty: none",
      &of_config<&C::web_root>},
+    {"console_dir", "", 0, 0,
+     "folder of the operator's console page (on the admin listener, /console/); empty: the one "
+     "installed with the server",
+     &of_config<&C::console_dir>},
+    {"console_economy_seconds", "300", 10, kNoMax,
+     "the console's economy figures, which read every player, are read again when older than "
+     "this",
+     &of_config<&C::console_economy_seconds>},
 };
 
 template <typename T>

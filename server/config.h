@@ -40,6 +40,8 @@ struct ServerConfig {
   std::string log_file;         // empty: stderr
   std::string trusted_proxies;  // addresses and networks whose X-Forwarded-For is believed
   std::string web_root;         // folder served at / of the game port; empty: none
+  std::string console_dir;  // the console page's files; empty: where the build or install puts them
+  int console_economy_seconds;  // how old the console's economy figures may get
 };
 
 // One row of the table. A number outside [min, max] is refused; a flag takes 0 or 1; a text takes

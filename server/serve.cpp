@@ -19,6 +19,7 @@
 
 #include "admin/admin_service.h"
 #include "http/io_loop.h"
+#include "console/console_service.h"
 #include "http/listener.h"
 #include "open_storage.h"
 #include "reload.h"
@@ -286,6 +287,17 @@ class SignalHandling {
   bool stopped_ = false;
 };
 
+// The build the console's overview names: its type and compiler.
+std::string build_text() {
+  std::string text = HOMERIG_BUILD_TYPE;
+#if defined(__clang__)
+  text += ", clang " __clang_version__;
+#elif defined(__GNUC__)
+  text += ", GCC " __VERSION__;
+#endif
+  return text;
+}
+
 }  // namespace
 
 int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissing if_missing) {
@@ -312,7 +324,19 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   GameService game(*storage, config.game, metrics, log->sink());
   if (web_root) game.set_other_paths([&web_root](const HttpIn& in) { return web_root->serve(in); });
   std::optional<AdminService> admin;
-  if (addresses->admin) admin.emplace(*storage, metrics, config.admin_token, log->sink());
+  std::unique_ptr<ConsoleService> console;
+  if (addresses->admin) {
+    admin.emplace(*storage, metrics, config.admin_token, log->sink());
+    ConsoleSetup setup;
+    setup.files_dir = config.console_dir.empty() ? default_console_dir() : config.console_dir;
+    setup.economy_age = std::chrono::seconds(config.console_economy_seconds);
+    setup.info = {HOMERIG_VERSION, build_text(),
+                  config.db.starts_with("postgresql:") ? "postgresql" : "sqlite"};
+    setup.readiness = [&game] { return game.readiness(); };
+    console = std::make_unique<ConsoleService>(*storage, metrics, admin->token(), log->sink(),
+                                               std::move(setup));
+    admin->set_console([&console](const HttpIn& in) { return console->handle(in); });
+  }
   // Hands the settings that reload to game and admin as well.
   SettingsReload settings(config, sources, *log, game, admin ? &*admin : nullptr);
 
@@ -351,6 +375,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   signals.await_signals("listening on " + game_address);
 
   io.run();
+  console.reset();  // its reading of the economy, if one runs, stops before the database closes
   // Writes still queued (the grace time ran out) are committed and their answers dropped with
   // their sessions; then the checkpoint, and the database closes before the stop is reported.
   storage.reset();

@@ -72,6 +72,12 @@ Access owner_write(const RequestForm& form, const RequestContext& context, Stora
   if (context.install.empty()) return refused(403, "install secret missing");
   if (auto player = tx.player(*code)) {
     if (player->install != context.install) return refused(403, "code bound to another install");
+    // The game writes every few seconds while it runs: once a resolution is enough to tell who
+    // played today, and costs one write of the row per player in that time.
+    if (context.now - player->seen >= kSeenResolution) {
+      player->seen = context.now;
+      tx.mark_seen(player->code, context.now);
+    }
     return {std::move(player), {}};
   }
   // One install, one code: a secret that already owns a player cannot claim a second one.
@@ -81,6 +87,7 @@ Access owner_write(const RequestForm& form, const RequestContext& context, Stora
   player.install = context.install;
   player.created = context.now;
   player.profit_reached = context.now;  // its 0 counts as reached when the player appeared
+  player.seen = context.now;
   tx.insert_player(player);
   return {std::move(player), {}};
 }

@@ -53,6 +53,9 @@ class GameService {
   // The process stops soon: /readyz answers 503 from now on, the game's requests as before.
   void set_draining() { draining_ = true; }
 
+  // What GET /readyz answers: no error while the game listener is ready.
+  std::error_code readiness() { return health_.status(); }
+
   // Unix time in microseconds for handlers (their seconds and the microseconds past them); tests
   // replace it to move time.
   std::function<std::int64_t()> unix_micros;

@@ -30,6 +30,9 @@ class ForwardingTx : public StorageTx {
   void update_player(const Player& player) override {
     forward(Access::Write, [&] { in_.update_player(player); });
   }
+  void mark_seen(std::int32_t code, std::int64_t now) override {
+    forward(Access::Write, [&] { in_.mark_seen(code, now); });
+  }
   bool claim_name(std::int32_t code, std::string_view name) override {
     return forward(Access::Write, [&] { return in_.claim_name(code, name); });
   }
@@ -100,6 +103,9 @@ class ForwardingTx : public StorageTx {
   std::int32_t friend_requests_from(std::int32_t from) override {
     return forward(Access::Read, [&] { return in_.friend_requests_from(from); });
   }
+  std::vector<FriendRequest> friend_requests_sent(std::int32_t from, std::int32_t limit) override {
+    return forward(Access::Read, [&] { return in_.friend_requests_sent(from, limit); });
+  }
   std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
                             std::int64_t now, std::int64_t micros) override {
     return forward(Access::Write, [&] { return in_.add_transfer(from, to, amount, now, micros); });
@@ -118,6 +124,26 @@ class ForwardingTx : public StorageTx {
   }
   std::optional<Ranked> at_place(std::int64_t place) override {
     return forward(Access::Read, [&] { return in_.at_place(place); });
+  }
+  std::vector<PlayerMatch> players_named(std::string_view prefix, std::int32_t limit,
+                                         std::int64_t offset) override {
+    return forward(Access::Read, [&] { return in_.players_named(prefix, limit, offset); });
+  }
+  std::vector<PlayerRow> player_rows(std::int32_t after, std::int32_t limit) override {
+    return forward(Access::Read, [&] { return in_.player_rows(after, limit); });
+  }
+  std::vector<MirrorRow> mirror_rows(std::int32_t first, std::int32_t last,
+                                     const std::vector<std::string_view>& keys) override {
+    return forward(Access::Read, [&] { return in_.mirror_rows(first, last, keys); });
+  }
+  std::vector<TransferHour> transfer_hours(std::int64_t since) override {
+    return forward(Access::Read, [&] { return in_.transfer_hours(since); });
+  }
+  void add_audit(AuditEntry& entry) override {
+    forward(Access::Write, [&] { in_.add_audit(entry); });
+  }
+  std::vector<AuditEntry> audit_entries(std::int64_t before, std::int32_t limit) override {
+    return forward(Access::Read, [&] { return in_.audit_entries(before, limit); });
   }
   std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) override {
     return forward(Access::Read, [&] { return in_.running_competition(code, now); });

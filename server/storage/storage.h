@@ -34,7 +34,13 @@ struct Player {
   bool info_reported = false;  // the one-time information report arrived
   char decimal = '.';          // decimal separator the player's device writes floats with
   std::int64_t created = 0;    // unix seconds
+  // Unix seconds when the player's own install last sent a request that may change it, kept to
+  // within kSeenResolution (a newer request writes it only once it is that much older); 0 for a
+  // player not seen since the server began to keep it. Written by insert_player() (the created
+  // time) and mark_seen(), never by update_player().
+  std::int64_t seen = 0;
 };
+inline constexpr std::int64_t kSeenResolution = 900;
 
 // One row of the leaderboard.
 struct Ranked {
@@ -60,6 +66,7 @@ struct Transfer {
 struct FriendRequest {
   std::int32_t from = 0;
   std::int64_t created = 0;  // unix seconds
+  std::int32_t to = 0;
 };
 
 // A company's books, kept per owner code; its name is the owner's Player::company.
@@ -74,6 +81,48 @@ struct RankedCompany {
   std::string name;
   std::int32_t capital = 0;
   std::int64_t founded = 0;
+};
+
+// A player found by the start of their name.
+struct PlayerMatch {
+  std::int32_t code = 0;
+  std::string name;
+};
+
+// One player as the economy's figures count it (StorageTx::player_rows).
+struct PlayerRow {
+  std::int32_t code = 0;
+  std::int64_t created = 0;
+  std::int64_t seen = 0;
+  bool named = false;
+  std::optional<std::int32_t> capital;  // the company's reported capital; none without a company
+};
+
+// One mirrored value of one player (StorageTx::mirror_rows).
+struct MirrorRow {
+  std::int32_t code = 0;
+  std::string key;
+  std::string value;
+};
+
+// The transfers made in one hour.
+struct TransferHour {
+  std::int64_t hour = 0;  // unix seconds / 3600
+  std::int64_t count = 0;
+  std::int64_t dollars = 0;
+};
+
+// One admin action as the trail keeps it.
+struct AuditEntry {
+  std::int64_t id = 0;      // 1, 2, 3, ... in the order the actions were recorded; set by add_audit
+  std::int64_t at = 0;      // unix seconds
+  std::string source;       // the path it came by: "console", "http" or "cli"
+  std::string origin;       // from where: the peer's address, or user@host of the command line
+  std::string verb;         // the admin verb ("ban", "course", ...) or the console's own action
+  std::string arguments;    // the verb's words after it, as shown to people
+  std::int32_t player = 0;  // the player it touched first; 0 for none
+  std::string outcome;      // "ok", "refused" or "error"
+  std::string detail;       // what changed, or why nothing did
 };
 
 struct CompetitionMember {
@@ -102,13 +151,16 @@ class StorageTx {
   virtual std::optional<std::int32_t> code_of_install(std::string_view install) = 0;
   virtual std::optional<std::int32_t> code_of_name(std::string_view name) = 0;
   virtual std::optional<std::int32_t> code_of_company(std::string_view company) = 0;
-  // The code and the install must be free: inserting a taken one is a database failure.
+  // The code and the install must be free: inserting a taken one is a database failure. Its
+  // `seen` is its `created`.
   virtual void insert_player(const Player& player) = 0;
   // Writes every column except name and company, which are claimed below.
   virtual void update_player(const Player& player) = 0;
   // False when another player holds the name (the uniqueness lives in the database).
   virtual bool claim_name(std::int32_t code, std::string_view name) = 0;
   virtual bool claim_company(std::int32_t code, std::string_view company, std::int32_t logo) = 0;
+  // Sets Player::seen.
+  virtual void mark_seen(std::int32_t code, std::int64_t now) = 0;
 
   // Companies: a player has at most one, and no two hold one name.
   //
@@ -166,6 +218,9 @@ class StorageTx {
   // The players who declined requests of `from`, oldest first, at most `limit` of them; those
   // returned are forgotten in the same transaction.
   virtual std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) = 0;
+  // The requests `from` has sent that still wait, oldest first, at most `limit` of them.
+  virtual std::vector<FriendRequest> friend_requests_sent(std::int32_t from,
+                                                          std::int32_t limit) = 0;
 
   // Records a transfer made at `now` (unix seconds) and `micros` microseconds, and returns its
   // number: that moment in microseconds (now * kTransferNumbersPerSecond + micros), or one more
@@ -199,6 +254,29 @@ class StorageTx {
   virtual std::int64_t place_of(std::int32_t code) = 0;
   // The named player at that place (1 for the first), or nullopt when nobody holds it.
   virtual std::optional<Ranked> at_place(std::int64_t place) = 0;
+
+  // The operator's reads. None of them is on a game request's path.
+  //
+  // Named players whose name starts with `prefix`, ASCII letters of both compared without case
+  // (other bytes as they are), ordered by that lower-case name and then by code; `limit` of them
+  // after skipping `offset`. An empty prefix matches every named player.
+  virtual std::vector<PlayerMatch> players_named(std::string_view prefix, std::int32_t limit,
+                                                 std::int64_t offset) = 0;
+  // The players with a code above `after`, lowest first, at most `limit`: a whole table is read
+  // in pieces, each in a transaction of its own.
+  virtual std::vector<PlayerRow> player_rows(std::int32_t after, std::int32_t limit) = 0;
+  // The mirrored values of `keys` of the players with codes from `first` to `last`, by code and
+  // then key. The keys are store keys (no comma, quote or backslash in them).
+  virtual std::vector<MirrorRow> mirror_rows(std::int32_t first, std::int32_t last,
+                                             const std::vector<std::string_view>& keys) = 0;
+  // The transfers made from `since` (unix seconds) on, hour by hour, oldest first; hours without
+  // a transfer are left out.
+  virtual std::vector<TransferHour> transfer_hours(std::int64_t since) = 0;
+
+  // The trail of admin actions. add_audit sets entry.id to the new entry's number.
+  virtual void add_audit(AuditEntry& entry) = 0;
+  // Entries numbered below `before` (0: from the newest), newest first, at most `limit`.
+  virtual std::vector<AuditEntry> audit_entries(std::int64_t before, std::int32_t limit) = 0;
 
   virtual std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) = 0;
   virtual void insert_competition(const Competition& competition) = 0;

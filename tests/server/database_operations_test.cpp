@@ -164,7 +164,9 @@ TEST(DatabaseOperations, BackupOfALiveDatabase) {
   done = true;
   writer.join();
   EXPECT_EQ(made.first, 0) << made.second;
-  EXPECT_EQ(made.second, "backup written to " + copy.string() + "\n");
+  // The answer on stdout, the trail's log line on stderr.
+  EXPECT_NE(made.second.find("backup written to " + copy.string() + "\n"), std::string::npos)
+      << made.second;
   const auto again =
       ServerProcess::run("admin --db sqlite:" + server.db_path() + " backup " + copy.string());
   EXPECT_EQ(again.first, 2) << again.second;

@@ -40,33 +40,8 @@ void drop_table(const std::string& url, const std::string& table) {
 #endif
 }
 
-class StorageContract : public ::testing::TestWithParam<StorageBackend> {
+class StorageContract : public StorageTest {
  protected:
-  StorageContract() {
-    std::string error;
-    storage_ = GetParam().open(dir_.path(), error);
-    EXPECT_NE(storage_, nullptr) << error;
-  }
-
-  // Runs body in a write transaction that commits; fails the test on a database error.
-  void write(const std::function<void(StorageTx&)>& body) {
-    const auto error = storage_->transact(TxMode::Write, [&](StorageTx& tx) {
-      body(tx);
-      return true;
-    });
-    ASSERT_FALSE(error) << error.message();
-  }
-  template <typename T>
-  T read(const std::function<T(StorageTx&)>& body) {
-    T value{};
-    const auto error = storage_->transact(TxMode::Read, [&](StorageTx& tx) {
-      value = body(tx);
-      return true;
-    });
-    EXPECT_FALSE(error) << error.message();
-    return value;
-  }
-
   static Player player_of(std::int32_t code, std::string install) {
     Player p;
     p.code = code;
@@ -86,9 +61,6 @@ class StorageContract : public ::testing::TestWithParam<StorageBackend> {
       }
     });
   }
-
-  TempDir dir_;
-  std::unique_ptr<Storage> storage_;
 };
 
 void expect_same_player(const Player& got, const Player& want) {
@@ -632,6 +604,12 @@ const WriteCase kWrites[] = {
      [](StorageTx& tx) { tx.stop_competition(tx.running_competition(1, 150)->id); }},
     {"found_company", [](StorageTx& tx) { EXPECT_TRUE(tx.found_company(2, "Hash", 1, 50)); }},
     {"set_company_capital", [](StorageTx& tx) { tx.set_company_capital(2, 300); }},
+    {"mark_seen", [](StorageTx& tx) { tx.mark_seen(1, 12345); }},
+    {"add_audit",
+     [](StorageTx& tx) {
+       AuditEntry e{0, 1, "cli", "op@host", "ban", "1 2", 1, "ok", "ban of 1 set to 2"};
+       tx.add_audit(e);
+     }},
 };
 
 class StorageWrites : public StorageContract {
