@@ -91,10 +91,10 @@ TEST_P(Economy, FiguresCountEveryPlayerOnceAcrossPiecesIntoTheirBuckets) {
 TEST_P(Economy, TransfersAreCountedHourByHourOverTheLastTwoDays) {
   const std::int64_t hour = now_ / 3600;
   storage_->transact(TxMode::Write, [&](StorageTx& tx) {
-    tx.add_transfer(1, 2, 1000, (hour - 48) * 3600 + 3599);  // the hour before the first shown
-    tx.add_transfer(1, 2, 5, (hour - 47) * 3600);            // the first hour's first second
-    tx.add_transfer(1, 3, 7, (hour - 47) * 3600 + 10);
-    tx.add_transfer(1, 2, 9, now_);
+    tx.add_transfer(1, 2, 1000, (hour - 48) * 3600 + 3599, 0);  // the hour before the first shown
+    tx.add_transfer(1, 2, 5, (hour - 47) * 3600, 0);            // the first hour's first second
+    tx.add_transfer(1, 3, 7, (hour - 47) * 3600 + 10, 0);
+    tx.add_transfer(1, 2, 9, now_, 0);
     return true;
   });
   EconomyFigures f;

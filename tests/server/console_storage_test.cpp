@@ -151,10 +151,10 @@ TEST_P(ConsoleStorage, MirrorRowsHoldOnlyTheKeysAskedForInTheCodeRange) {
 TEST_P(ConsoleStorage, TransferHoursCountFromSinceAndStartOnTheHour) {
   constexpr std::int64_t kHour = 3600;
   write([](StorageTx& tx) {
-    tx.add_transfer(1, 2, 100, 10 * kHour - 1);  // before `since`
-    tx.add_transfer(1, 2, 5, 10 * kHour);        // the first second of hour 10
-    tx.add_transfer(1, 3, 7, 11 * kHour - 1);    // its last
-    tx.add_transfer(1, 2, 3'000'000'000, 12 * kHour + 5);
+    tx.add_transfer(1, 2, 100, 10 * kHour - 1, 0);  // before `since`
+    tx.add_transfer(1, 2, 5, 10 * kHour, 0);        // the first second of hour 10
+    tx.add_transfer(1, 3, 7, 11 * kHour - 1, 0);    // its last
+    tx.add_transfer(1, 2, 3'000'000'000, 12 * kHour + 5, 0);
   });
   using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
   const auto rows = read<std::vector<Row>>([](StorageTx& tx) {
