@@ -73,6 +73,8 @@ ObjectStyle read_style(const json& style) {
   if (auto it = style.find("wrap"); it != style.end() && it->is_boolean()) s.wrap = it->get<bool>();
   if (auto it = style.find("key"); it != style.end() && it->is_string())
     s.key = it->get<std::string>();
+  if (auto it = style.find("unit"); it != style.end() && it->is_string())
+    s.unit = it->get<std::string>();
   return s;
 }
 

@@ -3,10 +3,14 @@
 // file: msgid the English text, msgstr its translation), as a translator edits it.
 //
 // A msgid with "%s" in it translates texts the game composes: "Level %s of %s" matches
-// "Level 2 of 5", and each %s of the msgstr takes the matched part in turn, itself translated when
-// the catalogue has it exactly ("Tier %s · %s" turns the model's name too). An exact entry wins
-// over a pattern; patterns are tried in the catalogue's order. Entries with an empty msgstr are
-// not translated yet and leave the English text.
+// "Level 2 of 5", and each %s of the msgstr takes the matched part in turn, itself translated as a
+// text of its own ("Tier %s · %s" turns the model's name too, and "PC tier %s" inside a longer
+// report is a pattern of its own), a few parts deep. An exact entry wins over a pattern; patterns
+// are tried in the catalogue's order. Entries with an empty msgstr are not translated yet and
+// leave the English text.
+//
+// English has a catalogue too: the game's own texts keep the spelling the store, the wire and the
+// scripts know them by, and en.po gives the words an English reader expects.
 
 #include <functional>
 #include <map>
@@ -26,7 +30,7 @@ class Translation {
   std::optional<std::string> parse(std::string_view text, const std::string& file);
 
   // The text in this language, or the text itself when there is no entry for it.
-  std::string translate(std::string_view text) const;
+  std::string translate(std::string_view text) const { return translate(text, kPartsDeep); }
   // Whether an entry (exact or pattern) translates the text.
   bool covers(std::string_view text) const;
   std::size_t size() const { return exact_.size() + patterns_.size(); }
@@ -36,6 +40,9 @@ class Translation {
     std::vector<std::string> pieces;  // the msgid split at each %s
     std::string translation;
   };
+  // How deep parts of parts are translated: a report of phrases of numbers, no further.
+  static constexpr int kPartsDeep = 3;
+  std::string translate(std::string_view text, int depth) const;
   void add(std::string id, std::string translation);
   // The parts of `text` that the pattern's %s stand for, or nullopt when it does not match.
   static std::optional<std::vector<std::string>> match(const Pattern& p, std::string_view text);
@@ -48,5 +55,14 @@ class Translation {
 // of the first catalogue that cannot be read. A missing folder holds no languages.
 using Translations = std::map<std::string, Translation, std::less<>>;
 std::optional<std::string> load_translations(const std::string& dir, Translations& out);
+
+// Whether a text has words to translate: a letter (Latin, Greek or Cyrillic) in it. "0 $",
+// "« 1–10" and "100 ₿" read the same in every language.
+bool has_words(std::string_view text);
+
+// The catalogue the player reads in for the store's "language": its own when there is one, else
+// English (no choice made yet, "en", or a language with no catalogue); nullptr when neither is
+// there, and the texts show as the game wrote them.
+const Translation* catalogue_for(const Translations& all, std::string_view language);
 
 }  // namespace homerig

@@ -67,20 +67,29 @@ void Server::frame(float) {
   // A registration refused after this screen opened puts the player back in the first run.
   if (!first_run_begun_ && first_run(store())) {
     begin_first_run();
-    text.set_text(kRefusedText);
+    refuse(kRefusedText);
   }
 }
 
-void Server::CheckString() { name = Inputfield.text(); }
+void Server::refuse(std::string_view why) {
+  text.set_text(why);
+  refusal_shown_ = true;
+}
+
+void Server::CheckString() {
+  name = Inputfield.text();
+  if (refusal_shown_) text.set_text("");
+  refusal_shown_ = false;
+}
 
 void Server::Check() {
   // Neither can be registered: the server refuses both, and the player would stay nameless.
   if (name.empty()) {
-    text.set_text("Type a name first");
+    refuse("Type a name first");
     return;
   }
   if (name.size() > kMaxNameBytes) {
-    text.set_text("That name is too long");
+    refuse("That name is too long");
     return;
   }
   start(check_name());
@@ -122,6 +131,7 @@ Flow Server::update_place() {
 Flow Server::check_name() {
   ServerRequest request{std::string(kFindUserPath), HttpMethod::Post, {fields::kName.with(name)}};
   text.set_text("Wait...");
+  refusal_shown_ = false;
   Reply reply = co_await post(std::move(request));
   answer = reply.text;
   log(reply.text);
@@ -130,7 +140,7 @@ Flow Server::check_name() {
     co_return;
   }
   if (token_is(reply.text, "True")) {
-    text.set_text("This name is already exsisted");
+    refuse("This name is already exsisted");
     co_return;
   }
   // Every other answer, "False" and the empty text included, accepts the name.

@@ -37,6 +37,15 @@ msgstr ""
 
 msgid "%s sec"
 msgstr "%s с"
+
+msgid "Restored: %s, %s."
+msgstr "Восстановлено: %s, %s."
+
+msgid "PC tier %s"
+msgstr "ПК уровня %s"
+
+msgid "no house"
+msgstr "без дома"
 )";
 
 TEST(Translation, TranslatesExactTextsAndPatterns) {
@@ -55,6 +64,9 @@ TEST(Translation, TranslatesExactTextsAndPatterns) {
       {"Say \"hi\"\n", "Скажи \"привет\"\n"},
       {"Not yet translated", "Not yet translated"},
       {"12 sec", "12 с"},
+      // A composed report: its parts are phrases that patterns of their own translate.
+      {"Restored: PC tier 3, no house.", "Восстановлено: ПК уровня 3, без дома."},
+      {"Restored: PC tier 3 sec, no house.", "Восстановлено: ПК уровня 3 с, без дома."},
       // A pattern's parts are never empty, and its fixed words must all be there.
       {" sec", " sec"},
       {"Level 2 of ", "Level 2 of "},
@@ -66,6 +78,19 @@ TEST(Translation, TranslatesExactTextsAndPatterns) {
   EXPECT_TRUE(t.covers("Level 1 of 5"));
   EXPECT_FALSE(t.covers("Not yet translated"));
   EXPECT_FALSE(t.covers(""));
+}
+
+TEST(Translation, ThePlayerReadsTheirLanguageElseEnglish) {
+  Translations all;
+  ASSERT_FALSE(all["ru"].parse("msgid \"Bank\"\nmsgstr \"Банк\"\n", "ru.po"));
+  ASSERT_FALSE(all["en"].parse("msgid \"Take yours one\"\nmsgstr \"Take yours\"\n", "en.po"));
+  EXPECT_EQ(catalogue_for(all, "ru"), &all.at("ru"));
+  // No choice made yet, English chosen, or a language the game has no words for: English.
+  for (const char* language : {"", "en", "de"})
+    EXPECT_EQ(catalogue_for(all, language), &all.at("en"));
+  all.erase("en");
+  EXPECT_EQ(catalogue_for(all, ""), nullptr);
+  EXPECT_EQ(catalogue_for(Translations{}, "ru"), nullptr);
 }
 
 TEST(Translation, ABrokenCatalogueNamesItsFileAndLine) {

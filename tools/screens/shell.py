@@ -48,9 +48,13 @@ def welcome_screen(index, name):
                       background=C["ok"], visible=False)
     mine_lit["style"]["border"] = C["accent"]
     s.add(image("tour_home", "pc1", [12, 276, 250, 200]), mine, mine_lit)
-    s.add(*[button(f"tour_menu_{i}", label, [278 + (i % 2) * 127, 398 + (i // 2) * 42, 123, 36],
-                   None, size=SMALL, background=C["blue"])
-            for i, label in enumerate(["Top", "My PC", "Upgrade", "Bank"])])
+    # The menu and its lit twin: the same four buttons, framed.
+    def menu(id, **frame):
+        return panel(id, [274, 394, 258, 88], [
+            button(f"{id}_{i}", label, [4 + (i % 2) * 127, 4 + (i // 2) * 42, 123, 36], None,
+                   size=SMALL, background=C["blue"])
+            for i, label in enumerate(["Top", "My PC", "Upgrade", "Bank"])], radius=10, **frame)
+    s.add(menu("tour_menu"), menu("tour_menu_lit", border=C["accent"], visible=False))
     pages = []
     for n, (words, label, op) in enumerate(TOUR, 1):
         children = [
@@ -71,9 +75,11 @@ def welcome_screen(index, name):
         pages.append(panel(f"page{n}", [12, 500, 516, 300], children, background=C["card2"],
                            border=C["accent"], radius=16, visible=n == 1))
     s.add(*pages)
-    s.add(button("skip_tour", "Skip the tour", [150, 830, 240, 60], "skip_nav.ChangeLevel",
-                 size=SMALL, background=C["back"]),
-          text("skip_note", "The tour comes back at the next start until you pick above.",
+    # Skipping is a choice of its own: the game starts with the intro from then on, as the first
+    # of the two choices at the tour's end does.
+    s.add(button("skip_tour", "Skip the tour", [150, 830, 240, 60], "skip.Change", size=SMALL,
+                 background=C["back"]),
+          text("skip_note", "Skipped, the game starts with its intro; Settings changes that.",
                [20, 894, 500, 40], size=SMALL, align="center", color=C["muted"]))
     s.use(
         # At every launch, before the skip below: what was mined while the game was closed
@@ -83,6 +89,7 @@ def welcome_screen(index, name):
         comp("checkpoint", "Checkpoint_Intro"),
         comp("with_intro", "ChangeResolutionSettings", Check=1, level_int=intro),
         comp("without_intro", "ChangeResolutionSettings", Check=0, level_int=start),
+        comp("skip", "ChangeResolutionSettings", Check=0, level_int=intro),
         comp("tour", "Manual",
              Manual1="page1", Manual2="page2", Manual3="page3", Manual4="page4",
              Manual5="page5", Manual6="page6", Manual7="page7", Manual8="page8",
@@ -90,10 +97,11 @@ def welcome_screen(index, name):
              Balance="tour_dollars", Balance1="tour_dollars_lit",
              Profit="tour_rate", Profit1="tour_rate_lit",
              Place="tour_place", Place1="tour_place_lit",
-             Earning="tour_mine", Earning1="tour_mine_lit"),
+             Earning="tour_mine", Earning1="tour_mine_lit",
+             Menu="tour_menu", Menu1="tour_menu_lit"),
     )
-    s.go("skip_nav", intro)
-    s.upload_money()
+    # No upload: a player on the tour has no code yet, and one coming back has not chosen between
+    # playing and restoring the server's copy.
     return s
 
 
@@ -116,7 +124,7 @@ def intro_screen(index, name):
           comp("skip_in", "On_Object_In", Object="intro_skip", timer=1.0),
           comp("intro_timer", "ChangeSceneIntro", change=start, timer=3.0))
     s.go("skip_nav", start)
-    s.upload_money()
+    # No upload before the start screen's choice between playing and restoring.
     return s
 
 
