@@ -16,6 +16,9 @@ class AdOverlay final : public OverlaySource {
   explicit AdOverlay(AdsOnScreen& ads) : ads_(ads) {}
   OverlayView overlay() const override { return ad_overlay_view(ads_.on_screen()); }
   bool overlay_shown() const override { return ads_.on_screen().kind != AdScreenView::Kind::None; }
+  bool overlay_unasked() const override {
+    return ads_.on_screen().kind == AdScreenView::Kind::Interstitial;
+  }
   void overlay_button() override { ads_.press_close(); }
 
  private:

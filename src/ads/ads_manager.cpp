@@ -39,16 +39,30 @@ void AdsManager::on_open() {
 }
 
 void AdsManager::frame(float dt) {
-  const float left = count_down_ad(store(), dt);
+  PrefStore& st = store();
+  const float left = count_down_ad(st, dt);
+  // Ads off for the player: no notice and no interstitial, but the countdown keeps cycling, so
+  // ads switched back on come a period later, not at once.
+  if (ads_off()) {
+    if (left <= 0.0f) st.WriteFloat(keys::kTimerAd, kAdPeriod);
+    return;
+  }
   if (check == 1 && left <= kNoticeSeconds) {
     Attention.show();
     AttentionText.set_text(ad_notice_text(left));
   }
   if (left <= 0.0f) {
+    // A game in play is not covered: the ad waits, run out, until its screen has closed.
+    if (ctx().screens->busy()) {
+      st.WriteFloat(keys::kTimerAd, 0.0f);
+      return;
+    }
     ShowInterstitial();
-    store().WriteFloat(keys::kTimerAd, kAdPeriod);
+    st.WriteFloat(keys::kTimerAd, kAdPeriod);
   }
 }
+
+bool AdsManager::ads_off() const { return store().ReadInt(keys::kStopAds) != 0; }
 
 void AdsManager::request_interstitial() {
   interstitial_ =
@@ -59,6 +73,7 @@ void AdsManager::request_interstitial() {
 }
 
 void AdsManager::ShowInterstitial() {
+  if (ads_off()) return;
   if (network().is_loaded(interstitial_)) {
     network().show(interstitial_);
     // A fresh object begins loading while the shown one is on screen.

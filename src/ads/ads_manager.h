@@ -16,16 +16,18 @@ namespace homerig {
 // screen is open and nothing after it (writing them then does nothing).
 //
 // `check` 1 shows the notice in the last 4 seconds of the countdown, 2 shows an interstitial when
-// it wakes (unless ads are off for the player), anything else neither. The periodic interstitials
-// come whether or not ads are off; the manager never hides the notice itself. The status words of
-// the network go to `AttentionText` too.
+// it wakes, anything else neither. With ads off for the player ("stop_ads") no interstitial comes
+// and no notice shows; while the player is busy on the open screen (a game in play) a countdown
+// that runs out waits at 0 and the interstitial comes at the first frame after. The manager never
+// hides the notice itself. The status words of the network go to `AttentionText` too.
 class AdsManager : public AdComponent {
  public:
   static void describe(Schema<AdsManager>& s);
   void on_open() override;
   void frame(float dt) override;
 
-  // Shows the interstitial if one is loaded, else loads the current one again.
+  // Shows the interstitial if one is loaded, else loads the current one again; nothing with ads
+  // off.
   void ShowInterstitial();
   // Shows the rewarded video if one is loaded, else nothing.
   void IsVideoRewardAvailable();
@@ -39,6 +41,7 @@ class AdsManager : public AdComponent {
 
  private:
   FirstAdNetwork& network() const;
+  bool ads_off() const;
   void request_interstitial();
   void request_rewarded();
   void load_rewarded();

@@ -35,6 +35,11 @@ void InterstitialAds::frame(float dt) {
     AttentionText.set_text(ad_notice_text(left));
   }
   if (left <= 0.0f) {
+    // A game in play is not covered: the ad waits, run out, until its screen has closed.
+    if (ctx().screens->busy()) {
+      st.WriteFloat(keys::kTimerAd, 0.0f);
+      return;
+    }
     const bool ready = st.ReadInt(keys::kOnInterstitialAdLoaded) == 1;
     st.WriteFloat(keys::kTimerAd, kAdPeriod);
     if (ready) ShowAd();
@@ -47,6 +52,8 @@ void InterstitialAds::LoadAd() {
 }
 
 void InterstitialAds::ShowAd() {
+  // Ads off means none, also from a control bound to this.
+  if (store().ReadInt(keys::kStopAds) != 0) return;
   store().WriteInt(keys::kOnInterstitialAdLoaded, 0);
   Attention.hide();
   log("Showing Ad: " + placement_);

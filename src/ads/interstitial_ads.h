@@ -15,8 +15,9 @@ namespace homerig {
 // none is loaded and, with `check` 2, shows one at once. Every frame it takes the frame time off
 // the countdown; while ads are on, `check` 1 shows the notice in the last 4 seconds when an
 // interstitial is ready, and a run-out restarts the countdown and shows the interstitial if one
-// was ready (one that was not is skipped until the next run-out). The loaded flag lives in
-// "On_Interstitial_Ad_Loaded".
+// was ready (one that was not is skipped until the next run-out); while the player is busy on the
+// open screen (a game in play) a run-out waits at 0 until the screen has closed. The loaded flag
+// lives in "On_Interstitial_Ad_Loaded".
 class InterstitialAds : public AdComponent {
  public:
   static void describe(Schema<InterstitialAds>& s);
@@ -24,7 +25,8 @@ class InterstitialAds : public AdComponent {
   void frame(float dt) override;
 
   void LoadAd();
-  // Drops the loaded flag, hides the notice, shows the placement and loads the next.
+  // Drops the loaded flag, hides the notice, shows the placement and loads the next; nothing
+  // with ads off.
   void ShowAd();
 
   std::int32_t check = 0;

@@ -56,9 +56,19 @@ void Cooler::describe(Schema<Cooler>& s) {
 void Cooler::on_open() {
   check = 0;
   PrefStore& st = store();
-  if (st.ReadInt(keys::kFanTimer) == 0) {
+  const bool first_launch = st.ReadInt(keys::kFanTimer) == 0;
+  if (first_launch) {
     st.WriteInt(keys::kFanTimer, kFirstRun);
     st.WriteInt(keys::kTutorialFan, 1);
+  }
+  // Mining with no run ever stamped (a PC bought before purchases stamped one) would read as a
+  // run long over and stop at the first tick: opening the cooler never stops mining by itself,
+  // so the run starts now.
+  if (st.ReadInt(keys::kTime1) == 0 && st.ReadFloat(keys::kProfitSec) != 0.0f) {
+    st.WriteInt(keys::kTime1, GameSeconds(*ctx().clock));
+    return;
+  }
+  if (first_launch) {
     timer = 0.0f;
     // No tick has run: the first run is stamped 0 and therefore already over.
     restart(time_new);

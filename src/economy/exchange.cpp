@@ -39,7 +39,8 @@ void Have::describe(Schema<Have>& s) {
       .field("CourseText", &Have::CourseText)
       .field("DollarsText", &Have::DollarsText)
       .field("scene", &Have::scene)
-      .field("Delta", &Have::Delta);
+      .field("Delta", &Have::Delta)
+      .field("Status", &Have::Status);
   s.op("Exchange", &Have::Exchange).op("Change", &Have::Change);
 }
 
@@ -52,6 +53,10 @@ void Have::preview() {
   money_dollars =
       static_cast<std::int32_t>(static_cast<std::uint32_t>(store().ReadInt(keys::kCourse)) *
                                 static_cast<std::uint32_t>(money_exchange));
+  if (!amount_read_) {
+    DollarsText.set_text("");
+    return;
+  }
   scratch_ = int_text(money_dollars);
   scratch_ += kDollarUnit;
   DollarsText.set_text(scratch_);
@@ -59,8 +64,16 @@ void Have::preview() {
 
 void Have::Exchange() {
   money = Field.text();
+  // A message about the amount before belongs to that amount.
+  Status.set_text("");
   const auto amount = read_double(money, decimal());
-  if (!amount) return;
+  // Text that is no number is no amount at all, never the last good one again.
+  amount_read_ = amount.has_value();
+  if (!amount) {
+    Coin_Exchange = 0.0;
+    money_exchange = 0;
+    return;
+  }
   Coin_Exchange = *amount;
   if (const auto rounded = round_to_int(Coin_Exchange)) money_exchange = *rounded;
 }
@@ -72,6 +85,10 @@ void Have::Change() {
   // Taken afresh so the dollars credited always belong to the amount debited, even when the
   // amount was typed after the last frame.
   preview();
+  if (!amount_read_) {
+    Status.set_text("Type an amount");
+    return;
+  }
 
   const std::int32_t course = st.ReadInt(keys::kCourse);
   const auto coins = static_cast<float>(Coin_Exchange);
@@ -90,16 +107,19 @@ void Have::Change() {
     open_screen(scene);
     return;
   }
+  // Bitcoin taken for nothing (0.4 at any rate rounds to no dollars) is no sale.
+  if (money_dollars == 0) {
+    Status.set_text("That comes to 0 $: sell a larger amount");
+    return;
+  }
+  Status.set_text("");
   st.WriteFloat(keys::kBalance, balance_coin - coins);
   st.WriteInt(keys::kBalanceDollars, money_dollars + balance_dollars);
 
   std::string change;
-  if (coins != 0.0f) change = bitcoin_change_text(-coins, decimal());
-  if (money_dollars != 0) {
-    if (!change.empty()) change += ' ';
-    change += dollar_change_text(money_dollars);
-  }
-  if (!change.empty()) delta_.show(Delta, change, *ctx().timers);
+  if (coins != 0.0f) change = bitcoin_change_text(-coins, decimal()) + ' ';
+  change += dollar_change_text(money_dollars);
+  delta_.show(Delta, change, *ctx().timers);
 }
 
 Flow Have::PostCourse() {

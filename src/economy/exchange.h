@@ -18,9 +18,11 @@ class Have : public Component {
   void on_open() override;
   // The preview of the dollars the typed amount fetches.
   void frame(float dt) override;
-  // Takes the amount input's text (bound to the input's edit).
+  // Takes the amount input's text (bound to the input's edit). Text that is no number leaves no
+  // amount: no preview, and nothing to sell.
   void Exchange();
-  // Exchanges the typed amount, or opens `scene` when the exchange is refused.
+  // Exchanges the typed amount, or opens `scene` when the exchange is refused. No amount, or one
+  // whose dollars come to 0, is refused on the screen itself through `Status`, with nothing taken.
   void Change();
 
   std::string money;
@@ -35,8 +37,10 @@ class Have : public Component {
   TextRef CourseText;
   TextRef DollarsText;
   std::int32_t scene = 0;
-  // Ours: the text that shows what an exchange took and paid ("-3 ₿ +750 $").
+  // Ours: the text that shows what an exchange took and paid ("-3 ₿ +750 $"), and the line that
+  // says why an amount was not sold ("Type an amount").
   TextRef Delta;
+  TextRef Status;
 
  private:
   Flow PostCourse();
@@ -44,6 +48,7 @@ class Have : public Component {
 
   std::string scratch_;
   MoneyDelta delta_;
+  bool amount_read_ = false;  // the input's last text was a number
 };
 
 }  // namespace homerig

@@ -26,11 +26,8 @@ void Profit::frame(float dt) {
   }
 }
 
-void Profit::Plus() {
-  ++y;
-  PrefStore& st = store();
+bool credit_mining(PrefStore& st, std::int32_t now) {
   const std::int32_t old = st.ReadInt(keys::kTime);
-  const std::int32_t now = GameSeconds(*ctx().clock);
   st.WriteInt(keys::kTime, now);
   // Wraps like the 32-bit subtraction it models instead of overflowing.
   const auto elapsed =
@@ -41,13 +38,20 @@ void Profit::Plus() {
     st.WriteFloat(keys::kProfitInformation, st.ReadFloat(keys::kProfitInformation) + amount);
   };
   if (elapsed > span) {
-    credit(st.ReadFloat(keys::kProfitSec) * static_cast<float>(span));
+    const float rate = st.ReadFloat(keys::kProfitSec);
+    credit(rate * static_cast<float>(span));
     st.WriteFloat(keys::kProfitSec, 0.0f);
-  } else if (elapsed > 0) {
-    credit(st.ReadFloat(keys::kProfitSec) * static_cast<float>(elapsed));
+    return rate != 0.0f;
   }
+  if (elapsed > 0) credit(st.ReadFloat(keys::kProfitSec) * static_cast<float>(elapsed));
   // A clock set back (negative elapsed) credits nothing: the stamp is rewritten above, so mining
   // resumes from the new time without taking back what was earned.
+  return false;
+}
+
+void Profit::Plus() {
+  ++y;
+  credit_mining(store(), GameSeconds(*ctx().clock));
   if (y == 2) PostCourse();
 }
 

@@ -7,6 +7,12 @@
 
 namespace homerig {
 
+// The income tick's credit, on the store alone: the seconds since the last tick's stamp "time"
+// (at most one cooling run, "fan_timer") at the rate, added to "balance" and
+// "profit_information", and the stamp moved on to `now`. An absence longer than the run stops
+// mining; a clock set back credits nothing. Returns whether this credit stopped mining.
+bool credit_mining(PrefStore& store, std::int32_t now);
+
 class Profit : public Component {
  public:
   static void describe(Schema<Profit>& s);

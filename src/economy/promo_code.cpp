@@ -30,23 +30,24 @@ void CheckPomocode::describe(Schema<CheckPomocode>& s) {
 
 void CheckPomocode::Exchange() {
   const std::string& typed = Field.text();
-  float paid = 0.0f;
-  bool matched = false;
   for (const PromoCode& code : kPromoCodes) {
     const std::string& configured = ctx().settings->get(code.setting);
     // An empty setting is a code that does not exist, so an empty field never matches.
     if (configured.empty() || typed != configured) continue;
     PrefStore& st = store();
+    // Kept by the code's text, not its slot: a code the operator replaces pays afresh.
+    const std::string used = keys::promo_used(configured);
+    if (st.ReadInt(used) != 0) {
+      Status.set_text("This code was already used");
+      return;
+    }
+    st.WriteInt(used, 1);
     st.WriteFloat(keys::kBalance, st.ReadFloat(keys::kBalance) + code.reward);
-    paid += code.reward;
-    matched = true;
-  }
-  if (!matched) {
-    Status.set_text(typed.empty() ? "Type a promo code first" : "This code is not valid");
+    Status.set_text("Code accepted");
+    delta_.show(Delta, bitcoin_change_text(code.reward, decimal()), *ctx().timers);
     return;
   }
-  Status.set_text("Code accepted");
-  delta_.show(Delta, bitcoin_change_text(paid, decimal()), *ctx().timers);
+  Status.set_text(typed.empty() ? "Type a promo code first" : "This code is not valid");
 }
 
 }  // namespace homerig

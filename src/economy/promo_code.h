@@ -1,5 +1,6 @@
 #pragma once
-// Promo code redemption: a configured code credits its bitcoin reward, every time it is entered.
+// Promo code redemption: a configured code credits its bitcoin reward once per player; the codes
+// that have paid are kept in the store.
 
 #include "common/money_delta.h"
 #include "engine/component.h"
@@ -13,8 +14,8 @@ class CheckPomocode : public Component {
   void Exchange();
 
   InputRef Field;
-  // Ours: what the redemption did ("Code accepted", or that the code is not valid), and the
-  // text that shows the bitcoin it paid.
+  // Ours: what the redemption did ("Code accepted", "This code was already used", or that the
+  // code is not valid), and the text that shows the bitcoin it paid.
   TextRef Status;
   TextRef Delta;
 

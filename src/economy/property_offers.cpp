@@ -52,7 +52,13 @@ void Buy::BuyComputer() {
   st.WriteInt(keys::kCostFanUpgrade, 0);
   st.WriteInt(keys::kFanTimer, kFreshRun);
   st.WriteInt(keys::kFanUpgrade, 0);
-  st.WriteInt(keys::kPcTime, GameSeconds(*ctx().clock));
+  const std::int32_t now = GameSeconds(*ctx().clock);
+  st.WriteInt(keys::kPcTime, now);
+  // A run in progress goes on (it now ends 7200 seconds after its start); with none, the PC
+  // would mine with no run at all (a first PC) or with one long over, and the cooler would stop
+  // it the moment its screen opened. It gets a run from now.
+  const std::int64_t run_age = static_cast<std::int64_t>(now) - st.ReadInt(keys::kTime1);
+  if (st.ReadInt(keys::kTime1) == 0 || run_age >= kFreshRun) st.WriteInt(keys::kTime1, now);
   show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(Cost), *ctx().timers);
 }
 

@@ -28,6 +28,9 @@ class ScreenControl {
   virtual void request_open(int index) = 0;
   // Index of the open screen, or -1 when none is open.
   virtual int current_index() const = 0;
+  // Whether the player is busy on the open screen (it holds a component whose type says so, a
+  // game being played): what would come up by itself over it, an interstitial, waits.
+  virtual bool busy() const { return false; }
 };
 
 struct Context {

@@ -74,6 +74,7 @@ LiveScreen::LiveScreen(std::shared_ptr<const ScreenDef> def, const Registry& reg
     HOMERIG_ASSERT(type, "component type \"" + c.type + "\" of " + def_->file +
                              " is not in the runtime's registry");
     types_.push_back(type);
+    busy_ = busy_ || type->busy;
     Component* live = nullptr;
     if (type->long_lived) {
       for (auto& existing : long_lived)

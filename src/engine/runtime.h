@@ -44,6 +44,8 @@ class LiveScreen {
   const std::vector<Component*>& order() const { return order_; }
   const std::vector<Component*>& fresh() const { return fresh_; }
   LiveBodies& bodies() const { return *bodies_; }
+  // It holds a component of a busy type (Schema::busy).
+  bool busy() const { return busy_; }
 
  private:
   std::shared_ptr<const ScreenDef> def_;
@@ -55,6 +57,7 @@ class LiveScreen {
   std::vector<Component*> by_place_;         // every component by its place in the file
   std::vector<const ComponentType*> types_;  // by place
   std::unique_ptr<LiveBodies> bodies_;
+  bool busy_ = false;
   // Long-lived components made here, with their types: detached when the screen closes.
   std::vector<std::pair<Component*, const ComponentType*>> woke_here_;
 };
@@ -69,6 +72,7 @@ class Runtime final : public ScreenControl {
 
   void request_open(int index) override;
   int current_index() const override;
+  bool busy() const override { return screen_ && screen_->busy(); }
 
   // One frame: deliver finished requests and due waits, call frame(dt) of every component in
   // screen order, apply a requested screen change, hand the store's batch to its writer.

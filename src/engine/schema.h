@@ -61,6 +61,8 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> make;
   // Survives screen changes (kept alive by the runtime once created).
   bool long_lived = false;
+  // A screen holding one keeps the player busy (a game being played): ScreenControl::busy().
+  bool busy = false;
 
   const FieldSpec* field(std::string_view n) const;
   const OpSpec* op(std::string_view n) const;
@@ -147,6 +149,11 @@ class Schema {
   // Marks the type as surviving screen changes.
   Schema& long_lived() {
     type_.long_lived = true;
+    return *this;
+  }
+  // Marks a screen that holds the type as one the player is busy on.
+  Schema& busy() {
+    type_.busy = true;
     return *this;
   }
 

@@ -1,47 +1,15 @@
 #include "finance/bank.h"
 
-#include <cmath>
-
 #include "common/amounts.h"
 #include "common/dollar_delta.h"
 #include "common/dollar_math.h"
-#include "common/game_seconds.h"
 #include "common/ownership.h"
-#include "economy/owned_range.h"
 #include "economy/pc_catalog.h"
-#include "economy/property_catalog.h"
 #include "engine/pref_store.h"
-#include "platform/clock.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
 namespace homerig {
-
-namespace {
-
-constexpr std::int32_t kDay = 86400;
-
-// Seconds between two stamps without 32-bit overflow, saturated for the int fields.
-std::int32_t elapsed(std::int32_t now, std::int32_t then) {
-  return saturate_int32(static_cast<std::int64_t>(now) - then);
-}
-
-std::int32_t whole_days(std::int32_t seconds) {
-  return static_cast<std::int32_t>(std::floor(static_cast<double>(seconds) / kDay));
-}
-
-// The stamp before GameSeconds rounds it, which the tick keeps beside the rounded one. Both come
-// from the same clock reading so that they cannot straddle a second.
-struct Stamp {
-  double exact;
-  std::int32_t rounded;
-};
-Stamp stamp_now(const Clock& clock) {
-  const CivilTime local = clock.local_now();
-  return Stamp{GameSecondsExact(local), GameSeconds(local)};
-}
-
-}  // namespace
 
 void Bank::describe(Schema<Bank>& s) {
   s.field("money", &Bank::money)
@@ -96,73 +64,28 @@ void Bank::Plus() {
   if (timer > 0.0f) return;
   timer = 1.0f;
   ticked_ = true;
-  PrefStore& st = store();
-  PC = current_pc_tier(st);
+  const BankDays d = run_bank_days(store(), *ctx().clock);
+  PC = d.pc_tier;
   pc = PC;
-  const bool installed = st.ReadInt(keys::pc(1)) == 1;
-  PC_time_int = st.ReadInt(keys::kPcTime);
-  const Stamp pc_stamp = stamp_now(*ctx().clock);
-  time_double_new_pc = pc_stamp.exact;
-  time_new_pc = pc_stamp.rounded;
-  PC_time = elapsed(time_new_pc, PC_time_int);
-  charge_pc(installed);
-  if (st.ReadInt(keys::kCheckPc) == kUnpaidLimit) st.WriteFloat(keys::kProfitSec, 0.0f);
-
-  house = best_house_up_to(st, banked_houses());
-  house_time_int = st.ReadInt(keys::kHouseTime);
-  const Stamp house_stamp = stamp_now(*ctx().clock);
-  time_double_new = house_stamp.exact;
-  time_new = house_stamp.rounded;
-  house_time = elapsed(time_new, house_time_int);
-  charge_house();
-  repossess();
-}
-
-void Bank::charge_pc(bool installed) {
-  PrefStore& st = store();
-  if (PC_time < kDay || st.ReadInt(keys::kCheckPc) > kUnpaidLimit - 1 || !installed) return;
-  const std::int32_t days = whole_days(PC_time);
-  for (std::int32_t day = 0; day < days; ++day) {
-    if (st.ReadInt(keys::kCheckPc) >= kUnpaidLimit) break;
-    // The stamp is the time of this charge: the part of a day beyond the whole days is dropped.
-    st.WriteInt(keys::kPcTime, time_new_pc);
-    money = st.ReadInt(keys::kBalanceDollars);
-    cost_pay = add_dollars(st.ReadInt(keys::kDebitPc), daily_charge(pc));
-    st.WriteInt(keys::kDebitPc, cost_pay);
-    st.WriteInt(keys::kCheckPc, st.ReadInt(keys::kCheckPc) + 1);
+  PC_time_int = d.pc_stamp;
+  time_double_new_pc = d.pc_now.exact;
+  time_new_pc = d.pc_now.rounded;
+  PC_time = d.pc_elapsed;
+  house = d.house_tier;
+  house_time_int = d.house_stamp;
+  time_double_new = d.house_now.exact;
+  time_new = d.house_now.rounded;
+  house_time = d.house_elapsed;
+  if (d.charged) {
+    money = d.money;
+    cost_pay = d.cost_pay;
   }
+  if (d.houses_taken > 0) tell_repossession(d.houses_taken, d.paid_out);
 }
 
-void Bank::charge_house() {
-  PrefStore& st = store();
-  // Only the first house's flag lets a house be charged, whichever house is the best one.
-  if (house_time < kDay || st.ReadInt(keys::house(1)) != 1) return;
-  const std::int32_t days = whole_days(house_time);
-  for (std::int32_t day = 0; day < days; ++day) {
-    const std::int32_t unpaid = st.ReadInt(keys::kCheckHouse);
-    if (unpaid >= kUnpaidLimit) break;
-    const std::int32_t count = unpaid + 1;
-    st.WriteInt(keys::kCheckHouse, count);
-    st.WriteInt(keys::kHouseTime, time_new);
-    money = st.ReadInt(keys::kBalanceDollars);
-    // Set, not added: the debt is the day count times the house's charge.
-    const BankTerms* terms = bank_terms(house);
-    cost_pay = saturate_int32(static_cast<std::int64_t>(count) * (terms ? terms->charge : 0));
-    st.WriteInt(keys::kDebitHouse, cost_pay);
-  }
-}
-
-void Bank::repossess() {
-  PrefStore& st = store();
-  const BankTerms* terms = bank_terms(house);
-  if (st.ReadInt(keys::kCheckHouse) != kUnpaidLimit || !terms) return;
-  // One house per tick: the next tick finds the next lower house still owned.
-  st.WriteInt(keys::house(house), 0);
-  for (int tier = terms->first_pc; tier <= terms->last_pc; ++tier) st.WriteInt(keys::pc(tier), 0);
-  st.WriteInt(keys::kBalanceDollars, add_dollars(st.ReadInt(keys::kBalanceDollars), terms->payout));
-
-  ++repossessed_;
-  repossession_paid_ += terms->payout;
+void Bank::tell_repossession(int houses, std::int64_t paid) {
+  repossessed_ += houses;
+  repossession_paid_ += paid;
   std::string message = "The bank took back ";
   message += repossessed_ == 1 ? std::string("your house and the PCs in it")
                                : std::to_string(repossessed_) + " houses and the PCs in them";
@@ -173,7 +96,7 @@ void Bank::repossess() {
   message += repossessed_ == 1 ? "it." : "them.";
   Message.set_text(message);
   Notice.show();
-  delta_.show(Delta, dollar_change_text(terms->payout), *ctx().timers);
+  delta_.show(Delta, dollar_change_text(paid), *ctx().timers);
 }
 
 void Bank::refuse(bool nothing_owed) {
@@ -187,7 +110,7 @@ void Bank::before_first_tick() {
   // It takes what that tick would have read.
   PC = current_pc_tier(store());
   pc = PC;
-  const Stamp stamp = stamp_now(*ctx().clock);
+  const BankStamp stamp = bank_stamp_now(*ctx().clock);
   time_double_new_pc = time_double_new = stamp.exact;
   time_new_pc = time_new = stamp.rounded;
 }

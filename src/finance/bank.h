@@ -8,11 +8,9 @@
 #include "common/money_delta.h"
 #include "engine/component.h"
 #include "engine/schema.h"
+#include "finance/bank_days.h"
 
 namespace homerig {
-
-// Unpaid days of either debt at which the bank acts: mining held at zero, the house taken back.
-inline constexpr std::int32_t kUnpaidLimit = 3;
 
 class Bank : public Component {
  public:
@@ -68,9 +66,8 @@ class Bank : public Component {
   TextRef Delta;
 
  private:
-  void charge_pc(bool installed);
-  void charge_house();
-  void repossess();
+  // Shows the notice of houses taken back while this screen is open, and what they paid.
+  void tell_repossession(int houses, std::int64_t paid);
   void before_first_tick();
   void refuse(bool nothing_owed);
   bool ticked_ = false;  // a tick has run since the screen opened

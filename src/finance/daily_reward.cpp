@@ -34,12 +34,30 @@ double unrounded_game_seconds(const CivilTime& local) {
 
 }  // namespace
 
+StreakLoss streak_loss(const PrefStore& st, std::int32_t now) {
+  const std::int32_t last = st.ReadInt(keys::kTimeOldD);
+  const std::int32_t times = st.ReadInt(keys::kTimes);
+  if (last == 0 || times < 1) return {};
+  const std::int64_t since = static_cast<std::int64_t>(now) - last;
+  if (since >= 0 && since < kTwoDays) return {};
+  return StreakLoss{times, since < 0};
+}
+
+std::string streak_loss_text(const StreakLoss& loss) {
+  std::string text = "Your streak of ";
+  text += loss.days == 1 ? std::string("1 day") : int_text(loss.days) + " days";
+  text += loss.clock_back ? " was lost: the clock was set back before your last claim."
+                          : " was lost: more than two days passed since your last claim.";
+  return text;
+}
+
 void Daily_Reward::describe(Schema<Daily_Reward>& s) {
   s.field("Panel", &Daily_Reward::Panel)
       .field("Information", &Daily_Reward::Information)
       .field("Text", &Daily_Reward::Text)
       .field("Button", &Daily_Reward::Button)
-      .field("Delta", &Daily_Reward::Delta);
+      .field("Delta", &Daily_Reward::Delta)
+      .field("Streak", &Daily_Reward::Streak);
   s.op("Click", &Daily_Reward::Click).op("Plus", &Daily_Reward::Plus);
 }
 
@@ -103,6 +121,10 @@ void Daily_Reward::Click() {
   PrefStore& st = store();
   if (alltime >= 0 && alltime < kDay) return;
   const bool streak = alltime >= kDay && alltime < kTwoDays;
+  // Before the claim writes the new streak: a streak of 2 restarting at 100 $ reads like a first
+  // day unless it says it was lost.
+  const StreakLoss loss = streak_loss(st, time_new);
+  Streak.set_text(loss.days > 0 ? streak_loss_text(loss) : std::string());
   const std::int32_t times =
       streak ? clamp_int32(static_cast<std::int64_t>(st.ReadInt(keys::kTimes)) + 1) : 1;
   pay(times, clamp_int32(static_cast<std::int64_t>(times) * kRewardPerDay));

@@ -11,6 +11,16 @@
 
 namespace homerig {
 
+// What a claim now would do to the streak, from the last claim's stamp "time_old_d" and the
+// streak "times".
+struct StreakLoss {
+  std::int32_t days = 0;    // the streak that ends: 0 when none would (never claimed, or on time)
+  bool clock_back = false;  // it ends because the clock stands before the last claim
+};
+StreakLoss streak_loss(const PrefStore& store, std::int32_t now);
+// "Your streak of 3 days was lost: ..." with the reason, for a loss of at least one day.
+std::string streak_loss_text(const StreakLoss& loss);
+
 class Daily_Reward : public Component {
  public:
   static void describe(Schema<Daily_Reward>& s);
@@ -32,10 +42,12 @@ class Daily_Reward : public Component {
   ObjectRef Panel;
   TextRef Information;
   TextRef Text;
-  // Ours: the claim control, which looks disabled during the countdown, and the text that shows
-  // the dollars a claim paid.
+  // Ours: the claim control, which looks disabled during the countdown, the text that shows the
+  // dollars a claim paid, and the line in `Panel` that says when a claim ended a streak, and why
+  // (empty otherwise).
   ObjectRef Button;
   TextRef Delta;
+  TextRef Streak;
 
  private:
   // Reads the clock into time_double_new and time_new and the seconds since the last claim into

@@ -46,6 +46,28 @@ std::int32_t salary_cap(const PrefStore& st) {
 
 }  // namespace
 
+SalaryPay pay_salary(PrefStore& st, std::int32_t salary, std::int32_t now) {
+  SalaryPay pay;
+  const std::int32_t stored = st.ReadInt(keys::kTimeWork);
+  pay.max_salary = salary_cap(st);
+  const std::int64_t elapsed = static_cast<std::int64_t>(now) - stored;
+  std::int64_t earned = 0;
+  if (elapsed <= kDay) {
+    // Less than an hour (or a clock set back): the stamp stays, so the hour keeps filling.
+    if (elapsed < kHour) return pay;
+    earned = (elapsed / kHour) * (salary / 24);
+  } else {
+    earned = (elapsed / kDay) * salary;
+  }
+  pay.paid = true;
+  pay.earned = clamp_int32(earned);
+  const std::int64_t waiting = static_cast<std::int64_t>(st.ReadInt(keys::kSalaryMoney)) + earned;
+  st.WriteInt(keys::kSalaryMoney, clamp_int32(std::min<std::int64_t>(waiting, pay.max_salary)));
+  // The part of an hour or day beyond the whole units paid is dropped here.
+  st.WriteInt(keys::kTimeWork, now);
+  return pay;
+}
+
 void Work::describe(Schema<Work>& s) {
   s.field("Salary", &Work::Salary)
       .field("Withdraw_t", &Work::Withdraw_t)
@@ -80,24 +102,9 @@ void Work::frame(float dt) {
 void Work::Plus() {
   if (timer > 0.0f) return;
   timer = 1.0f;
-  PrefStore& st = store();
-  const std::int32_t stored = st.ReadInt(keys::kTimeWork);
-  const std::int32_t now = GameSeconds(*ctx().clock);
-  max_salary = salary_cap(st);
-  const std::int64_t elapsed = static_cast<std::int64_t>(now) - stored;
-  std::int64_t earned = 0;
-  if (elapsed <= kDay) {
-    // Less than an hour (or a clock set back): the stamp stays, so the hour keeps filling.
-    if (elapsed < kHour) return;
-    earned = (elapsed / kHour) * (salary / 24);
-  } else {
-    earned = (elapsed / kDay) * salary;
-  }
-  salary_total = clamp_int32(earned);
-  const std::int64_t waiting = static_cast<std::int64_t>(st.ReadInt(keys::kSalaryMoney)) + earned;
-  st.WriteInt(keys::kSalaryMoney, clamp_int32(std::min<std::int64_t>(waiting, max_salary)));
-  // The part of an hour or day beyond the whole units paid is dropped here.
-  st.WriteInt(keys::kTimeWork, now);
+  const SalaryPay pay = pay_salary(store(), salary, GameSeconds(*ctx().clock));
+  max_salary = pay.max_salary;
+  if (pay.paid) salary_total = pay.earned;
 }
 
 void Work::Withdraw() {

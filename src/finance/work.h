@@ -11,6 +11,17 @@
 
 namespace homerig {
 
+// What the pay tick did.
+struct SalaryPay {
+  bool paid = false;            // a whole hour had passed: "salary_money" and the stamp written
+  std::int32_t earned = 0;      // the whole hours (or days) at the salary
+  std::int32_t max_salary = 0;  // the cap: a day of mining income as dollars
+};
+// The pay tick on the store alone: the whole hours since "time_work" (whole days past a day) at
+// the salary, added to "salary_money" up to the cap, and the stamp moved on to `now`; less than
+// an hour (or a clock set back) pays nothing and keeps the stamp.
+SalaryPay pay_salary(PrefStore& store, std::int32_t salary, std::int32_t now);
+
 class Work : public Component {
  public:
   static void describe(Schema<Work>& s);

@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "ads/interstitial_ads.h"
 #include "ads/rewarded_ads.h"
+#include "ads/video_status.h"
 #include "company/business.h"
 #include "economy/away.h"
 #include "economy/balance_displays.h"
@@ -56,6 +57,7 @@
 #include "ui/player_code.h"
 #include "ui/settings_screen.h"
 #include "ui/studio_link.h"
+#include "ui/time_away.h"
 #include "ui/transitions.h"
 #include "ui/whats_new.h"
 
@@ -151,6 +153,7 @@ void register_game_components(Registry& r) {
   r.add<AdsInitializer>("AdsInitializer");
   r.add<InterstitialAds>("InterstitialAds");
   r.add<RewardedAds>("RewardedAds");
+  r.add<Video_Status>("Video_Status");
   r.add<Ad>("Ad");
 
   // company
@@ -181,6 +184,8 @@ void register_game_components(Registry& r) {
   // ui: the tour, the summary, object animations
   r.add<Manual>("Manual");
   r.add<Whats_new>("Whats_new");
+  r.add<Time_Away>("Time_Away");
+  r.add<Away_Notice>("Away_Notice");
   r.add<TurnActive>("TurnActive");
   r.add<Animation_On>("Animation_On");
   r.add<Animation_Off>("Animation_Off");

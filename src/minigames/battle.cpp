@@ -41,6 +41,8 @@ ServerRequest loss_request(std::int32_t code) {
 }  // namespace
 
 void Attack::describe(Schema<Attack>& s) {
+  // A game in play: an interstitial waits until its screen closes.
+  s.busy();
   s.field("Damage_Player", &Attack::Damage_Player);
   s.field("Health_Player", &Attack::Health_Player);
   s.field("Damage_Enemy", &Attack::Damage_Enemy);

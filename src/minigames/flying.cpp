@@ -46,6 +46,8 @@ void Bird::frame(float) {
 }
 
 void Game_::describe(Schema<Game_>& s) {
+  // A game in play: an interstitial waits until its screen closes.
+  s.busy();
   s.field("scoreText", &Game_::scoreText);
   s.field("moneyText", &Game_::moneyText);
   s.field("pipes", &Game_::pipes);

@@ -18,6 +18,8 @@ void write_zero(PrefStore& st, std::string_view key) { st.WriteInt(key, 0); }
 }  // namespace
 
 void Mini_Game::describe(Schema<Mini_Game>& s) {
+  // A game in play: an interstitial waits until its screen closes.
+  s.busy();
   s.field("timer", &Mini_Game::timer);
   s.field("random", &Mini_Game::random);
   s.field("randomcol", &Mini_Game::randomcol);

@@ -19,10 +19,12 @@ void Whats_new::describe(Schema<Whats_new>& s) {
 }
 
 void Whats_new::on_open() {
-  const PrefStore& st = store();
-  if (st.ReadInt(keys::kCheckpoint) != 1 || st.ReadInt(keys::kPastFirstRun) != 1 ||
-      st.ReadInt(keys::pc(1)) == 0)
-    return;
+  PrefStore& st = store();
+  if (st.ReadInt(keys::kCheckpoint) != 1) return;
+  // One summary per return, at the first home: one that opened without a PC, or was left without
+  // Close, must not come up later in the middle of play.
+  st.WriteInt(keys::kCheckpoint, 0);
+  if (st.ReadInt(keys::kPastFirstRun) != 1 || st.ReadInt(keys::pc(1)) == 0) return;
   Panel1.show();
   Computer.set_text(bitcoin_text(st.ReadFloat(keys::kMoneyWn), decimal()) +
                     std::string(kBitcoinUnit));

@@ -155,7 +155,16 @@ void GameWindow::watch_screen(Runtime& runtime) {
   drawer_->set_reading(reading_);
 }
 
+double GameWindow::now_seconds() { return seconds_between(0, SDL_GetPerformanceCounter()); }
+
+void GameWindow::watch_overlay() {
+  const bool up = overlay_shown();
+  grace_.watch(now_seconds(), up, up && overlay_->overlay_unasked());
+}
+
 void GameWindow::advance(Runtime& runtime, float dt) {
+  // After each step: an interstitial comes up in a step, and its time is that step's.
+  watch_overlay();
   watch_screen(runtime);
   animator_.advance(dt);
   fade_left_ = std::max(0.0f, fade_left_ - dt);

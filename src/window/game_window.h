@@ -36,6 +36,7 @@
 #include "window/font_set.h"
 #include "window/image_cache.h"
 #include "window/overlay.h"
+#include "window/overlay_grace.h"
 #include "window/screen_drawer.h"
 #include "window/screen_signature.h"
 #include "window/tap_target.h"
@@ -90,8 +91,8 @@ class GameWindow {
   // "language" ("ru"), or English (the texts as they are) for any language without one. Must
   // outlive the window's drawing.
   void set_translations(const Translations* translations) { translations_ = translations; }
-  // While the source shows its overlay, it is drawn over the screen and every click goes to it.
-  // nullptr for none; must outlive the window's drawing.
+  // While the source shows its overlay, it is drawn over the screen and the clicks go to it (but
+  // those OverlayGrace gives the screen). nullptr for none; must outlive the window's drawing.
   void set_overlay(OverlaySource* overlay) { overlay_ = overlay; }
 
  private:
@@ -132,6 +133,7 @@ class GameWindow {
   const Translations* translations_ = nullptr;
   Reading reading_;  // of the open screen
   OverlaySource* overlay_ = nullptr;
+  OverlayGrace grace_;
 
   bool quit_ = false;              // the player asked to close, in the poll under way
   std::optional<SDL_Event> held_;  // waits for the text field to read the typing before it
@@ -151,6 +153,10 @@ class GameWindow {
   bool drawn_overlay_ = false;  // the last draw showed the overlay
 
   bool overlay_shown() const { return overlay_ && overlay_->overlay_shown(); }
+  // Tells grace_ how the overlay stands now.
+  void watch_overlay();
+  // The performance counter in seconds.
+  static double now_seconds();
 };
 
 // The real frame time between calls of next(), clamped so that a stall (a dragged window, a

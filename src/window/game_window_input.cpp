@@ -116,8 +116,10 @@ void GameWindow::handle_mouse_button(const SDL_MouseButtonEvent& e, Runtime* run
   mouse_ = Mouse{true, x, y, down, mouse_.clicked || down};
   dirty_ = true;
   if (!runtime || !runtime->screen()) return;
-  if (overlay_shown()) {
-    // The overlay takes every click; a press begun on the screen beneath is dropped.
+  watch_overlay();
+  const bool to_screen = down ? grace_.press_to_screen(now_seconds()) : grace_.release_to_screen();
+  if (overlay_shown() && !to_screen) {
+    // The overlay takes the click; a press begun on the screen beneath is dropped.
     (void)taps_.release(runtime->screen()->roots(), -1.0f, -1.0f);
     const Rect b = overlay_button_rect();
     if (!down && x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) overlay_->overlay_button();

@@ -26,6 +26,8 @@ class OverlaySource {
   virtual OverlayView overlay() const = 0;
   // Whether overlay() would be shown, without making its texts (asked several times a frame).
   virtual bool overlay_shown() const { return overlay().shown; }
+  // Whether what is shown came up by itself (an interstitial), not at the player's tap.
+  virtual bool overlay_unasked() const { return false; }
   // The overlay's button was clicked.
   virtual void overlay_button() = 0;
 };

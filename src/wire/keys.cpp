@@ -111,4 +111,6 @@ std::string table_avatar(int slot) { return numbered("Friend_Ava_", slot); }
 std::string table_score(int slot) { return numbered("Friend_Score_", slot); }
 std::string sequence_cell(int position) { return numbered("sq", position); }
 
+std::string promo_used(std::string_view code) { return "promo_used_" + std::string(code); }
+
 }  // namespace homerig::keys

@@ -134,6 +134,17 @@ inline constexpr std::string_view kCheckResolution = "CheckResolution";
 inline constexpr std::string_view kLevel = "Level";
 inline constexpr std::string_view kResolution = "resolution";
 inline constexpr std::string_view kCheckpoint = "checkpoint";
+// Ours: what the return from a long absence found, kept until the player has read it: houses the
+// bank took back and what they paid, why mining stopped (kAwayMiningCooler, kAwayMiningBank), and
+// the length of the daily streak lost; and the claim ("time_old_d") whose streak was told lost,
+// so that it is told once.
+inline constexpr std::string_view kAwayHouses = "away_houses";
+inline constexpr std::string_view kAwayPaid = "away_paid";
+inline constexpr std::string_view kAwayMining = "away_mining";
+inline constexpr std::string_view kAwayStreak = "away_streak";
+inline constexpr std::string_view kAwayStreakClaim = "away_streak_claim";
+inline constexpr int kAwayMiningCooler = 1;
+inline constexpr int kAwayMiningBank = 2;
 
 // Names the server's mirror keeps for values the game holds under no single store key: the
 // current tier and best house, and that tier's four component levels.
@@ -188,5 +199,7 @@ std::string table_background(int slot);   // "Friend_Back_3"
 std::string table_avatar(int slot);       // "Friend_Ava_3"
 std::string table_score(int slot);        // "Friend_Score_3"
 std::string sequence_cell(int position);  // "sq4"
+// Ours: 1 once the promo code with this text has paid (a code pays once per player).
+std::string promo_used(std::string_view code);  // "promo_used_" + the code
 
 }  // namespace homerig::keys

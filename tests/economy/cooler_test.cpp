@@ -50,9 +50,8 @@ TEST(CoolerTimeText, MinutesHoursAndSeconds) {
   }
 }
 
-TEST_F(CoolerTest, FirstLaunchStartsARunStampedZeroThatIsAlreadyOver) {
+TEST_F(CoolerTest, FirstLaunchWithNothingMiningStartsARunStampedZeroThatIsAlreadyOver) {
   at_stamp(500000);
-  st().WriteFloat(keys::kProfitSec, 0.5f);
   open_cooler();
   EXPECT_EQ(st().ReadInt(keys::kFanTimer), 7200);
   EXPECT_EQ(st().ReadInt(keys::kTutorialFan), 1);
@@ -63,6 +62,27 @@ TEST_F(CoolerTest, FirstLaunchStartsARunStampedZeroThatIsAlreadyOver) {
   // The opening used up its restart.
   ASSERT_FALSE(game.tap("restart"));
   EXPECT_EQ(st().ReadInt(keys::kTime1), 0);
+}
+
+// A PC mining with no run ever stamped (the first PC of an older game) read as a run long over:
+// the first tick stopped mining. Opening the cooler starts its run instead, first launch of the
+// cooler or not, and leaves the opening's restart to the player.
+TEST_F(CoolerTest, MiningWithNoRunStampedGetsItsRunWhenTheCoolerOpens) {
+  for (const std::int32_t fan_timer : {0, 7200}) {
+    SCOPED_TRACE(fan_timer);
+    own(1, 0, fan_timer);
+    st().WriteFloat(keys::kProfitSec, 0.0002f);
+    at_stamp(500000);
+    open_cooler();
+    EXPECT_EQ(st().ReadInt(keys::kTime1), 500000);
+    EXPECT_EQ(st().ReadInt(keys::kFanTimer), 7200);
+    game.frames(1, 1.0f);
+    EXPECT_EQ(game.text("left"), "1 h 59 min ");
+    EXPECT_EQ(st().ReadFloat(keys::kProfitSec), 0.0002f);
+    game.frames(1, 1.0f);
+    ASSERT_FALSE(game.tap("restart"));
+    EXPECT_EQ(st().ReadInt(keys::kTime1), 500002);
+  }
 }
 
 TEST_F(CoolerTest, TheRunEndsAtItsLastSecondAndMiningStops) {

@@ -18,9 +18,11 @@ constexpr const char* kScreens = R"({"screens": [
      {"id": "amount", "kind": "input", "on_edit": "have.Exchange"},
      {"id": "change", "kind": "button", "on_tap": "have.Change"},
      {"id": "course", "kind": "text", "text": "rate soon"},
-     {"id": "dollars", "kind": "text"}],
+     {"id": "dollars", "kind": "text"},
+     {"id": "status", "kind": "text"}],
    "components": [{"id": "have", "type": "Have", "fields": {
-       "Field": "amount", "CourseText": "course", "DollarsText": "dollars", "scene": 7}}]},
+       "Field": "amount", "CourseText": "course", "DollarsText": "dollars", "scene": 7,
+       "Status": "status"}}]},
   {"index": 7, "name": "refused", "objects": [], "components": []}]})";
 
 class ExchangeTest : public ::testing::Test {
@@ -71,16 +73,56 @@ TEST_P(ExchangeRounding, CreditsTheRoundedAmountAndDebitsTheTypedOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Amounts, ExchangeRounding,
-    ::testing::Values(AmountCase{"0.4", '.', 0.4f, 0}, AmountCase{"2.5", '.', 2.5f, 500},
-                      AmountCase{"3.5", '.', 3.5f, 1000}, AmountCase{"0.5", '.', 0.5f, 0},
+    ::testing::Values(AmountCase{"2.5", '.', 2.5f, 500}, AmountCase{"3.5", '.', 3.5f, 1000},
                       AmountCase{"1.5", '.', 1.5f, 500}, AmountCase{" 4 ", '.', 4.0f, 1000},
                       AmountCase{"10", '.', 10.0f, 2500}, AmountCase{"2,5", ',', 2.5f, 500},
-                      AmountCase{"1.5e0", '.', 1.5f, 500}, AmountCase{"0.1", '.', 0.1f, 0},
-                      // The other separator typed for the decimal one is not a number (a group
-                      // separator stands only between groups of three), so nothing is taken,
-                      // rather than ten times the amount.
-                      AmountCase{"1,5", '.', 0.0f, 0}, AmountCase{"0,5", '.', 0.0f, 0},
-                      AmountCase{"1.5", ',', 0.0f, 0}));
+                      AmountCase{"1.5e0", '.', 1.5f, 500}, AmountCase{"0.6", '.', 0.6f, 250}));
+
+struct NoSaleCase {
+  const char* typed;
+  char decimal;
+  const char* preview;
+  const char* status;
+};
+
+class ExchangeNoSale : public ExchangeTest, public ::testing::WithParamInterface<NoSaleCase> {};
+
+// After a good amount (3 bitcoin, 750 $), text that is no number, or an amount whose dollars round
+// to 0, sells nothing at all and says why on the screen.
+TEST_P(ExchangeNoSale, TakesNothingAndSaysWhy) {
+  const NoSaleCase& c = GetParam();
+  game.locale.set(c.decimal);
+  ASSERT_FALSE(game.type("amount", "3"));
+  game.frames(1, 0.1f);
+  ASSERT_EQ(game.text("dollars"), "750 $");
+  ASSERT_FALSE(game.type("amount", c.typed));
+  game.frames(1, 0.1f);
+  EXPECT_EQ(game.text("dollars"), c.preview);
+  for (int tap = 0; tap < 2; ++tap) {
+    ASSERT_FALSE(game.tap("change"));
+    EXPECT_EQ(game.text("status"), c.status);
+    EXPECT_EQ(game.runtime().current_index(), 30);
+    EXPECT_EQ(game.store().ReadFloat("balance"), 10.0f);
+    EXPECT_EQ(game.store().ReadInt("balancedollars"), 100);
+  }
+}
+
+constexpr const char* kTypeAmount = "Type an amount";
+constexpr const char* kWorthNothing = "That comes to 0 $: sell a larger amount";
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, ExchangeNoSale,
+    ::testing::Values(
+        NoSaleCase{"", '.', "", kTypeAmount}, NoSaleCase{"abc", '.', "", kTypeAmount},
+        NoSaleCase{"3x", '.', "", kTypeAmount}, NoSaleCase{"1e", '.', "", kTypeAmount},
+        NoSaleCase{"--2", '.', "", kTypeAmount},
+        // The other separator typed for the decimal one is not a number (a group
+        // separator stands only between groups of three), rather than ten times the
+        // amount.
+        NoSaleCase{"1,5", '.', "", kTypeAmount}, NoSaleCase{"1.5", ',', "", kTypeAmount},
+        // Half to even: 0.5 rounds to no bitcoin, so to no dollars.
+        NoSaleCase{"0.4", '.', "0 $", kWorthNothing}, NoSaleCase{"0.5", '.', "0 $", kWorthNothing},
+        NoSaleCase{"0,5", ',', "0 $", kWorthNothing}, NoSaleCase{"0", '.', "0 $", kWorthNothing}));
 
 TEST_F(ExchangeTest, AmountEqualToTheBalanceLeavesZero) {
   game.store().WriteFloat("balance", 2.75f);
@@ -89,22 +131,28 @@ TEST_F(ExchangeTest, AmountEqualToTheBalanceLeavesZero) {
   EXPECT_EQ(game.store().ReadInt("balancedollars"), 100 + 750);
 }
 
-TEST_F(ExchangeTest, ConfirmingBeforeTypingExchangesNothingForNothing) {
+TEST_F(ExchangeTest, ConfirmingBeforeTypingSellsNothing) {
+  game.frames(1, 0.1f);
+  EXPECT_EQ(game.text("dollars"), "");
   ASSERT_FALSE(game.tap("change"));
+  EXPECT_EQ(game.text("status"), "Type an amount");
   EXPECT_EQ(game.runtime().current_index(), 30);
   EXPECT_EQ(game.store().ReadFloat("balance"), 10.0f);
   EXPECT_EQ(game.store().ReadInt("balancedollars"), 100);
 }
 
-TEST_F(ExchangeTest, TextThatIsNoNumberKeepsTheLastAmount) {
-  ASSERT_FALSE(game.type("amount", "3"));
-  for (const char* bad : {"", "abc", "3x", "1e", "--2"}) {
-    ASSERT_FALSE(game.type("amount", bad));
-    game.frames(1, 0.1f);
-    EXPECT_EQ(game.text("dollars"), "750 $") << bad;
-  }
-  ASSERT_FALSE(game.tap("change"));
-  EXPECT_EQ(game.store().ReadFloat("balance"), 7.0f);
+// A refusal's words belong to the amount refused: typing again takes them away, and a sale
+// leaves none behind.
+TEST_F(ExchangeTest, TheRefusalLineGoesWithItsAmount) {
+  exchange("0.4");
+  ASSERT_EQ(game.text("status"), kWorthNothing);
+  ASSERT_FALSE(game.type("amount", "2"));
+  EXPECT_EQ(game.text("status"), "");
+  exchange("abc");
+  ASSERT_EQ(game.text("status"), kTypeAmount);
+  exchange("2");
+  EXPECT_EQ(game.text("status"), "");
+  EXPECT_EQ(game.store().ReadInt("balancedollars"), 600);
 }
 
 // An amount typed after the last frame is credited at its own value, not the stale preview's.

@@ -68,6 +68,25 @@ TEST_F(PurchaseTest, AFirstPcWithTheAlwaysOnePrerequisiteIsBuyableWithExactlyIts
   EXPECT_EQ(st().ReadFloat(keys::kProfitSec), 0.0002f);
   EXPECT_EQ(st().ReadInt(keys::kPcTime), 123456);
   EXPECT_EQ(st().ReadInt(keys::kFanTimer), 7200);
+  // The first PC comes with its first cooling run, so the cooler does not find one long over.
+  EXPECT_EQ(st().ReadInt(keys::kTime1), 123456);
+}
+
+// A PC bought when the last run is over (or never ran) starts a run; one bought during a run
+// leaves it going. The run of 7200 seconds stamped at 100000 is over from 107200.
+TEST_F(PurchaseTest, APcStartsARunUnlessOneIsGoing) {
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 123456},
+                                                         {100000, 123456},
+                                                         {123456 - 7200, 123456},
+                                                         {123456 - 7199, 123456 - 7199},
+                                                         {123000, 123000}};
+  for (const auto& [run, after] : cases) {
+    st().WriteInt(keys::kBalanceDollars, 100);
+    st().WriteInt(keys::kTime1, run);
+    open(40);
+    ASSERT_FALSE(game.tap("buy_pc1"));
+    EXPECT_EQ(st().ReadInt(keys::kTime1), after) << run;
+  }
 }
 
 TEST_F(PurchaseTest, ATierSevenPcSetsBothFlagsAndResetsTheCooler) {
@@ -76,7 +95,7 @@ TEST_F(PurchaseTest, ATierSevenPcSetsBothFlagsAndResetsTheCooler) {
   st().WriteInt(keys::kFanTimer, 18000);
   st().WriteInt(keys::kFanUpgrade, 3);
   st().WriteInt(keys::kCostFanUpgrade, 8736);
-  st().WriteInt(keys::kTime1, 777);
+  st().WriteInt(keys::kTime1, 123000);
   open(40);
   ASSERT_FALSE(game.tap("buy_pc7"));
   EXPECT_EQ(st().ReadInt(keys::pc(1)), 1);
@@ -87,7 +106,7 @@ TEST_F(PurchaseTest, ATierSevenPcSetsBothFlagsAndResetsTheCooler) {
   EXPECT_EQ(st().ReadInt(keys::kFanUpgrade), 0);
   EXPECT_EQ(st().ReadInt(keys::kCostFanUpgrade), 0);
   EXPECT_EQ(st().ReadInt(keys::kPcTime), 123456);
-  EXPECT_EQ(st().ReadInt(keys::kTime1), 777);  // the run in progress is not restarted
+  EXPECT_EQ(st().ReadInt(keys::kTime1), 123000);  // the run in progress is not restarted
   game.frames(1, 0.02f);
   EXPECT_TRUE(shown("one_max"));
   EXPECT_FALSE(shown("buy_pc7"));

@@ -181,25 +181,29 @@ TEST_F(BankTest, TheThirdUnpaidHouseDayTakesTheFirstHouseWithItsPcsAndPaysOut) {
   open_bank();
   const std::int32_t debts[] = {560, 1120, 1680};
   for (int day = 0; day < 3; ++day) {
-    const std::int32_t debt = debts[day];
     if (day == 0)
       first_tick();
     else
       tick_at(kNow + day * kDay);
-    EXPECT_EQ(st().ReadInt(keys::kDebitHouse), debt);
+    EXPECT_EQ(bank().cost_pay, debts[day]);
+    if (day < 2) {
+      EXPECT_EQ(st().ReadInt(keys::kDebitHouse), debts[day]);
+    }
   }
-  EXPECT_EQ(st().ReadInt(keys::kCheckHouse), 3);
   EXPECT_EQ(st().ReadInt(keys::house(1)), 0);
   for (int tier = 2; tier <= 10; ++tier) EXPECT_EQ(st().ReadInt(keys::pc(tier)), 0) << tier;
   EXPECT_EQ(st().ReadInt(keys::pc(1)), 1);
   EXPECT_EQ(st().ReadInt(keys::pc(11)), 1);
   EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), 50 + 1601135);
+  // The payout settles the bill: nothing is owed for a house the bank holds.
+  EXPECT_EQ(st().ReadInt(keys::kDebitHouse), 0);
+  EXPECT_EQ(st().ReadInt(keys::kCheckHouse), 0);
+  EXPECT_EQ(st().ReadInt(keys::kHouseTime), kNow + 2 * kDay);
   // Nothing is owned any more: later ticks neither charge nor pay again.
   tick_at(kNow + 3 * kDay);
   EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), 50 + 1601135);
-  EXPECT_EQ(st().ReadInt(keys::kDebitHouse), 1680);
-  EXPECT_EQ(st().ReadInt(keys::kCheckHouse), 3);
-  EXPECT_EQ(st().ReadInt(keys::kHouseTime), kNow + 2 * kDay);
+  EXPECT_EQ(st().ReadInt(keys::kDebitHouse), 0);
+  EXPECT_EQ(st().ReadInt(keys::kCheckHouse), 0);
 }
 
 TEST_F(BankTest, FourDaysAtOnceChargeThreeAndRepossessOnTheSameTick) {
@@ -208,50 +212,52 @@ TEST_F(BankTest, FourDaysAtOnceChargeThreeAndRepossessOnTheSameTick) {
   house_debt(0, 0, kNow - 4 * kDay);
   open_bank();
   first_tick();
-  EXPECT_EQ(st().ReadInt(keys::kDebitHouse), 1680);
-  EXPECT_EQ(st().ReadInt(keys::kCheckHouse), 3);
+  EXPECT_EQ(bank().cost_pay, 1680);  // the third charge, then settled by the payout
+  EXPECT_EQ(st().ReadInt(keys::kDebitHouse), 0);
+  EXPECT_EQ(st().ReadInt(keys::kCheckHouse), 0);
   EXPECT_EQ(st().ReadInt(keys::kHouseTime), kNow);
   EXPECT_EQ(st().ReadInt(keys::house(1)), 0);
   EXPECT_EQ(st().ReadInt(keys::pc(5)), 0);
   EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), 1601135);
 }
 
-TEST_F(BankTest, RepossessionTakesOneHousePerTickFromTheBestDown) {
+// Every house of tiers 1 to 3 goes on the tick that reaches the third day, with the PCs of each
+// and each house's sum; once the bill is settled no later tick could take the others.
+TEST_F(BankTest, RepossessionTakesEveryHouseAtOnce) {
   for (int tier = 1; tier <= 20; ++tier) st().WriteInt(keys::pc(tier), 1);
   own_houses({1, 2, 3});
   house_debt(3, 6300, kNow - 100);
   st().WriteInt(keys::kBalanceDollars, 7);
-  struct Step {
-    int house;
-    int first_pc, last_pc;
-    std::int32_t payout;
-  };
-  const Step steps[] = {{3, 12, 20, 7741596}, {2, 7, 15, 2051328}, {1, 2, 10, 1601135}};
-  std::int32_t balance = 7;
   open_bank();
-  for (const Step& s : steps) {
-    SCOPED_TRACE("house " + std::to_string(s.house));
-    game.frames(1, s.house == 3 ? 0.01f : 0.5f);  // half a second: no tick, nothing taken
-    if (s.house != 3) {
-      EXPECT_EQ(st().ReadInt(keys::house(s.house)), 1);
-      game.frames(1, 0.5f);
-    }
-    balance += s.payout;
-    EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), balance);
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(st().ReadInt(keys::house(n)), n < s.house ? 1 : 0) << n;
-    for (int tier = s.first_pc; tier <= s.last_pc; ++tier)
-      EXPECT_EQ(st().ReadInt(keys::pc(tier)), 0);
-    if (s.first_pc > 2) {
-      EXPECT_EQ(st().ReadInt(keys::pc(s.first_pc - 1)), 1);
-    }
-  }
-  game.frames(3, 1.0f);
-  EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), balance);
+  first_tick();
+  EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), 7 + 7741596 + 2051328 + 1601135);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(st().ReadInt(keys::house(n)), 0) << n;
+  for (int tier = 2; tier <= 20; ++tier) EXPECT_EQ(st().ReadInt(keys::pc(tier)), 0) << tier;
   EXPECT_EQ(st().ReadInt(keys::pc(1)), 1);
-  // The counter, debt and stamp stay as the last charge left them.
-  EXPECT_EQ(st().ReadInt(keys::kCheckHouse), 3);
-  EXPECT_EQ(st().ReadInt(keys::kDebitHouse), 6300);
+  EXPECT_EQ(st().ReadInt(keys::kCheckHouse), 0);
+  EXPECT_EQ(st().ReadInt(keys::kDebitHouse), 0);
   EXPECT_EQ(st().ReadInt(keys::kHouseTime), kNow - 100);
+  game.frames(3, 1.0f);
+  EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), 7 + 7741596 + 2051328 + 1601135);
+}
+
+// The bill of a house taken back stood with a live Pay, which took the dollars a second time and
+// only then said there was no house.
+TEST_F(BankTest, AfterARepossessionNothingIsOwedAndPayTakesNothing) {
+  install_pcs({2});
+  own_houses({1});
+  house_debt(2, 1120, kNow - kDay);
+  st().WriteInt(keys::kBalanceDollars, 5000);
+  open_bank();
+  first_tick();
+  ASSERT_EQ(st().ReadInt(keys::house(1)), 0);
+  const std::int32_t balance = 5000 + 1601135;
+  ASSERT_EQ(st().ReadInt(keys::kBalanceDollars), balance);
+  game.frames(1, 0.1f);
+  EXPECT_EQ(game.text("house_debt"), "You haven't got house");
+  ASSERT_FALSE(game.tap("pay_house"));
+  EXPECT_EQ(game.runtime().current_index(), kRefusedScreen);
+  EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), balance);
 }
 
 TEST_F(BankTest, AfterRepossessionTheComputerIsChargedForTheTierStillOwned) {

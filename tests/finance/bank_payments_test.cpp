@@ -114,17 +114,18 @@ TEST_F(BankTest, PayForHouseTakesExactlyTheDebtAndResetsTheCounterAndStamp) {
   EXPECT_EQ(st().ReadInt(keys::kDebitHouse), 1200);
 }
 
-TEST_F(BankTest, PayForHouseAfterRepossessionClearsTheCounterWithTheDebtCovered) {
-  house_debt(3, 1680, kNow - 100);  // house 1 already taken
+// A game from before repossessions settled the bill carries one for a house already gone: the
+// first tick settles it, so Pay has nothing to take.
+TEST_F(BankTest, ABillLeftByAHouseTakenEarlierIsSettledNotPaid) {
+  house_debt(3, 1680, kNow - 100);
   st().WriteInt(keys::kBalanceDollars, 1680);
   open_bank();
   first_tick();
-  ASSERT_FALSE(game.tap("pay_house"));
-  EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), 0);
   EXPECT_EQ(st().ReadInt(keys::kCheckHouse), 0);
-  EXPECT_EQ(game.text("house_debt"), "1680 $");  // refreshed on the next frame
-  game.frames(1, 0.1f);
-  EXPECT_EQ(game.text("house_debt"), "You haven't got house");
+  EXPECT_EQ(st().ReadInt(keys::kDebitHouse), 0);
+  ASSERT_FALSE(game.tap("pay_house"));
+  EXPECT_EQ(game.runtime().current_index(), kRefusedScreen);
+  EXPECT_EQ(st().ReadInt(keys::kBalanceDollars), 1680);
 }
 
 struct RestoreCase {

@@ -18,9 +18,9 @@ constexpr const char* kScreens = R"({"screens": [
      {"id": "countdown", "kind": "text", "text": "..."},
      {"id": "claim", "kind": "button", "on_tap": "reward.Click"},
      {"id": "panel", "kind": "panel", "visible": false, "children": [
-        {"id": "message", "kind": "text"}]}],
+        {"id": "message", "kind": "text"}, {"id": "streak", "kind": "text", "text": "-"}]}],
    "components": [{"id": "reward", "type": "Daily_Reward", "fields": {
-       "Panel": "panel", "Information": "countdown", "Text": "message"}}]},
+       "Panel": "panel", "Information": "countdown", "Text": "message", "Streak": "streak"}}]},
   {"index": 51, "name": "elsewhere", "objects": [], "components": []}]})";
 
 class DailyRewardTest : public ::testing::Test {
@@ -88,8 +88,12 @@ struct ClaimCase {
   std::int32_t seconds_ago;  // at the tap
   std::int32_t times_before;
   std::int32_t times_after;
-  std::int32_t paid;  // 0: nothing happens
+  std::int32_t paid;        // 0: nothing happens
+  const char* streak = "";  // what the panel says of the streak
 };
+
+constexpr const char* kFourDaysLost =
+    "Your streak of 4 days was lost: more than two days passed since your last claim.";
 
 class DailyClaim : public DailyRewardTest, public ::testing::WithParamInterface<ClaimCase> {};
 
@@ -111,22 +115,27 @@ TEST_P(DailyClaim, PaysByTheStreakWindow) {
   } else {
     EXPECT_TRUE(game.object("panel")->shown());
     EXPECT_EQ(game.text("message"), "You get " + std::to_string(c.paid) + "$. Come again later");
+    EXPECT_EQ(game.text("streak"), c.streak);
     EXPECT_EQ(st.ReadInt("time_old_d"), now_stamp(game));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DailyClaim,
-                         ::testing::Values(ClaimCase{"OneSecondTooEarly", 86399, 4, 4, 0},
-                                           ClaimCase{"JustClaimed", 0, 4, 4, 0},
-                                           ClaimCase{"ExactlyADay", 86400, 4, 5, 500},
-                                           ClaimCase{"LastSecondOfTheWindow", 172799, 4, 5, 500},
-                                           ClaimCase{"TwoDaysRestarts", 172800, 4, 1, 100},
-                                           ClaimCase{"ClockSetBackRestarts", -1, 4, 1, 100},
-                                           ClaimCase{"FirstStreakDay", 90000, 0, 1, 100},
-                                           ClaimCase{"LongStreak", 100000, 29, 30, 3000}),
-                         [](const ::testing::TestParamInfo<ClaimCase>& p) {
-                           return std::string(p.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, DailyClaim,
+    ::testing::Values(ClaimCase{"OneSecondTooEarly", 86399, 4, 4, 0},
+                      ClaimCase{"JustClaimed", 0, 4, 4, 0},
+                      ClaimCase{"ExactlyADay", 86400, 4, 5, 500},
+                      ClaimCase{"LastSecondOfTheWindow", 172799, 4, 5, 500},
+                      ClaimCase{"TwoDaysRestarts", 172800, 4, 1, 100, kFourDaysLost},
+                      ClaimCase{"ADayLost", 172800, 1, 1, 100,
+                                "Your streak of 1 day was lost: more than "
+                                "two days passed since your last claim."},
+                      ClaimCase{"ClockSetBackRestarts", -1, 4, 1, 100,
+                                "Your streak of 4 days was lost: the clock "
+                                "was set back before your last claim."},
+                      ClaimCase{"FirstStreakDay", 90000, 0, 1, 100},
+                      ClaimCase{"LongStreak", 100000, 29, 30, 3000}),
+    [](const ::testing::TestParamInfo<ClaimCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DailyRewardTest, NeverClaimedPaysOneHundred) {
   open();
@@ -134,6 +143,7 @@ TEST_F(DailyRewardTest, NeverClaimedPaysOneHundred) {
   EXPECT_EQ(st.ReadInt("times"), 1);
   EXPECT_EQ(st.ReadInt("balancedollars"), 100);
   EXPECT_EQ(game.text("message"), "You get 100$. Come again later");
+  EXPECT_EQ(game.text("streak"), "");  // no streak to lose
 }
 
 TEST_F(DailyRewardTest, SecondTapTheSameDayPaysNothing) {

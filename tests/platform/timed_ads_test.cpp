@@ -149,5 +149,34 @@ TEST_F(TimedAdsTest, TheSecondNetworkTellsHowAShowEndedWhenItCloses) {
   EXPECT_EQ(take(), (Heard{"Video skipped", "video completed"}));
 }
 
+// A window left open for days: an interstitial object per ad shown, a show per video, a call
+// record entry per call. What the networks keep must not grow with them.
+TEST_F(TimedAdsTest, ALongSessionKeepsWhatItHoldsBounded) {
+  FirstAdNetwork& f = ads->first();
+  SecondAdNetwork& s = ads->second();
+  InterstitialId ad = loaded_interstitial();
+  for (int n = 0; n < 500; ++n) {
+    // As AdsManager does: show the loaded one, and make and load the next while it is up.
+    f.show(ad);
+    ad = f.create_interstitial("unit-i");
+    f.attach(ad, {}, alive);
+    f.load(ad, {});
+    wait(5.0);
+    ads->press_close();
+    s.load("video", {}, alive);
+    wait(1.0);
+    s.show("video", show_listener(), alive);
+    wait(5.0);
+    ads->press_close();
+    wait(0.0);
+  }
+  EXPECT_LE(ads->ads_kept(), 3u);
+  EXPECT_LE(ads->record().calls().size(), TimedAds::kRecordLimit);
+  // The current interstitial is still there to show.
+  EXPECT_TRUE(f.is_loaded(ad));
+  f.show(ad);
+  EXPECT_EQ(ads->on_screen().kind, AdScreenView::Kind::Interstitial);
+}
+
 }  // namespace
 }  // namespace homerig

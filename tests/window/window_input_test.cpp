@@ -49,7 +49,10 @@ class WindowInput : public ::testing::Test {
     settle();
     ASSERT_EQ(game_.text("course"), "1 ₿ = 250 $");
   }
-  void TearDown() override { loop_.reset(); }
+  void TearDown() override {
+    window_->set_overlay(nullptr);
+    loop_.reset();
+  }
 
   bool passes(int n) {
     for (int i = 0; i < n; ++i)
@@ -87,18 +90,20 @@ class WindowInput : public ::testing::Test {
 
   void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   void click(const std::string& id) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) button(id, type);
+  }
+  // A press or a release of the left button on the object.
+  void button(const std::string& id, Uint32 type) {
     const SDL_Point at = centre(id);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.windowID = SDL_GetWindowID(window_->sdl_window());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = at.x;
-      e.button.y = at.y;
-      push(e);
-    }
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(window_->sdl_window());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = at.x;
+    e.button.y = at.y;
+    push(e);
   }
   void text(const char* typed) {
     SDL_Event e{};
@@ -145,6 +150,47 @@ TEST_F(WindowInput, ATapRightAfterTypingSellsWhatWasTyped) {
   passes(10);
   EXPECT_EQ(game_.store().ReadInt("balancedollars"), 250);
   EXPECT_EQ(game_.store().ReadFloat("balance"), 99.0f);
+}
+
+// An overlay the test raises and drops, as the ads put one up.
+class TestOverlay final : public OverlaySource {
+ public:
+  OverlayView overlay() const override {
+    OverlayView v;
+    v.shown = up;
+    v.heading = "Advertisement";
+    return v;
+  }
+  bool overlay_unasked() const override { return unasked; }
+  void overlay_button() override {}
+  bool up = false;
+  bool unasked = true;
+};
+
+// The first tap on Claim went to an interstitial that came up while it was being made. With nothing
+// typed, a tap that reaches Exchange says "Type an amount".
+TEST_F(WindowInput, ATapBegunAsAnInterstitialComesUpReachesTheScreen) {
+  TestOverlay overlay;
+  window_->set_overlay(&overlay);
+  button("exchange", SDL_MOUSEBUTTONDOWN);
+  passes(2);
+  overlay.up = true;
+  passes(2);
+  button("exchange", SDL_MOUSEBUTTONUP);
+  passes(3);
+  EXPECT_EQ(game_.text("exchange_status"), "Type an amount");
+}
+
+// A video the player asked for takes the clicks from its first moment.
+TEST_F(WindowInput, AnOverlayAskedForTakesEveryClick) {
+  TestOverlay overlay;
+  overlay.unasked = false;
+  overlay.up = true;
+  window_->set_overlay(&overlay);
+  passes(2);
+  click("exchange");
+  passes(3);
+  EXPECT_EQ(game_.text("exchange_status"), "");
 }
 
 TEST_F(WindowInput, ThePreviewFollowsTheTypingWithoutEnter) {

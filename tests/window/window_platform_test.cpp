@@ -22,6 +22,7 @@
 #include "window/font_set.h"
 #include "window/frame_pacer.h"
 #include "window/key_targets.h"
+#include "window/overlay_grace.h"
 #include "window/screen_signature.h"
 #include "window/tap_target.h"
 #include "window/text_fit.h"
@@ -101,6 +102,46 @@ TEST_F(TapScreen, ATapIsAPressAndAReleaseOnTheSameTarget) {
   EXPECT_EQ(router.release(roots_, 50, 120), std::nullopt);   // no press pending
   router.press(roots_, 250, 300);
   EXPECT_EQ(router.release(roots_, 250, 300), std::nullopt);  // pressed on nothing
+}
+
+// An interstitial that came up at second 10 swallowed the tap the player was making on the screen.
+TEST(OverlayGrace, APressJustBeforeOrAsAnInterstitialComesUpGoesToTheScreen) {
+  struct Case {
+    const char* name;
+    bool unasked;  // the overlay came up by itself
+    double press;  // when the press lands; the overlay is up from 10
+    bool to_screen;
+  };
+  const Case cases[] = {
+      {"PressedBefore", true, 9.9, true},   {"FirstHalfSecond", true, 10.49, true},
+      {"HalfASecondOn", true, 10.5, false}, {"LongUp", true, 30.0, false},
+      {"AskedFor", false, 10.1, false},     {"AskedForPressedBefore", false, 9.9, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OverlayGrace grace;
+    grace.watch(0.0, false, false);
+    if (c.press < 10.0) {
+      EXPECT_TRUE(grace.press_to_screen(c.press));
+      grace.watch(10.0, true, c.unasked);
+    } else {
+      grace.watch(10.0, true, c.unasked);
+      EXPECT_EQ(grace.press_to_screen(c.press), c.to_screen);
+    }
+    // The release, wherever the overlay stands by then, follows its press.
+    grace.watch(c.press + 0.8, true, c.unasked);
+    EXPECT_EQ(grace.release_to_screen(), c.to_screen);
+  }
+}
+
+TEST(OverlayGrace, EachAppearanceHasItsOwnHalfSecond) {
+  OverlayGrace grace;
+  grace.watch(10.0, true, true);
+  grace.watch(20.0, false, false);
+  EXPECT_TRUE(grace.press_to_screen(20.1));
+  grace.watch(30.0, true, true);
+  EXPECT_TRUE(grace.press_to_screen(30.2));
+  EXPECT_FALSE(grace.press_to_screen(30.6));
 }
 
 TEST(KeyTarget, TheTopmostVisibleObjectNamingTheKey) {

@@ -34,12 +34,16 @@ def rewards_screen(index, name):
             button(f"{id}_watch", "Watch", [158, 180, 200, 80], tap, size=TITLE,
                    background=C["good"]),
         ], visible=visible))
-    s.add(text("rewards_note", "Videos load in the background: when one is not ready, try again "
-               "in a moment. An ad also comes up every 45 seconds.", [20, 470, 500, 90],
+    s.add(text("video_status", "", [20, 462, 500, 44], size=BODY, align="center",
+               color=C["accent"]),
+          text("rewards_note", "Videos load in the background: when one is not ready, try again "
+               "in a moment. An ad also comes up every 45 seconds.", [20, 516, 500, 90],
                size=SMALL, wrap=True, color=C["muted"]))
     manager(s, 0, notice=False)
     s.use(comp("which_network", "AdChanger", First=["first_offer"], Second=["second_offer"]),
           comp("second_start", "AdsInitializer"),
-          comp("rewarded", "RewardedAds"))
+          comp("rewarded", "RewardedAds"),
+          comp("video_ready", "Video_Status", Text="video_status",
+               Buttons=["first_offer_watch", "second_offer_watch"]))
     s.upload_money()
     return s

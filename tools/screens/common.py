@@ -162,12 +162,13 @@ class Screen:
 
 # --- parts that several screens share ----------------------------------------------------------
 
-def dialog(screen, id, heading, message, ok_label, ok_tap, extra=None):
-    """A refusal or message dialog: a card in the middle of a shade, with one button."""
+def dialog(screen, id, heading, message, ok_label, ok_tap, extra=None, message_h=150):
+    """A refusal or message dialog: a card in the middle of a shade, with one button. `extra`
+    objects go in the card too; `message_h` leaves them room under a shorter message."""
     children = [
         text(id + "_heading", heading, [24, 20, 412, 50], size=TITLE, align="center",
              color=C["accent"]),
-        text(id + "_message", message, [24, 80, 412, 150], size=BODY, wrap=True),
+        text(id + "_message", message, [24, 80, 412, message_h], size=BODY, wrap=True),
         button(id + "_ok", ok_label, [130, 250, 200, 64], ok_tap),
     ]
     if extra:

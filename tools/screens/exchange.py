@@ -15,14 +15,16 @@ def exchange_screen(index, name):
         text("amount_label", "Bitcoin to sell", [40, 86, 436, 36], size=BODY, color=C["muted"]),
         obj("input", "amount", [40, 126, 436, 64], on_edit="have.Exchange", font_size=BODY),
         text("preview_label", "You get", [40, 210, 436, 36], size=BODY, color=C["muted"]),
-        text("preview", "0 $", [40, 246, 436, 60], size=HUGE, color=C["accent"]),
+        text("preview", "", [40, 246, 436, 60], size=HUGE, color=C["accent"]),
         button("exchange", "Exchange", [128, 330, 260, 84], "have.Change", size=TITLE,
                background=C["good"]),
+        text("exchange_status", "", [20, 420, 476, 40], size=BODY, align="center",
+             color=C["accent"]),
     ]))
     s.add(text("exchange_note", "Dollars are paid for the amount rounded to whole bitcoin.",
                [20, 740, 500, 60], size=SMALL, wrap=True, color=C["muted"]))
     s.use(comp("have", "Have", Field="amount", CourseText="course", DollarsText="preview",
-               scene=index_of("exchange refused"),
+               scene=index_of("exchange refused"), Status="exchange_status",
                Delta=s.delta([252, 184, 260, 44])),
           comp("coins_show", "Balance", Text="coins", checker=2),
           comp("dollars_show", "Balance_Dollars", Text="dollars"))

@@ -78,9 +78,12 @@ def daily_screen(index, name):
     ]))
     # The reward panel goes home rather than reopening this screen, whose download would fetch
     # back the claim it has just sent.
-    dialog(s, "reward_panel", "Reward", "", "Home", "home.Change")
+    # Under the reward, the word on a streak the claim ended.
+    dialog(s, "reward_panel", "Reward", "", "Home", "home.Change", message_h=76, extra=[
+        text("reward_panel_streak", "", [24, 160, 412, 80], size=SMALL, wrap=True,
+             color=C["accent"])])
     s.use(comp("daily", "Daily_Reward", Panel="reward_panel", Information="next",
-               Text="reward_panel_message", Button="claim",
+               Text="reward_panel_message", Streak="reward_panel_streak", Button="claim",
                Delta=s.delta([140, 138, 260, 44])))
     s.upload_money()
     return s

@@ -6,7 +6,7 @@ from .common import (BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, im
                      notice_card, text)
 from .index import index_of
 from .shops import pc_price
-from .shell import summary
+from .shell import away_notice, summary
 from .social import received_notice
 
 # The menu's labels and the screens they open, four to a row.
@@ -72,6 +72,7 @@ def home_screen(index, name, house):
     manager(s, 1)
     summary(s)
     name_panel(s)
+    away_notice(s)
     delta = s.delta([278, 316, 250, 44])
     # Dollars friends sent arrive where the player spends most time, added to what the device
     # holds (the receipt never overwrites the balance).

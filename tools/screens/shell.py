@@ -82,11 +82,9 @@ def welcome_screen(index, name):
           text("skip_note", "Skipped, the game starts with its intro; Settings changes that.",
                [20, 894, 500, 40], size=SMALL, align="center", color=C["muted"]))
     s.use(
-        # At every launch, before the skip below: what was mined while the game was closed
-        # (before a home's income tick moves its stamp on), and the summary of it is due at the
-        # next home.
-        comp("away", "Away_profit"),
-        comp("checkpoint", "Checkpoint_Intro"),
+        # At every launch, before the skip below: a return after a long absence settles the time
+        # away (before a home's income tick moves its stamp on) and makes the summary due.
+        time_away(),
         comp("with_intro", "ChangeResolutionSettings", Check=1, level_int=intro),
         comp("without_intro", "ChangeResolutionSettings", Check=0, level_int=start),
         comp("skip", "ChangeResolutionSettings", Check=0, level_int=intro),
@@ -116,8 +114,7 @@ def intro_screen(index, name):
                align="center", color=C["muted"]),
           button("intro_skip", "Skip", [190, 760, 160, 64], "skip_nav.ChangeLevel", size=BODY,
                  background=C["back"]))
-    s.use(comp("away", "Away_profit"),
-          comp("checkpoint", "Checkpoint_Intro"),
+    s.use(time_away(),
           comp("resolution", "SetResolution"),
           comp("logo_in", "Animation_On", Object="intro_logo", animation_name="fade_in"),
           comp("coin_spin", "Home_Scene_Animation", Object="intro_coin"),
@@ -186,6 +183,26 @@ def settings_screen(index, name):
           comp("studio", "Instagram"), comp("follow", "OpenLink"))
     s.upload_money()
     return s
+
+
+def time_away():
+    """The return's settlement: long-lived, so whichever start screen opens first runs it."""
+    return comp("time_away", "Time_Away")
+
+
+def away_notice(s):
+    """What the time away came to (a house taken back, mining stopped, a streak lost), told over
+    the first screen that holds this after a return; added last, so it covers the others."""
+    lines = [text(f"away_{what}", "", [24, 80 + i * 112, 412, 104], size=BODY, wrap=True,
+                  visible=False) for i, what in enumerate(("house", "mining", "streak"))]
+    s.overlay("away_notice", [panel("away_card", [40, 200, 460, 500], [
+        text("away_heading", "While you were away", [24, 20, 412, 50], size=TITLE,
+             align="center", color=C["accent"]),
+        *lines,
+        button("away_ok", "OK", [130, 420, 200, 64], "away_news.Close"),
+    ], background=C["card2"], border=C["accent"], radius=16)])
+    s.use(comp("away_news", "Away_Notice", Panel="away_notice", House="away_house",
+               Mining="away_mining", Streak="away_streak"))
 
 
 def summary(s):

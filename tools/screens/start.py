@@ -1,6 +1,7 @@
 """The start screen: the player code, the version check, Play and the way to the restore."""
 from .common import BODY, HUGE, SMALL, TITLE, C, Screen, button, comp, image, text
 from .index import index_of
+from .shell import away_notice, time_away
 
 
 def start_screen(index, name):
@@ -22,14 +23,16 @@ def start_screen(index, name):
              color=C["muted"]),
         text("version", "", [20, 900, 500, 30], size=SMALL, align="center", color=C["muted"]),
     )
-    # SendEmail first: it draws the player code that every later request of the screen carries.
-    s.use(comp("code", "SendEmail"), comp("starts", "Starts"),
+    # The return's settlement before anything reads the state; SendEmail next: it draws the
+    # player code that every later request of the screen carries.
+    s.use(time_away(), comp("code", "SendEmail"), comp("starts", "Starts"),
           comp("version_check", "System_Information"),
           comp("sanction", "Ban", check=0),
           comp("code_show", "Player_Code", Text="player_code", Status="code_status",
                Version="version"),
           # Every launch asks which ad network this device uses, and restarts the countdown.
           comp("ad_network", "WhichAD"))
+    away_notice(s)
     # No upload: the player has not chosen yet between playing on (the home uploads) and taking
     # the server's copy back, which an upload of this device's values would overwrite first.
     s.home()

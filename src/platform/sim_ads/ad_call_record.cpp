@@ -4,6 +4,7 @@ namespace homerig {
 
 void AdCallRecord::add(std::string kind, std::vector<std::string> values) {
   calls_.push_back({std::move(kind), std::move(values), false});
+  if (limit_ != 0 && calls_.size() > limit_) calls_.pop_front();
 }
 
 AdCallRecord::Call* AdCallRecord::oldest_unchecked(std::string_view kind) {

@@ -13,6 +13,9 @@ namespace homerig {
 
 class ScriptedAds final : public AdNetworks, public AdsOnScreen {
  public:
+  // `record_limit` as for AdCallRecord: 0 keeps every call.
+  explicit ScriptedAds(std::size_t record_limit = 0) : record_(record_limit) {}
+
   FirstAdNetwork& first() override { return first_; }
   SecondAdNetwork& second() override { return second_; }
   void deliver() override { events_.deliver(); }
@@ -20,6 +23,9 @@ class ScriptedAds final : public AdNetworks, public AdsOnScreen {
   ScriptedFirstNetwork& scripted_first() { return first_; }
   ScriptedSecondNetwork& scripted_second() { return second_; }
   AdCallRecord& record() { return record_; }
+  // What the networks hold of ads shown and gone: interstitial objects and ended shows that are
+  // still kept. It stays small however long the game plays.
+  std::size_t ads_kept() const { return first_.interstitials_kept() + second_.shows_kept(); }
 
   // Fresh networks, as after a restart of the game: nothing initialised, created, loaded or shown,
   // no handlers, nothing waiting for delivery. The record of calls stays, and the networks are

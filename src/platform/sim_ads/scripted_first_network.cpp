@@ -19,13 +19,33 @@ void notify_all(Sets sets, Member member, const Args&... args) {
 }  // namespace
 
 ScriptedFirstNetwork::Interstitial* ScriptedFirstNetwork::find(InterstitialId ad) {
-  if (ad.value == 0 || ad.value > interstitials_.size()) return nullptr;
-  return &interstitials_[ad.value - 1];
+  if (ad.value < first_id_ || ad.value - first_id_ >= interstitials_.size()) return nullptr;
+  return &interstitials_[ad.value - first_id_];
 }
 
 const ScriptedFirstNetwork::Interstitial* ScriptedFirstNetwork::find(InterstitialId ad) const {
-  if (ad.value == 0 || ad.value > interstitials_.size()) return nullptr;
-  return &interstitials_[ad.value - 1];
+  if (ad.value < first_id_ || ad.value - first_id_ >= interstitials_.size()) return nullptr;
+  return &interstitials_[ad.value - first_id_];
+}
+
+void ScriptedFirstNetwork::post_for(InterstitialId ad, std::function<void()> event) {
+  if (Interstitial* i = find(ad)) ++i->pending;
+  events_.post([this, ad, event = std::move(event)] {
+    if (Interstitial* i = find(ad)) --i->pending;
+    event();
+  });
+}
+
+void ScriptedFirstNetwork::forget_finished() {
+  while (!interstitials_.empty()) {
+    const Interstitial& oldest = interstitials_.front();
+    const InterstitialId id{first_id_};
+    if (oldest.unanswered > 0 || oldest.pending > 0 ||
+        std::find(on_screen_.begin(), on_screen_.end(), id) != on_screen_.end())
+      break;
+    interstitials_.pop_front();
+    ++first_id_;
+  }
 }
 
 template <class Member, class... Args>
@@ -41,6 +61,7 @@ void ScriptedFirstNetwork::notify_rewarded(Member member, const Args&... args) {
 
 void ScriptedFirstNetwork::reset() {
   interstitials_.clear();
+  first_id_ = 1;
   on_screen_.clear();
   rewarded_ = Rewarded{};
 }
@@ -50,8 +71,10 @@ void ScriptedFirstNetwork::initialize(std::string_view app_id) {
 }
 
 InterstitialId ScriptedFirstNetwork::create_interstitial(std::string_view unit_id) {
-  interstitials_.push_back(Interstitial{std::string(unit_id), {}, false, 0});
-  return InterstitialId{static_cast<std::uint32_t>(interstitials_.size())};
+  // The one made last was current until now; once finished it is of no more use.
+  forget_finished();
+  interstitials_.push_back(Interstitial{std::string(unit_id), {}, false, 0, 0});
+  return InterstitialId{first_id_ + static_cast<std::uint32_t>(interstitials_.size()) - 1};
 }
 
 void ScriptedFirstNetwork::attach(InterstitialId ad, FirstInterstitialHandlers handlers,
@@ -77,7 +100,7 @@ void ScriptedFirstNetwork::show(InterstitialId ad) {
   if (!i || !i->loaded) return;
   i->loaded = false;
   on_screen_.push_back(ad);
-  events_.post([this, ad] { notify_interstitial(ad, &FirstInterstitialHandlers::opening); });
+  post_for(ad, [this, ad] { notify_interstitial(ad, &FirstInterstitialHandlers::opening); });
 }
 
 void ScriptedFirstNetwork::attach_rewarded(FirstRewardedHandlers handlers,
@@ -105,8 +128,9 @@ void ScriptedFirstNetwork::show_rewarded() {
 std::optional<std::string> ScriptedFirstNetwork::answer_interstitial_load(bool loaded,
                                                                           std::string message) {
   if (interstitials_.empty()) return "no interstitial has been created";
-  return answer_interstitial_load(InterstitialId{static_cast<std::uint32_t>(interstitials_.size())},
-                                  loaded, std::move(message));
+  return answer_interstitial_load(
+      InterstitialId{first_id_ + static_cast<std::uint32_t>(interstitials_.size()) - 1}, loaded,
+      std::move(message));
 }
 
 std::optional<std::string> ScriptedFirstNetwork::answer_interstitial_load(InterstitialId ad,
@@ -115,7 +139,7 @@ std::optional<std::string> ScriptedFirstNetwork::answer_interstitial_load(Inters
   Interstitial* i = find(ad);
   if (!i || i->unanswered == 0) return "the interstitial has no unanswered load";
   --i->unanswered;
-  events_.post([this, ad, loaded, message = std::move(message)] {
+  post_for(ad, [this, ad, loaded, message = std::move(message)] {
     Interstitial* now = find(ad);
     if (!now) return;
     now->loaded = loaded;
@@ -136,7 +160,7 @@ std::optional<std::string> ScriptedFirstNetwork::close_interstitial(Interstitial
   auto it = std::find(on_screen_.begin(), on_screen_.end(), ad);
   if (it == on_screen_.end()) return "that interstitial is not on screen";
   on_screen_.erase(it);
-  events_.post([this, ad] { notify_interstitial(ad, &FirstInterstitialHandlers::closed); });
+  post_for(ad, [this, ad] { notify_interstitial(ad, &FirstInterstitialHandlers::closed); });
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 // delivery step, where the state changes and the handlers hear it.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ class ScriptedFirstNetwork final : public FirstAdNetwork {
 
   // What the player would see: interstitials shown and not closed (the last on top), the video.
   const std::vector<InterstitialId>& interstitials_on_screen() const { return on_screen_; }
+  // Interstitial objects held: the current one and those that may still hear something.
+  std::size_t interstitials_kept() const { return interstitials_.size(); }
   bool rewarded_on_screen() const { return rewarded_.on_screen; }
   bool rewarded_completed() const { return rewarded_.completed; }
 
@@ -66,6 +69,7 @@ class ScriptedFirstNetwork final : public FirstAdNetwork {
     std::vector<Attached<FirstInterstitialHandlers>> handlers;
     bool loaded = false;
     int unanswered = 0;
+    int pending = 0;  // events posted for it and not yet delivered
   };
   struct Rewarded {
     std::vector<Attached<FirstRewardedHandlers>> handlers;
@@ -77,6 +81,11 @@ class ScriptedFirstNetwork final : public FirstAdNetwork {
 
   Interstitial* find(InterstitialId ad);
   const Interstitial* find(InterstitialId ad) const;
+  // Posts `event` for the interstitial, which is kept at least until the event has run.
+  void post_for(InterstitialId ad, std::function<void()> event);
+  // Forgets the oldest objects that can hear nothing more: not on screen, no load unanswered, no
+  // event on its way. The game makes one per interstitial shown, for as long as it runs.
+  void forget_finished();
   // Calls one handler of every set attached to the ad (or the video) whose owner lives, in the
   // order attached. For the events' own code, at delivery.
   template <class Member, class... Args>
@@ -86,7 +95,8 @@ class ScriptedFirstNetwork final : public FirstAdNetwork {
 
   AdEventQueue& events_;
   AdCallRecord& record_;
-  std::vector<Interstitial> interstitials_;  // id n is interstitials_[n - 1]
+  std::deque<Interstitial> interstitials_;  // id n is interstitials_[n - first_id_]
+  std::uint32_t first_id_ = 1;
   std::vector<InterstitialId> on_screen_;
   Rewarded rewarded_;
 };

@@ -34,7 +34,7 @@ void ScriptedSecondNetwork::show(std::string_view placement, SecondShowListener 
     return;
   }
   p.loaded = false;
-  p.accepted.push_back({listener, alive, false, shows_++});
+  p.accepted.push_back({listener, alive, shows_++});
   events_.post([name, listener = std::move(listener), alive = std::move(alive)] {
     if (!alive.expired() && listener.started) listener.started(name);
   });
@@ -59,17 +59,14 @@ std::optional<std::string> ScriptedSecondNetwork::answer_load(const std::string&
 std::optional<std::string> ScriptedSecondNetwork::end_show(const std::string& placement,
                                                            ShowCompletion completion) {
   auto it = placements_.find(placement);
-  Show* show = nullptr;
-  if (it != placements_.end())
-    for (Show& s : it->second.accepted)
-      if (!s.ended) {
-        show = &s;
-        break;
-      }
-  if (!show) return "placement \"" + placement + "\" has no show on screen";
-  show->ended = true;
-  events_.post([placement, completion, listener = show->listener, alive = show->alive] {
-    if (!alive.expired() && listener.completed) listener.completed(placement, completion);
+  if (it == placements_.end() || it->second.accepted.empty())
+    return "placement \"" + placement + "\" has no show on screen";
+  // The oldest show ends; its listener travels with the event.
+  Show show = std::move(it->second.accepted.front());
+  it->second.accepted.erase(it->second.accepted.begin());
+  events_.post([placement, completion, show = std::move(show)] {
+    if (!show.alive.expired() && show.listener.completed)
+      show.listener.completed(placement, completion);
   });
   return std::nullopt;
 }
@@ -82,12 +79,17 @@ bool ScriptedSecondNetwork::is_loaded(std::string_view placement) const {
 std::vector<std::string> ScriptedSecondNetwork::shows_on_screen() const {
   std::vector<std::pair<std::size_t, std::string>> open;
   for (const auto& [name, p] : placements_)
-    for (const Show& s : p.accepted)
-      if (!s.ended) open.emplace_back(s.order, name);
+    for (const Show& s : p.accepted) open.emplace_back(s.order, name);
   std::sort(open.begin(), open.end());
   std::vector<std::string> out;
   for (auto& [order, name] : open) out.push_back(std::move(name));
   return out;
+}
+
+std::size_t ScriptedSecondNetwork::shows_kept() const {
+  std::size_t kept = 0;
+  for (const auto& [name, p] : placements_) kept += p.accepted.size();
+  return kept;
 }
 
 }  // namespace homerig

@@ -43,6 +43,8 @@ class ScriptedSecondNetwork final : public SecondAdNetwork {
   bool is_loaded(std::string_view placement) const;
   // Placements with a show accepted and not ended, oldest show first (one entry per show).
   std::vector<std::string> shows_on_screen() const;
+  // Shows held: those not ended (an ended show is forgotten once its end is on its way).
+  std::size_t shows_kept() const;
 
  private:
   struct Load {
@@ -52,7 +54,6 @@ class ScriptedSecondNetwork final : public SecondAdNetwork {
   struct Show {
     SecondShowListener listener;
     std::weak_ptr<void> alive;
-    bool ended = false;
     std::size_t order = 0;  // across placements, for shows_on_screen()
   };
   struct Placement {

@@ -42,8 +42,13 @@ class TimedAds final : public AdNetworks, public AdsOnScreen {
   AdScreenView on_screen() const override;
   void press_close() override;
 
-  // Every call the game made, as script mode records them.
+  // The latest calls the game made (kRecordLimit of them), as script mode records them.
   AdCallRecord& record() { return inner_.record(); }
+  // As ScriptedAds::ads_kept(): small however long the window plays.
+  std::size_t ads_kept() const { return inner_.ads_kept(); }
+
+  // A window left open for days makes calls the whole time and reads none of them back.
+  static constexpr std::size_t kRecordLimit = 64;
 
  private:
   class First final : public FirstAdNetwork {
@@ -97,7 +102,7 @@ class TimedAds final : public AdNetworks, public AdsOnScreen {
   TimedAdsOptions options_;
   std::function<double()> now_;
   std::mt19937 draws_;
-  ScriptedAds inner_;
+  ScriptedAds inner_{kRecordLimit};
   First first_{*this};
   Second second_{*this};
   std::multimap<double, std::function<void()>> due_;  // answers by the time they are due
