@@ -21,9 +21,10 @@ constexpr float kFirstAdCountdown = 28.0f;
 // The panel's text when a registration the server refused brought it back.
 constexpr std::string_view kRefusedText = "The server refused this name: choose another";
 
-bool first_run(const PrefStore& st) {
-  return st.ReadInt(keys::kPastFirstRun) == 0 && st.ReadInt(keys::pc(1)) == 0;
-}
+// What the panel says when the name could not be checked: no answer at all, or an error status.
+constexpr std::string_view kNoConnectionText =
+    "No connection to the server: choosing a name needs it";
+constexpr std::string_view kCheckFailedText = "Try again";
 
 }  // namespace
 
@@ -47,7 +48,7 @@ void Server::on_open() {
   show_place();
   if (st.ReadInt(keys::kPastFirstRun) == 1) start(update_place());
   // A player who already owns the first computer (after a restore, say) skips the name panel.
-  if (!first_run(st)) {
+  if (!in_first_run(st)) {
     st.WriteInt(keys::kPastFirstRun, 1);
     return;
   }
@@ -65,7 +66,7 @@ void Server::begin_first_run() {
 
 void Server::frame(float) {
   // A registration refused after this screen opened puts the player back in the first run.
-  if (!first_run_begun_ && first_run(store())) {
+  if (!first_run_begun_ && in_first_run(store())) {
     begin_first_run();
     refuse(kRefusedText);
   }
@@ -137,6 +138,8 @@ Flow Server::check_name() {
   log(reply.text);
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
+    // "Wait..." would stay for good: the player could only guess that nothing is coming.
+    refuse(reply.status == 0 ? kNoConnectionText : kCheckFailedText);
     co_return;
   }
   if (token_is(reply.text, "True")) {
