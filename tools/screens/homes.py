@@ -3,7 +3,7 @@ button, the menu to every other screen, and the uploads that keep the server's m
 from .ads import manager
 from .catalogue import HOUSE_NAMES
 from .common import (BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, image, name_panel,
-                     notice_card, text)
+                     notice_card, panel, text)
 from .index import index_of
 from .shops import pc_price
 from .shell import away_notice, summary
@@ -51,7 +51,14 @@ def home_screen(index, name, house):
                       [("bank_notice_go", "Pay the bank", to["bank"])]),
           notice_card("first_steps", notice, "",
                       [("first_steps_exchange", "Exchange", to["exchange"]),
-                       ("first_steps_shop", "PCs 1–10", to["pc shop 1-10"])]))
+                       ("first_steps_shop", "PCs 1–10", to["pc shop 1-10"])]),
+          # After a house purchase: the PC stayed in the old home. Over the picture's sky, so the
+          # new home stays in sight.
+          panel("moved", [12, 312, 250, 84], [
+              text("moved_text", "Your PC stayed in the old home.", [10, 4, 230, 30], size=SMALL),
+              button("moved_shop", "Buy one for this home", [10, 36, 230, 40],
+                     to["pc shop 1-10"], size=SMALL, background=C["blue"]),
+          ], background=C["card2"], border=C["accent"], radius=16, visible=False))
     s.add(button("mine", "Mine", [278, 312, 250, 112], "profit.Tap", size=HUGE,
                  background=C["good"]),
           # The goal: the next step and the time it takes, and when the cooler stops mining.
@@ -87,7 +94,7 @@ def home_screen(index, name, house):
         comp("stopped", "Mining_Stopped", Cooler="cooler_notice", Bank="bank_notice"),
         comp("goal_show", "Goal", Text="goal", Cooler="goal_cooler"),
         comp("first_steps_show", "First_Steps", Panel="first_steps", Text="first_steps_text",
-             Cost=pc_price(1)),
+             Cost=pc_price(1), Moved="moved"),
         comp("mine_sound", "Fx", Clip="coin", Button="mine"),
         comp("balance_show", "Balance", Text="balance", checker=0),
         comp("dollars_show", "Balance_Dollars", Text="dollars"),
