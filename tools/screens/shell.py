@@ -135,6 +135,14 @@ def _switch(id, label, y, on_tap, off_tap):
     ]
 
 
+def _chosen(id, rect):
+    """The frame of a choice made, around the control at `rect`: a panel with no background, so
+    taps go through to the control."""
+    x, y, w, h = rect
+    return panel(id, [x - 5, y - 5, w + 10, h + 10], [], border=C["accent"], radius=14,
+                 visible=False)
+
+
 def settings_screen(index, name):
     s = Screen(index, name, "Settings")
     s.add(card("sound_card", [12, 88, 516, 200], [
@@ -146,6 +154,8 @@ def settings_screen(index, name):
     ]))
     s.add(card("language_card", [12, 300, 516, 190], [
         text("language_heading", "Language", [16, 8, 484, 40], size=TITLE, color=C["accent"]),
+        _chosen("english_chosen", [16, 56, 234, 64]),
+        _chosen("russian_chosen", [266, 56, 234, 64]),
         button("english", "English", [16, 56, 234, 64], "settings.Change_to_En",
                background=C["blue"]),
         button("russian", "Русский", [266, 56, 234, 64], "settings.Change_to_Ru",
@@ -155,6 +165,8 @@ def settings_screen(index, name):
     ]))
     s.add(card("startup_card", [12, 502, 516, 190], [
         text("startup_heading", "Start-up", [16, 8, 484, 40], size=TITLE, color=C["accent"]),
+        _chosen("startup_intro_chosen", [16, 56, 234, 64]),
+        _chosen("startup_play_chosen", [266, 56, 234, 64]),
         button("startup_intro", "With the intro", [16, 56, 234, 64], "startup_intro.Change",
                size=SMALL, background=C["blue"]),
         button("startup_play", "Straight to play", [266, 56, 234, 64], "startup_play.Change",
@@ -172,14 +184,15 @@ def settings_screen(index, name):
              color=C["muted"]),
     ]))
     s.use(comp("settings", "Settings", Music_On="music_on", Music_Off="music_off",
-               Fx_On="fx_on", Fx_Off="fx_off"),
+               Fx_On="fx_on", Fx_Off="fx_off", En_Chosen="english_chosen",
+               Ru_Chosen="russian_chosen"),
           # A click on the effects switch: heard while effects are on.
           comp("fx_click", "Fx", Clip="click", Button="fx_off"),
           comp("music_click", "Fx", Clip="click", Button="music_on"),
           comp("startup_intro", "ChangeResolutionSettings", Check=0,
-               level_int=index_of("intro")),
+               level_int=index_of("intro"), Chosen="startup_intro_chosen"),
           comp("startup_play", "ChangeResolutionSettings", Check=0,
-               level_int=index_of("start")),
+               level_int=index_of("start"), Chosen="startup_play_chosen"),
           comp("studio", "Instagram"), comp("follow", "OpenLink"))
     s.upload_money()
     return s
