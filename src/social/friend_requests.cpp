@@ -1,5 +1,6 @@
 #include "social/friend_requests.h"
 
+#include "common/name_in_text.h"
 #include "common/request_lines.h"
 #include "engine/pref_store.h"
 #include "social/social_messages.h"
@@ -21,7 +22,8 @@ std::string trimmed(std::string_view text) {
 
 // What a player reads for each answer of the request message; nullopt for a word the server
 // does not send.
-std::optional<std::string> request_outcome(std::string_view word, const std::string& typed) {
+std::optional<std::string> request_outcome(std::string_view word, const std::string& typed_name) {
+  const std::string typed = name_in_text(typed_name);
   if (word == "sent") return "Request sent to " + typed + ". Waiting for the answer";
   if (word == "accepted") return "You and " + typed + " are friends now";
   if (word == "unknown") return "No player is called " + typed;
