@@ -1,5 +1,6 @@
 #include "app/script_expects.h"
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -82,12 +83,20 @@ void expect_translated(ScriptContext& s, const CommandLine& c) {
   const auto& all = s.translations();
   const auto it = all.find(language);
   if (it == all.end()) fail_script("no catalogue for \"" + language + "\"");
+  // After "except": objects that show what players typed (a name, say), which no catalogue has.
+  std::vector<std::string> typed;
+  if (c.words.size() > 3) {
+    if (c.words[3] != "except") fail_script("expected \"except ID ...\" after the language");
+    typed.assign(c.words.begin() + 4, c.words.end());
+  }
   const LiveScreen* screen = s.session().runtime().screen();
   if (!screen) fail_script("no screen is open");
   std::string missing;
   std::function<void(const ScreenObject&)> walk = [&](const ScreenObject& o) {
     if (!o.shown()) return;
-    if (o.kind() != ObjectKind::Input && has_words(o.text()) && !it->second.covers(o.text()))
+    const bool skipped = std::find(typed.begin(), typed.end(), o.id()) != typed.end();
+    if (!skipped && o.kind() != ObjectKind::Input && has_words(o.text()) &&
+        !it->second.covers(o.text()))
       missing += (missing.empty() ? "" : ", ") + o.id() + " \"" + o.text() + "\"";
     for (const auto& child : o.children()) walk(*child);
   };
