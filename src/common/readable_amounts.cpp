@@ -27,9 +27,40 @@ void append_grouped(std::string& out, std::string_view digits) {
   }
 }
 
+// Bitcoin is read at the game's one precision, as its own displays write it: half to even at four
+// decimals, no trailing zeros. An amount written with more (a rate the server sent) is rounded so;
+// one written with fewer or padded to four (the running balance) stays as written.
+constexpr std::size_t kBitcoinDecimals = 4;
+
+void round_bitcoin(std::string& whole, std::string& fraction) {
+  if (fraction.size() <= kBitcoinDecimals) return;
+  const char next = fraction[kBitcoinDecimals];
+  const bool beyond_half =
+      fraction.find_first_not_of('0', kBitcoinDecimals + 1) != std::string::npos;
+  const bool odd = (fraction[kBitcoinDecimals - 1] - '0') % 2 == 1;
+  fraction.resize(kBitcoinDecimals);
+  if (next > '5' || (next == '5' && (beyond_half || odd))) {
+    // Carry through the decimals into the whole part: 0.99996 -> 1.
+    std::string digits = whole + fraction;
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0)
+      digits.insert(digits.begin(), '1');
+    else
+      ++digits[i - 1];
+    whole = digits.substr(0, digits.size() - kBitcoinDecimals);
+    fraction = digits.substr(digits.size() - kBitcoinDecimals);
+  }
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+}
+
 // The amount `whole`[.`fraction`] (digits only, no leading sign) as the player reads it.
-void append_amount(std::string& out, std::string_view whole, char separator,
-                   std::string_view fraction, char decimal, const ShortScale& scale) {
+void append_amount(std::string& out, std::string_view whole_text, char separator,
+                   std::string_view fraction_text, bool bitcoin, char decimal,
+                   const ShortScale& scale) {
+  std::string whole_digits(whole_text), fraction_digits(fraction_text);
+  if (bitcoin) round_bitcoin(whole_digits, fraction_digits);
+  std::string_view whole = whole_digits, fraction = fraction_digits;
   // Leading zeros ("007") never make an amount large.
   const std::size_t first = std::min(whole.find_first_not_of('0'), whole.size() - 1);
   whole.remove_prefix(first);
@@ -94,7 +125,7 @@ std::string readable_amounts(std::string_view text, char decimal, const ShortSca
       continue;
     }
     out.append(text.substr(i, whole_from - i));  // the sign
-    append_amount(out, whole, separator, fraction, decimal, scale);
+    append_amount(out, whole, separator, fraction, rest.starts_with(kUnits[1]), decimal, scale);
     i = end;
   }
   return out;

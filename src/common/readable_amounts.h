@@ -25,7 +25,8 @@ const ShortScale& short_scale(std::string_view language);
 inline constexpr std::string_view kDigitGroupSeparator = "\u202F";
 
 // `text` with every amount in it made readable. Below a million the whole part is grouped by
-// threes and the decimals stay as written; from a million on the amount is cut (never rounded up:
+// threes and the decimals stay as written, but bitcoin past four decimals, which is rounded half to
+// even at four as the game's displays round it; from a million on the amount is cut (never rounded up:
 // 1 999 999 $ must not read as the 2 M $ a price asks) to one decimal of the largest word of
 // `scale` it reaches, written with `decimal` unless the number had a separator of its own. A sign
 // stays; an amount in exponent form stays as written.

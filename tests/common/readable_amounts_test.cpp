@@ -54,6 +54,28 @@ TEST(ReadableAmounts, GroupedBelowAMillionShortFromThere) {
     EXPECT_EQ(spelt(readable_amounts(c.game, '.', kEnglishScale)), c.read) << c.game;
 }
 
+TEST(ReadableAmounts, BitcoinIsReadAtTheGamesOnePrecision) {
+  const Case cases[] = {
+      // A rate as the server sends it: rounded half to even at four decimals, as the displays do.
+      {"0.00024 ₿/sec", "0.0002 ₿/sec"},
+      {"0.00025 ₿", "0.0002 ₿"},
+      {"0.00035 ₿", "0.0004 ₿"},
+      {"0.000251 ₿", "0.0003 ₿"},
+      {"0.00015 ₿", "0.0002 ₿"},
+      {"1.99996 ₿", "2 ₿"},
+      {"999.99995 ₿", "1_000 ₿"},
+      {"0.10004 ₿", "0.1 ₿"},
+      {"0,12345 ₿", "0,1234 ₿"},
+      // Four decimals or fewer stay as written, the running balance's padding too.
+      {"1.2000 ₿", "1.2000 ₿"},
+      {"0.5 ₿", "0.5 ₿"},
+      // Dollars are whole; a fraction the game never writes is left alone.
+      {"0.00024 $", "0.00024 $"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(spelt(readable_amounts(c.game, '.', kEnglishScale)), c.read) << c.game;
+}
+
 TEST(ReadableAmounts, OnlyNumbersWithAUnitAreAmounts) {
   const Case cases[] = {
       {"Your code: 1686774", "Your code: 1686774"},
