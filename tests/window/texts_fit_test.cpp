@@ -44,7 +44,8 @@ TEST_F(BuiltInTexts, FitTheirPlaceInEveryLanguage) {
   HeadlessGame game;
   ASSERT_FALSE(game.catalog.load_dir(std::string(HOMERIG_ASSETS_DIR) + "/screens", game.registry));
   int checked = 0;
-  for (const auto& [index, screen] : game.catalog.all()) {
+  for (const auto& entry : game.catalog.all()) {
+    const auto& screen = entry.second;  // clang 14 lambdas cannot capture a structured binding
     std::function<void(const std::vector<ObjectDef>&)> walk = [&](const auto& objects) {
       for (const ObjectDef& o : objects) {
         walk(o.children);
