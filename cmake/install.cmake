@@ -21,7 +21,8 @@ set(server_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/homerig-server)
 
 # The game.
 install(TARGETS homerig RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT homerig)
-install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/homerig COMPONENT homerig)
+install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/homerig COMPONENT homerig
+  PATTERN web EXCLUDE)
 
 # The server. The unit names the files where a package for this prefix installs them.
 install(TARGETS homerig-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -40,7 +41,19 @@ install(FILES packaging/homerig-server.sysusers DESTINATION ${HOMERIG_SYSUSERS_D
   RENAME homerig-server.conf COMPONENT homerig-server)
 # It may come to hold the admin token: readable by the service's group only (the package's
 # postinst hands it to the group).
-install(FILES packaging/homerig-server.conf DESTINATION ${server_config_dir}
+# The browser game's site, when this tree has one (./dev web builds it), goes with the server,
+# and the example config serves it.
+set(HOMERIG_WEB_SITE ${CMAKE_SOURCE_DIR}/build/web/site CACHE PATH "the browser game's site")
+set(web_site_dir ${CMAKE_INSTALL_DATADIR}/homerig-server/web)
+if(EXISTS ${HOMERIG_WEB_SITE}/index.html)
+  install(DIRECTORY ${HOMERIG_WEB_SITE}/ DESTINATION ${web_site_dir} COMPONENT homerig-server)
+  set(HOMERIG_SERVER_WEB_ROOT "web_root = ${CMAKE_INSTALL_FULL_DATADIR}/homerig-server/web")
+else()
+  set(HOMERIG_SERVER_WEB_ROOT
+    "#web_root = ${CMAKE_INSTALL_FULL_DATADIR}/homerig-server/web  (this package was built without it)")
+endif()
+configure_file(packaging/homerig-server.conf ${packaging}/homerig-server.conf @ONLY)
+install(FILES ${packaging}/homerig-server.conf DESTINATION ${server_config_dir}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ COMPONENT homerig-server)
 install(FILES docs/server.md DESTINATION ${server_doc_dir} COMPONENT homerig-server)
 

@@ -73,6 +73,9 @@ constexpr ConfigSetting kSettings[] = {
      "balancers whose X-Forwarded-For header names the client: addresses and networks, "
      "\"10.0.0.0/8, ::1\"; empty: the header is ignored",
      &C::trusted_proxies, true, check_trusted_proxies},
+    {"web_root", "", 0, 0,
+     "folder of the browser game served at / of the game port (GET and HEAD); empty: none",
+     &C::web_root},
 };
 
 template <typename T>

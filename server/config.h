@@ -43,6 +43,7 @@ struct ServerConfig {
   bool log_requests;
   std::string log_file;         // empty: stderr
   std::string trusted_proxies;  // addresses and networks whose X-Forwarded-For is believed
+  std::string web_root;         // folder served at / of the game port; empty: none
 };
 
 // One row of the table. A number outside [min, max] is refused; a flag takes 0 or 1; a text takes

@@ -49,12 +49,13 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "homerig-server " HOMERIG_VERSION);
   app.require_subcommand(1);
 
-  std::string config_file, listen, db, admin_listen;
+  std::string config_file, listen, db, admin_listen, web_root;
   auto* serve = app.add_subcommand("serve", "answer the game's requests (the default)");
   serve->add_option("--listen", listen, "game listener HOST:PORT (port 0 picks a free one)");
   serve->add_option("--db", db, "database: sqlite:PATH or postgresql://...");
   serve->add_option("--admin-listen", admin_listen, "admin listener HOST:PORT (needs admin_token)");
   serve->add_option("--config", config_file, "config file of name = value lines");
+  serve->add_option("--web-root", web_root, "folder of the browser game, served at / (web_root)");
   bool init = false;
   serve->add_flag("--init", init, "create the database when it does not exist (else: refuse)");
   serve->footer(settings_footer());
@@ -80,8 +81,10 @@ int main(int argc, char** argv) {
   ServerConfig config;
   if (serve->parsed()) {
     homerig::SettingSources sources{config_file, {}};
-    for (const auto& [name, value] :
-         {std::pair{"listen", listen}, {"db", db}, {"admin_listen", admin_listen}}) {
+    for (const auto& [name, value] : {std::pair{"listen", listen},
+                                      {"db", db},
+                                      {"admin_listen", admin_listen},
+                                      {"web_root", web_root}}) {
       if (!value.empty()) sources.command_line.emplace_back(name, value);
     }
     if (!settings_loaded(config, sources)) return 2;

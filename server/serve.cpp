@@ -23,6 +23,7 @@
 #include "service/game_service.h"
 #include "service/metrics.h"
 #include "service_manager.h"
+#include "web/web_root.h"
 
 namespace homerig {
 
@@ -91,6 +92,14 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   }
 
   std::string error;
+  std::optional<WebRoot> web_root;
+  if (!config.web_root.empty()) {
+    web_root = WebRoot::open(config.web_root, error);
+    if (!web_root) {
+      std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
+      return 2;
+    }
+  }
   const auto log = LogFile::open(config.log_file, error);
   if (!log) {
     std::fprintf(stderr, "homerig-server: %s\n", error.c_str());
@@ -112,6 +121,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
 
   Metrics metrics;
   GameService game(*storage, game_limits(config), metrics, log->sink());
+  if (web_root) game.set_other_paths([&web_root](const HttpIn& in) { return web_root->serve(in); });
   std::optional<AdminService> admin;
   if (admin_address) admin.emplace(*storage, metrics, config.admin_token, log->sink());
   // Hands the settings that reload to game and admin as well.

@@ -69,18 +69,20 @@ class Picture:
             return hit
         self.shapes.append(((min(xs), min(ys), max(xs), max(ys)), inside, color))
 
-    def render(self):
-        n, m = self.size, self.height
+    def render(self, scale=1.0):
+        """The pixels at `scale` times the picture's size (the shapes keep their coordinates)."""
+        n, m = round(self.size * scale), round(self.height * scale)
         acc = [[0.0, 0.0, 0.0, 0.0] for _ in range(n * m)]  # premultiplied, per pixel
         step = 1.0 / SS
         for (x0, y0, x1, y1), inside, (r, g, b, a) in self.shapes:
             fa = a / 255.0
-            for py in range(max(0, int(y0)), min(m, int(math.ceil(y1)) + 1)):
-                for px in range(max(0, int(x0)), min(n, int(math.ceil(x1)) + 1)):
+            for py in range(max(0, int(y0 * scale)), min(m, int(math.ceil(y1 * scale)) + 1)):
+                for px in range(max(0, int(x0 * scale)), min(n, int(math.ceil(x1 * scale)) + 1)):
                     hits = 0
                     for sy in range(SS):
                         for sx in range(SS):
-                            if inside(px + (sx + 0.5) * step, py + (sy + 0.5) * step):
+                            if inside((px + (sx + 0.5) * step) / scale,
+                                      (py + (sy + 0.5) * step) / scale):
                                 hits += 1
                     if not hits:
                         continue
@@ -102,13 +104,14 @@ class Picture:
                     rows += b"\0\0\0\0"
         return bytes(rows)
 
-    def save(self, path):
+    def save(self, path, scale=1.0):
         def chunk(kind, data):
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-        header = struct.pack(">IIBBBBB", self.size, self.height, 8, 6, 0, 0, 0)
+        header = struct.pack(">IIBBBBB", round(self.size * scale), round(self.height * scale), 8,
+                             6, 0, 0, 0)
         png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-               chunk(b"IDAT", zlib.compress(self.render(), 9)) + chunk(b"IEND", b""))
+               chunk(b"IDAT", zlib.compress(self.render(scale), 9)) + chunk(b"IEND", b""))
         with open(path, "wb") as f:
             f.write(png)
 
@@ -485,6 +488,13 @@ def main():
     for name, picture in pictures.items():
         picture.save(os.path.join(out, name + ".png"))
         print(name)
+    # The browser game's icons for the home screen (its web app manifest): the same tile at the
+    # two sizes every browser asks for.
+    web = os.path.join(here, "..", "assets", "web") if len(sys.argv) <= 1 else out
+    os.makedirs(web, exist_ok=True)
+    for size in (192, 512):
+        icon().save(os.path.join(web, f"icon-{size}.png"), scale=size / SIZE)
+        print(f"icon-{size}")
 
 
 if __name__ == "__main__":

@@ -90,6 +90,15 @@ Access owner_read(const RequestForm& form, const RequestContext& context, Storag
   return {std::move(player), {}};
 }
 
+std::optional<std::int32_t> asker_code(const RequestContext& context, StorageTx& tx) {
+  if (context.install.empty()) return std::nullopt;
+  return tx.code_of_install(context.install);
+}
+
+bool held_by_asker(std::int32_t holder, const RequestContext& context, StorageTx& tx) {
+  return asker_code(context, tx) == holder;
+}
+
 Access public_read(const RequestForm& form, const RequestContext&, StorageTx& tx) {
   const auto code = form.code();
   if (!code) return refused(400, "code missing or malformed");

@@ -27,6 +27,12 @@ Access owner_read(const RequestForm& form, const RequestContext& context, Storag
 // For a read of public values (name, profit, computer, house, place): the player must exist.
 Access public_read(const RequestForm& form, const RequestContext& context, StorageTx& tx);
 
+// The player whose install secret came with the request: the one who asks, whatever code the
+// form names. nullopt without a secret or for a secret bound to no player.
+std::optional<std::int32_t> asker_code(const RequestContext& context, StorageTx& tx);
+// Whether `holder` is the asking install's own player.
+bool held_by_asker(std::int32_t holder, const RequestContext& context, StorageTx& tx);
+
 // The "code" field of a form not yet routed to an endpoint, as a player code: nullopt when missing
 // or not a positive integer in its wire form (read_int_text).
 std::optional<std::int32_t> code_field(const Form& form);

@@ -18,11 +18,15 @@ HandlerReply check_em(const RequestForm& form, const RequestContext& context, St
   return reply_text("1");
 }
 
-HandlerReply find_user(const RequestForm& form, const RequestContext&, StorageTx& tx) {
+// A name the asking install's own player holds is free for it: its registration arrived, and
+// the answer was lost on the way back, so the game asks again for the name it already has.
+HandlerReply find_user(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   const auto name = form.text(fields::kName);
   if (!name) return refuse(400, "name missing");
   if (name->empty()) return reply_text("False");
-  return reply_text(tx.code_of_name(*name) ? "True" : "False");
+  const auto holder = tx.code_of_name(*name);
+  if (!holder) return reply_text("False");
+  return reply_text(held_by_asker(*holder, context, tx) ? "False" : "True");
 }
 
 // The name is claimed here and nowhere else; the database's unique index decides between two

@@ -1,6 +1,9 @@
-// The virus battle's four values, drawn for each battle from the player's mirrored PC: the
-// player's side grows with the tier and the levels, and the enemy's is drawn around it so that
-// each side falls in about half the battles.
+// The virus battle's four values, drawn for each battle: the player's side from the player's
+// mirrored PC, growing with the tier and the levels; the antivirus from a player of the same tier
+// whose parts stand at half their levels. The antivirus has one strength, drawn for each battle:
+// its health and its damage stand to each other as a player's do, so the player wins exactly when
+// its damage reaches the antivirus's health, and loses exactly when the antivirus's damage reaches
+// its own. A player of that average strength wins about half the battles; upgrades win more.
 
 #include <algorithm>
 #include <random>
@@ -19,6 +22,18 @@ namespace m = keys::mirror;
 
 constexpr std::int32_t kTopTier = keys::kTierCount;
 constexpr std::int32_t kTopLevel = 5;
+// The sum of the four levels of the player the antivirus is drawn for: half of 4 x kTopLevel.
+constexpr std::int32_t kAverageLevels = 2 * kTopLevel;
+
+struct Side {
+  std::int32_t damage = 0;
+  std::int32_t health = 0;
+};
+
+// Health is always twice the damage, so the antivirus's damage drawn in battle() is exact.
+constexpr Side side(std::int32_t tier, std::int32_t levels) {
+  return {10 + 10 * tier + 5 * levels, 20 + 20 * tier + 10 * levels};
+}
 
 // A mirrored integer in [0, top]; 0 when never sent or not a number.
 std::int32_t mirrored_in(StorageTx& tx, std::int32_t code, std::string_view key, std::int32_t top) {
@@ -42,11 +57,12 @@ HandlerReply battle(const RequestForm& form, const RequestContext& context, Stor
   std::int32_t levels = 0;
   for (std::string_view part : {m::kCpu, m::kPower, m::kMotherboard, m::kGraphic})
     levels += mirrored_in(tx, code, part, kTopLevel);
-  const std::int32_t damage_player = 10 + 10 * tier + 5 * levels;
-  const std::int32_t health_player = 20 + 20 * tier + 10 * levels;
-  const std::int32_t health_enemy = draw(damage_player / 2, 3 * damage_player / 2);
-  const std::int32_t damage_enemy = draw(health_player / 2, 3 * health_player / 2);
-  return reply_text(int_text(damage_player) + "_" + int_text(health_player) + "_" +
+  const Side player = side(tier, levels);
+  const Side average = side(tier, kAverageLevels);
+  // From a quarter of the average player's damage to seven quarters: half the draws below it.
+  const std::int32_t health_enemy = draw(average.damage / 4, 7 * average.damage / 4);
+  const std::int32_t damage_enemy = health_enemy * average.health / average.damage;
+  return reply_text(int_text(player.damage) + "_" + int_text(player.health) + "_" +
                     int_text(damage_enemy) + "_" + int_text(health_enemy));
 }
 

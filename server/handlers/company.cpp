@@ -8,6 +8,7 @@
 #include "handlers/company_economy.h"
 #include "handlers/handlers.h"
 #include "handlers/names.h"
+#include "storage/name_key.h"
 #include "wire/value_text.h"
 
 namespace homerig {
@@ -66,7 +67,11 @@ HandlerReply register_company(const RequestForm& form, const RequestContext& con
   auto access = owner_write(form, context, tx);
   if (!access.ok()) return access.refusal;
   if (name->empty()) return refuse(409, "company_name empty");
-  if (!access.player->company.empty()) return refuse(409, "the player has a company");
+  if (!access.player->company.empty()) {
+    // The same name again is the registration of a game whose answer was lost: it holds already.
+    if (name_key(access.player->company) == name_key(*name)) return reply_text("1");
+    return refuse(409, "the player has a company");
+  }
   if (!tx.found_company(access.player->code, *name, *logo, context.now))
     return refuse(409, "company name taken");
   return reply_text("1");

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "handlers/access.h"
@@ -6,6 +7,7 @@
 #include "handlers/mirror.h"
 #include "handlers/standings.h"
 #include "wire/keys.h"
+#include "wire/social_lists.h"
 #include "wire/value_text.h"
 
 namespace homerig {
@@ -98,17 +100,18 @@ HandlerReply stop_comp(const RequestForm& form, const RequestContext& context, S
   return reply_text("1");
 }
 
-std::optional<Standing> competition_standing(StorageTx& tx, std::int32_t code, std::int64_t now) {
-  const auto running = tx.running_competition(code, now);
-  if (!running) return std::nullopt;
+namespace {
+
+// Where `code` stands among the members of `running`; nullopt when it is none of them.
+std::optional<Standing> standing_in(StorageTx& tx, const Competition& running, std::int32_t code) {
   struct Score {
     std::int32_t code;
     double score;
   };
   std::vector<Score> scores;
-  for (const auto& m : running->members) {
+  for (const auto& m : running.members) {
     scores.push_back(
-        {m.code, score_of(running->kind, m.start_value, measure(tx, running->kind, m.code))});
+        {m.code, score_of(running.kind, m.start_value, measure(tx, running.kind, m.code))});
   }
   std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) {
     return a.score > b.score || (a.score == b.score && a.code < b.code);
@@ -116,7 +119,15 @@ std::optional<Standing> competition_standing(StorageTx& tx, std::int32_t code, s
   const auto it =
       std::find_if(scores.begin(), scores.end(), [&](const Score& s) { return s.code == code; });
   if (it == scores.end()) return std::nullopt;
-  return Standing{static_cast<std::int32_t>(it - scores.begin() + 1), running->kind, it->score};
+  return Standing{static_cast<std::int32_t>(it - scores.begin() + 1), running.kind, it->score};
+}
+
+}  // namespace
+
+std::optional<Standing> competition_standing(StorageTx& tx, std::int32_t code, std::int64_t now) {
+  const auto running = tx.running_competition(code, now);
+  if (!running) return std::nullopt;
+  return standing_in(tx, *running, code);
 }
 
 std::string score_text(const Standing& standing, char decimal) {
@@ -131,6 +142,32 @@ HandlerReply his_friends_lead(const RequestForm& form, const RequestContext& con
   if (!access.ok()) return access.refusal;
   const auto standing = competition_standing(tx, access.player->code, context.now);
   return reply_text(standing ? int_text(standing->place) : "0");
+}
+
+// The player's running competition as its table and the invitation notice show it: the kind,
+// the time left, the player's own place and score, who started it; the empty text for none.
+HandlerReply competition(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
+  auto access = owner_read(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  const Player& me = *access.player;
+  const auto running = tx.running_competition(me.code, context.now);
+  if (!running) return reply_text("");
+  const auto standing = standing_in(tx, *running, me.code);
+  if (!standing) return reply_text("");
+  const auto creator = tx.player(running->creator);
+  constexpr std::int64_t kTop = std::numeric_limits<std::int32_t>::max();
+  CompetitionNote note;
+  // The game tells competitions apart by this number only; past 32 bits it starts again at 1.
+  note.id = static_cast<std::int32_t>((running->id - 1) % kTop + 1);
+  note.kind = running->kind;
+  note.left =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(running->ends - context.now, 0, kTop));
+  note.place = standing->place;
+  note.score = score_text(*standing, me.decimal);
+  note.players = static_cast<std::int32_t>(running->members.size());
+  note.from = running->creator;
+  note.name = creator ? creator->name : std::string();
+  return reply_text(encode_competition(note));
 }
 
 }  // namespace homerig

@@ -1,7 +1,7 @@
 // Friendships made by the players themselves: one asks by name or code, the other accepts or
 // declines. The outcomes the game shows are replies (status 200) with a word each; only a
-// malformed form or an identity refusal gets an error status. Every outcome other than "sent"
-// and "accepted" changes nothing.
+// malformed form or an identity refusal gets an error status. Every outcome other than "sent",
+// "accepted" and "declined" changes nothing; a decline is kept for the asker to hear of.
 
 #include "handlers/access.h"
 #include "handlers/handlers.h"
@@ -86,6 +86,7 @@ HandlerReply friend_answer(const RequestForm& form, const RequestContext& contex
   if (!tx.has_friend_request(*asker, me)) return reply_text("none");
   if (*accept == "0") {
     tx.remove_friend_request(*asker, me);
+    tx.add_friend_decline(*asker, me, context.now);
     return reply_text("declined");
   }
   // The operator may have made them friends meanwhile; the request is then answered already.
@@ -96,6 +97,21 @@ HandlerReply friend_answer(const RequestForm& form, const RequestContext& contex
   }
   befriend(tx, me, *asker);
   return reply_text("accepted");
+}
+
+// The players who declined the asker's requests since it last asked, oldest first, as the
+// requests list writes players. Each is told once: the list forgets what it answers.
+HandlerReply friend_declines(const RequestForm& form, const RequestContext& context,
+                             StorageTx& tx) {
+  auto access = owner_write(form, context, tx);
+  if (!access.ok()) return access.refusal;
+  std::vector<RequestNote> notes;
+  for (const std::int32_t decliner :
+       tx.take_friend_declines(access.player->code, static_cast<std::int32_t>(kMaxRequestNotes))) {
+    const auto who = tx.player(decliner);
+    notes.push_back({decliner, who ? who->name : std::string()});
+  }
+  return reply_text(encode_requests(notes));
 }
 
 }  // namespace homerig

@@ -33,6 +33,7 @@ HandlerReply send_money(const RequestForm&, const RequestContext&, StorageTx&);
 HandlerReply friend_request(const RequestForm&, const RequestContext&, StorageTx&);
 HandlerReply friend_requests(const RequestForm&, const RequestContext&, StorageTx&);
 HandlerReply friend_answer(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply friend_declines(const RequestForm&, const RequestContext&, StorageTx&);
 
 // transfers.cpp
 HandlerReply transfers_waiting(const RequestForm&, const RequestContext&, StorageTx&);
@@ -43,6 +44,7 @@ HandlerReply friends_check(const RequestForm&, const RequestContext&, StorageTx&
 HandlerReply friends_comp(const RequestForm&, const RequestContext&, StorageTx&);
 HandlerReply stop_comp(const RequestForm&, const RequestContext&, StorageTx&);
 HandlerReply his_friends_lead(const RequestForm&, const RequestContext&, StorageTx&);
+HandlerReply competition(const RequestForm&, const RequestContext&, StorageTx&);
 
 // leaderboard.cpp
 HandlerReply leaderboard_update(const RequestForm&, const RequestContext&, StorageTx&);

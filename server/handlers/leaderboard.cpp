@@ -99,10 +99,12 @@ HandlerReply leaderboard_date(const RequestForm&, const RequestContext& context,
   return reply_text(text);
 }
 
-HandlerReply company_taken(const RequestForm& form, const RequestContext&, StorageTx& tx) {
+// As "/find_user.php": the asker's own company's name is free for the asker.
+HandlerReply company_taken(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
   const auto name = form.text(fields::kName);
   if (!name) return refuse(400, "name missing");
-  return reply_text(!name->empty() && tx.code_of_company(*name) ? "True" : "False");
+  const auto holder = name->empty() ? std::nullopt : tx.code_of_company(*name);
+  return reply_text(holder && !held_by_asker(*holder, context, tx) ? "True" : "False");
 }
 
 }  // namespace homerig

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "handlers/access.h"
@@ -28,7 +29,17 @@ HandlerReply friends_list(const RequestForm& form, const RequestContext& context
   }
   auto access = public_read(form, context, tx);
   if (!access.ok()) return access.refusal;
-  return reply_text(tx.running_competition(access.player->code, context.now) ? "1" : "0");
+  const std::int32_t other = access.player->code;
+  const auto running = tx.running_competition(other, context.now);
+  if (!running) return reply_text("0");
+  // The table shows a friend's place and score only at "1": for a friend in a competition the
+  // asker is not in, they would come from someone else's competition. An asker the request does
+  // not name (no install secret) gets the status as it was before.
+  const auto asker = asker_code(context, tx);
+  if (!asker || *asker == other) return reply_text("1");
+  const bool shared = std::any_of(running->members.begin(), running->members.end(),
+                                  [&](const CompetitionMember& m) { return m.code == *asker; });
+  return reply_text(shared ? "1" : "0");
 }
 
 HandlerReply name(const RequestForm& form, const RequestContext& context, StorageTx& tx) {
@@ -46,8 +57,8 @@ HandlerReply delete_friend(const RequestForm& form, const RequestContext& contex
 }
 
 // The message names only the receiver; the sender is whoever owns the request's install secret.
-// The sender's mirrored dollars are debited in the same transaction, so the same dollars cannot
-// be sent twice before the device's next upload.
+// The sender's mirrored dollars become the balance checked less the amount in the same
+// transaction, so the same dollars cannot be sent twice before the device's next upload.
 namespace {
 
 // Dollars the receiver's game can still take in: the 32-bit top less its mirrored dollars and
@@ -66,6 +77,8 @@ HandlerReply send_money(const RequestForm& form, const RequestContext& context, 
   const auto amount = form.integer(fields::kDollars);
   if (!receiver || !amount) return refuse(400, "code or dollars missing or malformed");
   if (*amount < 0) return refuse(400, "negative amount");
+  const auto held = form.integer(fields::kBalance);
+  if (form.text(fields::kBalance) && !held) return refuse(400, "malformed balance");
   if (context.install.empty()) return refuse(403, "install secret missing");
   const auto sender = tx.code_of_install(context.install);
   if (!sender) return refuse(403, "unknown install");
@@ -73,7 +86,10 @@ HandlerReply send_money(const RequestForm& form, const RequestContext& context, 
   if (*sender == *receiver || !tx.are_friends(*sender, *receiver)) {
     return refuse(403, "not friends");
   }
-  const std::int32_t balance = mirrored_int(tx, *sender, keys::kBalanceDollars);
+  // The dollars the device held when it sent this, if it says: an upload of its balance may
+  // still be on its way, and the mirror behind it would refuse what the device can afford. A
+  // device that does not say is held to its mirror.
+  const std::int32_t balance = held ? *held : mirrored_int(tx, *sender, keys::kBalanceDollars);
   if (*amount > balance) return refuse(409, "amount over balance");
   // The receiver's game holds dollars in 32 bits: a transfer it could never take in is refused
   // now, in this transaction, rather than left waiting for good.

@@ -171,6 +171,12 @@ void Session::on_read(beast::error_code ec) {
   if (auto it = request.find(http::field::authorization); it != request.end()) {
     in.authorization = std::string(it->value());
   }
+  if (auto it = request.find(http::field::accept_encoding); it != request.end()) {
+    in.accept_encoding = std::string(it->value());
+  }
+  if (auto it = request.find(http::field::if_none_match); it != request.end()) {
+    in.if_none_match = std::string(it->value());
+  }
   for (const auto& header : request) {
     if (!beast::iequals(header.name_string(), kForwardedForHeader)) continue;
     if (!in.forwarded_for.empty()) in.forwarded_for += ',';
@@ -179,19 +185,24 @@ void Session::on_read(beast::error_code ec) {
   in.body = std::move(request.body());  // the parser is made anew for the next request
   in.peer = peer_;
   const bool keep_alive = request.keep_alive();
-  respond(handler_(in), keep_alive);
+  const bool head = request.method() == http::verb::head;
+  respond(handler_(in), keep_alive, head);
 }
 
-void Session::respond(HttpOut out, bool keep_alive) {
+void Session::respond(HttpOut out, bool keep_alive, bool head) {
   keep_alive = keep_alive && !set_.stopping();
   response_ = {};
   response_.version(11);
   response_.result(static_cast<http::status>(out.status));
   response_.set(http::field::server, "homerig-server");
   response_.set(http::field::content_type, out.content_type);
+  for (auto& [name, value] : out.headers) response_.set(name, value);
   response_.keep_alive(keep_alive);
-  response_.body() = std::move(out.body);
+  // A HEAD answer tells the length of the body a GET would get, and sends none.
+  const std::size_t length = out.body.size();
+  if (!head) response_.body() = std::move(out.body);
   response_.prepare_payload();
+  if (head && out.status != 304) response_.content_length(length);
   stream_.expires_after(limits_.timeout);
   http::async_write(stream_, response_,
                     [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {

@@ -83,7 +83,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void wait_for_request();
   void read_request();
   void on_read(boost::beast::error_code ec);
-  void respond(HttpOut out, bool keep_alive);
+  void respond(HttpOut out, bool keep_alive, bool head = false);
   void on_write(boost::beast::error_code ec, bool keep_alive);
   void set_idle(bool idle);
   void close();

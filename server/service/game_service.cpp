@@ -58,7 +58,7 @@ HttpOut GameService::handle(const HttpIn& request) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const bool known = route != nullptr || path == kReadinessPath;
-  metrics_.request_finished(known ? path : "other", out.status, seconds);
+  metrics_.request_finished(known ? path : other_paths_ ? "web" : "other", out.status, seconds);
   if (out.status == 500) metrics_.storage_error();
   if (out.status == 429) metrics_.rate_limited();
   if (log_ && (log_requests_ || storage_error)) {
@@ -94,7 +94,8 @@ HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
   const double now =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
   if (!per_address_.allow(client, now)) return {429, "too many requests"};
-  if (route == nullptr) return {404, "no such endpoint"};
+  if (route == nullptr)
+    return other_paths_ ? other_paths_(request) : HttpOut{404, "no such endpoint"};
   const std::string_view wanted = route->method == HttpMethod::Get ? "GET" : "POST";
   if (request.method != wanted) return {405, "method not allowed"};
   if (request.body.size() > limits.max_body_bytes) return {413, "body too large"};

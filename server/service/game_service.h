@@ -38,6 +38,11 @@ class GameService {
   void set_log_requests(bool on) { log_requests_ = on; }
   // Whose X-Forwarded-For header names the client (none until set).
   void set_trusted_proxies(TrustedProxies proxies);
+  // Answers the requests whose path is none of the game's (the web root's static site; metrics
+  // label "web"); unset, they get 404. Set before the first request, never while serving.
+  void set_other_paths(std::function<HttpOut(const HttpIn&)> answer) {
+    other_paths_ = std::move(answer);
+  }
 
   // Unix seconds for handlers; tests replace it to move time.
   std::function<std::int64_t()> unix_now;
@@ -59,6 +64,7 @@ class GameService {
   LogSink log_;
   std::atomic<bool> log_requests_{true};
   Router router_;
+  std::function<HttpOut(const HttpIn&)> other_paths_;
   HealthCheck health_;
   mutable std::mutex settings_mutex_;
   Settings settings_;

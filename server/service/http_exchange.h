@@ -3,6 +3,8 @@
 // the services are tested with them, no socket involved.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace homerig {
 
@@ -11,15 +13,19 @@ struct HttpIn {
   std::string target;   // path, maybe with a query
   std::string install;  // the install-secret header
   std::string body;
-  std::string peer;           // remote address
-  std::string authorization;  // the Authorization header, read by the admin listener only
-  std::string forwarded_for;  // every X-Forwarded-For header, joined by commas in their order
+  std::string peer;             // remote address
+  std::string authorization;    // the Authorization header, read by the admin listener only
+  std::string forwarded_for;    // every X-Forwarded-For header, joined by commas in their order
+  std::string accept_encoding;  // the Accept-Encoding header, read by the web root
+  std::string if_none_match;    // the If-None-Match header, read by the web root
 };
 
 struct HttpOut {
   int status = 200;
   std::string body;
   std::string content_type = "text/plain; charset=utf-8";
+  // Further headers, written as they are (the web root's caching and encoding headers).
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
 }  // namespace homerig

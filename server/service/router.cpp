@@ -49,6 +49,8 @@ const OwnHandler kOwnHandlers[] = {
     {paths::kFriendAnswer, W, friend_answer},
     {paths::kTransfersWaiting, R, transfers_waiting},
     {paths::kTransfersReceived, W, transfers_received},
+    {paths::kFriendDeclines, W, friend_declines},
+    {paths::kCompetition, R, competition},
     // Leaderboards and companies
     {paths::kLeaderboardUpdate, W, leaderboard_update},
     {paths::kHisPlace, R, his_place},

@@ -158,6 +158,11 @@ class StorageTx {
   virtual std::vector<FriendRequest> friend_requests_to(std::int32_t to, std::int32_t limit) = 0;
   // How many requests `from` has sent that still wait.
   virtual std::int32_t friend_requests_from(std::int32_t from) = 0;
+  // A request of `from` that `decliner` declined, kept until `from` hears of it.
+  virtual void add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) = 0;
+  // The players who declined requests of `from`, oldest first, at most `limit` of them; those
+  // returned are forgotten in the same transaction.
+  virtual std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) = 0;
 
   // Records a transfer and returns its number: one more than the highest number any transfer to
   // `to` ever got (received or not), so 1 for the first. Numbers are unique per receiver and the

@@ -26,8 +26,8 @@ inline constexpr std::string_view kDigitGroupSeparator = "\u202F";
 
 // `text` with every amount in it made readable. Below a million the whole part is grouped by
 // threes and the decimals stay as written, but bitcoin past four decimals, which is rounded half to
-// even at four as the game's displays round it; from a million on the amount is cut (never rounded up:
-// 1 999 999 $ must not read as the 2 M $ a price asks) to one decimal of the largest word of
+// even at four as the game's displays round it; from a million on the amount is cut (never rounded
+// up: 1 999 999 $ must not read as the 2 M $ a price asks) to one decimal of the largest word of
 // `scale` it reaches, written with `decimal` unless the number had a separator of its own. A sign
 // stays; an amount in exponent form stays as written.
 std::string readable_amounts(std::string_view text, char decimal, const ShortScale& scale);

@@ -51,6 +51,8 @@ void Business::describe(Schema<Business>& s) {
   s.field("WorkerSalary", &Business::WorkerSalary);
   s.field("WorkerOnline", &Business::WorkerOnline);
   s.field("WorkerPc", &Business::WorkerPc);
+  s.field("Name", &Business::Name);
+  s.field("Button", &Business::Button);
   s.op("Company_Name", &Business::Company_Name);
   s.op("Select_Image_Right", &Business::Select_Image_Right);
   s.op("Select_Image_Left", &Business::Select_Image_Left);
@@ -62,6 +64,7 @@ void Business::describe(Schema<Business>& s) {
 void Business::on_open() {
   const PrefStore& st = store();
   code = st.ReadInt(keys::kCode);
+  if (check_scene != kLogoChoice) show_company();
   switch (check_scene) {
     case kRouter:
       status = st.ReadInt(keys::kStatus);
@@ -91,6 +94,13 @@ void Business::on_open() {
   }
 }
 
+void Business::show_company() {
+  const PrefStore& st = store();
+  Name.set_text(st.ReadString(keys::kCompanyName));
+  const std::int32_t logo = st.ReadInt(keys::kLogo);
+  for (int n = 1; n <= kLogos; ++n) Logo[n - 1].set_shown(n == logo);
+}
+
 void Business::route(std::int32_t to) {
   if (to == 1) open_screen(scene_1);
   if (to == 2) open_screen(scene_2);
@@ -107,6 +117,8 @@ void Business::frame(float dt) {
   } else if (check_scene == kLogoChoice && check_image >= 1 && check_image <= kLogos) {
     for (int n = 1; n <= kLogos; ++n) Logo[n - 1].set_shown(n == check_image);
     store().WriteInt(keys::kLogo, check_image);
+  } else if (people >= 1) {
+    Button.set_shown(people <= store().ReadInt(keys::kPeople));
   }
 }
 

@@ -4,6 +4,11 @@
 // worker; any other value plays no role and only answers taps, as the worker controls do). The
 // server owns the company's growth: its people and daily profit come from it; the capital grows
 // on the device by that profit while the player is away.
+//
+// Outside the logo choice, an instance shows the company's name ("company_name") in `Name` and
+// its logo ("logo") among `Logo1` ... `Logo5` when its screen opens; a worker control shows its
+// `Button` while worker `people` is hired ("people"), so the workers screen lists the workers
+// there are.
 
 #include <array>
 #include <cstdint>
@@ -61,9 +66,12 @@ class Business : public Component {
   TextRef WorkerSalary;
   TextRef WorkerOnline;
   TextRef WorkerPc;
+  TextRef Name;
+  ObjectRef Button;
 
  private:
   void route(std::int32_t to);
+  void show_company();
   void accrue();
   // "code" read for a request; the flow keeps it in `code`, as every company flow does.
   std::int32_t read_code();

@@ -102,7 +102,7 @@ class WaitAwaiter {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> handle) {
     alive_ = std::make_shared<int>(0);
-    timers_->after(seconds_, alive_, [handle] { handle.resume(); });
+    timers_->after(seconds_, alive_, [handle]() mutable { handle.resume(); });
   }
   void await_resume() const noexcept {}
 

@@ -36,6 +36,8 @@ struct ObjectStyle {
   // The unit the drawer shows after a text that is one bare number ("₿" beside a balance shown
   // without one); empty for none.
   std::string unit;
+  // An input that takes a number: a phone shows its number keyboard for it.
+  bool numeric = false;
 };
 
 }  // namespace homerig

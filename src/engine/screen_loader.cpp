@@ -75,6 +75,8 @@ ObjectStyle read_style(const json& style) {
     s.key = it->get<std::string>();
   if (auto it = style.find("unit"); it != style.end() && it->is_string())
     s.unit = it->get<std::string>();
+  if (auto it = style.find("keyboard"); it != style.end() && it->is_string())
+    s.numeric = it->get<std::string>() == "numeric";
   return s;
 }
 

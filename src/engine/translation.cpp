@@ -148,12 +148,26 @@ std::optional<std::vector<std::string>> Translation::match(const Pattern& p,
   }
   if (middle.empty()) return std::nullopt;
   parts.emplace_back(middle);
+  // A %s stands for a part of one line: lines put together are translated each on its own.
+  for (const std::string& part : parts)
+    if (part.find('\n') != std::string::npos) return std::nullopt;
   return parts;
 }
 
 std::string Translation::translate(std::string_view text, int depth) const {
   if (auto it = exact_.find(std::string(text)); it != exact_.end()) return it->second;
   if (depth == 0) return std::string(text);
+  if (!covers_whole(text) && text.find('\n') != std::string_view::npos) {
+    // Lines a component put together (a notice of several things): each on its own.
+    std::string out;
+    for (std::size_t from = 0;;) {
+      const std::size_t end = text.find('\n', from);
+      out += translate(text.substr(from, end - from), depth);
+      if (end == std::string_view::npos) return out;
+      out += '\n';
+      from = end + 1;
+    }
+  }
   for (const Pattern& p : patterns_) {
     const auto parts = match(p, text);
     if (!parts) continue;
@@ -170,11 +184,22 @@ std::string Translation::translate(std::string_view text, int depth) const {
   return std::string(text);
 }
 
-bool Translation::covers(std::string_view text) const {
+bool Translation::covers_whole(std::string_view text) const {
   if (exact_.contains(std::string(text))) return true;
   for (const Pattern& p : patterns_)
     if (match(p, text)) return true;
   return false;
+}
+
+bool Translation::covers(std::string_view text) const {
+  if (covers_whole(text)) return true;
+  if (text.find('\n') == std::string_view::npos) return false;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = text.find('\n', from);
+    if (!covers(text.substr(from, end - from))) return false;
+    if (end == std::string_view::npos) return true;
+    from = end + 1;
+  }
 }
 
 std::optional<std::string> load_translations(const std::string& dir, Translations& out) {

@@ -6,8 +6,9 @@
 // "Level 2 of 5", and each %s of the msgstr takes the matched part in turn, itself translated as a
 // text of its own ("Tier %s · %s" turns the model's name too, and "PC tier %s" inside a longer
 // report is a pattern of its own), a few parts deep. An exact entry wins over a pattern; patterns
-// are tried in the catalogue's order. Entries with an empty msgstr are not translated yet and
-// leave the English text.
+// are tried in the catalogue's order. A %s stands for a part of one line, so a text of several
+// lines that no entry matches whole is translated line by line. Entries with an empty msgstr are
+// not translated yet and leave the English text.
 //
 // English has a catalogue too: the game's own texts keep the spelling the store, the wire and the
 // scripts know them by, and en.po gives the words an English reader expects.
@@ -44,6 +45,7 @@ class Translation {
   static constexpr int kPartsDeep = 3;
   std::string translate(std::string_view text, int depth) const;
   void add(std::string id, std::string translation);
+  bool covers_whole(std::string_view text) const;
   // The parts of `text` that the pattern's %s stand for, or nullopt when it does not match.
   static std::optional<std::vector<std::string>> match(const Pattern& p, std::string_view text);
 

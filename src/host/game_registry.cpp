@@ -42,6 +42,7 @@
 #include "social/friend_requests.h"
 #include "social/friends_get_money.h"
 #include "social/friends_make_competition.h"
+#include "social/friends_notice.h"
 #include "social/friends_people_choose.h"
 #include "social/friends_rows.h"
 #include "social/friends_send_money.h"
@@ -49,6 +50,7 @@
 #include "social/friends_show_competion.h"
 #include "social/friends_system.h"
 #include "social/leaderboard_views.h"
+#include "ui/achievements.h"
 #include "ui/change_scene.h"
 #include "ui/fx.h"
 #include "ui/manual.h"
@@ -135,6 +137,7 @@ void register_game_components(Registry& r) {
   r.add<Friends_Incoming>("Friends_Incoming");
   r.add<Friends_Send_Money>("Friends_Send_Money");
   r.add<Friends_Get_Money>("Friends_Get_Money");
+  r.add<Friends_Notice>("Friends_Notice");
   // social: competitions
   r.add<Friends_Make_Competition>("Friends_Make_Competition");
   r.add<Friends_Show_Competion>("Friends_Show_Competion");
@@ -166,7 +169,6 @@ void register_game_components(Registry& r) {
   r.add<Game_>("Game_");
   r.add<Pipes>("Pipes");
   r.add<Attack>("Attack");
-  r.add<Battle_Health>("Battle_Health");
   r.add<Mini_Game>("Mini_Game");
   r.add<Mini_game_lose>("Mini_game_lose");
   r.add<Checker>("Checker");
@@ -196,6 +198,8 @@ void register_game_components(Registry& r) {
   // ui: displays
   r.add<Player_Code>("Player_Code");
   r.add<Part_Level>("Part_Level");
+  // ui: the milestones
+  r.add<Achievements>("Achievements");
 }
 
 }  // namespace homerig

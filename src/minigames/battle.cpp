@@ -1,9 +1,11 @@
 #include "minigames/battle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 
+#include "common/amounts.h"
 #include "common/request_lines.h"
 #include "common/saturate.h"
 #include "engine/pref_store.h"
@@ -18,8 +20,10 @@ namespace {
 constexpr float kOpenClock = 30.0f;
 constexpr float kSettleAt = 10.0f;
 constexpr float kClockAfterPanel = 900.0f;
+constexpr float kPanelAfterFight = 2.0f;  // seconds from a fight asked for to its panel
 constexpr std::int32_t kLost = 1;
 constexpr std::int32_t kWon = 2;
+constexpr std::int32_t kDrawn = 3;  // ours: no "condition" is written for a draw
 
 constexpr std::string_view kRosterSuffixes[3] = {"", "_damage", "_health"};
 static_assert(std::size(kRosterFields) == std::size(keys::kRosterStems),
@@ -61,8 +65,21 @@ void Attack::describe(Schema<Attack>& s) {
   s.field("timer", &Attack::timer);
   s.field("Lose", &Attack::Lose);
   s.field("Win", &Attack::Win);
+  s.field("Draw", &Attack::Draw);
+  s.field("WinText", &Attack::WinText);
+  s.field("DrawText", &Attack::DrawText);
+  s.field("PlayerBar", &Attack::PlayerBar);
+  s.field("EnemyBar", &Attack::EnemyBar);
+  s.field("PlayerText", &Attack::PlayerText);
+  s.field("EnemyText", &Attack::EnemyText);
+  s.field("PlayerFigures", &Attack::PlayerFigures);
+  s.field("EnemyFigures", &Attack::EnemyFigures);
+  s.field("Prize", &Attack::Prize);
+  s.field("Countdown", &Attack::Countdown);
+  s.field("FightButton", &Attack::FightButton);
   s.op("Send_Lose", &Attack::Send_Lose);
   s.op("Send_Win", &Attack::Send_Win);
+  s.op("Fight", &Attack::Fight);
 }
 
 void Attack::on_open() {
@@ -76,6 +93,16 @@ void Attack::on_open() {
     for (int part = 0; part < 3; ++part)
       roster[i * 3 + part] = st.ReadInt(roster_name(keys::kRosterStems[i], part));
   timer = kOpenClock;
+  prize_ = st.ReadFloat(keys::kProfitSec) * kBattlePrizeSeconds;
+  std::string prize =
+      "A win pays " + int_text(static_cast<std::int32_t>(kBattlePrizeSeconds)) + " s of mining: ";
+  prize += bitcoin_text(prize_, decimal());
+  prize += kBitcoinUnit;
+  Prize.set_text(prize);
+  FightButton.hide();
+  show_figures();
+  show_health();
+  show_countdown();
   start(battle_get());
 }
 
@@ -99,11 +126,16 @@ Flow Attack::battle_get() {
     log(unreadable_line(paths::kBattle, reply.text));
     co_return;
   }
+  // A fight settled meanwhile (the clock ran out) keeps the values it was settled with.
+  if (check == 1) co_return;
   PrefStore& st = store();
   st.WriteInt(keys::kDamagePlayer, Damage_Player = values[0]);
   st.WriteInt(keys::kHealthPlayer, Health_Player = values[1]);
   st.WriteInt(keys::kDamageEnemy, Damage_Enemy = values[2]);
   st.WriteInt(keys::kHealthEnemy, Health_Enemy = values[3]);
+  show_figures();
+  ready_ = true;
+  FightButton.show();
 }
 
 void Attack::frame(float dt) {
@@ -112,23 +144,47 @@ void Attack::frame(float dt) {
     timer = kClockAfterPanel;
     if (outcome_ == kLost) Lose.show();
     if (outcome_ == kWon) Win.show();
+    if (outcome_ == kDrawn) Draw.show();
   }
   if (timer <= kSettleAt && check == 0) settle();
+  show_health();
+  show_countdown();
+}
+
+void Attack::Fight() {
+  if (check == 1 || !ready_) return;
+  settle();
+  timer = std::min(timer, kPanelAfterFight);
+  show_health();
+  show_countdown();
 }
 
 void Attack::settle() {
   check = 1;
+  FightButton.hide();
   // Taken wide: the values come from the server, and a difference must not wrap around.
   Total_Health_Enemy = add_int32(Health_Enemy, -std::int64_t{Damage_Player});
   Total_Health_Player = add_int32(Health_Player, -std::int64_t{Damage_Enemy});
-  // One outcome: the enemy fallen is a win, whether or not the player fell too.
-  if (Total_Health_Enemy <= 0) {
+  const bool enemy_falls = Total_Health_Enemy <= 0;
+  const bool player_falls = Total_Health_Player <= 0;
+  if (enemy_falls && !player_falls) {
     outcome_ = kWon;
-    store().WriteInt(keys::kCondition, kWon);
-  } else if (Total_Health_Player <= 0) {
+    PrefStore& st = store();
+    st.WriteInt(keys::kCondition, kWon);
+    st.WriteFloat(keys::kBalance, st.ReadFloat(keys::kBalance) + prize_);
+    std::string won = "Your viruses got through the antivirus: +";
+    won += bitcoin_text(prize_, decimal());
+    won += kBitcoinUnit;
+    WinText.set_text(won);
+  } else if (player_falls && !enemy_falls) {
     outcome_ = kLost;
     store().WriteInt(keys::kCondition, kLost);
     Send_Lose();
+  } else {
+    // The same blow felled both sides, or neither: nobody won, nothing is paid or reported.
+    outcome_ = kDrawn;
+    DrawText.set_text(enemy_falls ? "Both sides fell at once: nobody wins."
+                                  : "Both sides are still standing: nobody wins.");
   }
 }
 
@@ -142,29 +198,52 @@ Flow Attack::loss_report() {
   if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
 }
 
-void Battle_Health::describe(Schema<Battle_Health>& s) {
-  s.field("PlayerBar", &Battle_Health::PlayerBar);
-  s.field("EnemyBar", &Battle_Health::EnemyBar);
-  s.field("PlayerText", &Battle_Health::PlayerText);
-  s.field("EnemyText", &Battle_Health::EnemyText);
-  s.field("elapsed", &Battle_Health::elapsed);
+void Attack::show_figures() {
+  const auto figures = [this](const TextRef& text, std::int32_t damage, std::int32_t health) {
+    scratch_ = "Damage ";
+    scratch_ += int_text(damage);
+    scratch_ += " · Health ";
+    scratch_ += int_text(health);
+    text.set_text(scratch_);
+  };
+  figures(PlayerFigures, Damage_Player, Health_Player);
+  figures(EnemyFigures, Damage_Enemy, Health_Enemy);
 }
 
-void Battle_Health::frame(float dt) {
-  elapsed += dt;
-  const float share = std::clamp(elapsed / (kOpenClock - kSettleAt), 0.0f, 1.0f);
-  const PrefStore& st = store();
-  show(PlayerBar, PlayerText, st.ReadInt(keys::kHealthPlayer), st.ReadInt(keys::kDamageEnemy),
-       share);
-  show(EnemyBar, EnemyText, st.ReadInt(keys::kHealthEnemy), st.ReadInt(keys::kDamagePlayer), share);
+// Each side's health drains over the wait, from its health to what the other side's damage
+// leaves of it, and stands there once the fight is settled.
+void Attack::show_health() {
+  const float share =
+      check == 1 ? 1.0f : std::clamp((kOpenClock - timer) / (kOpenClock - kSettleAt), 0.0f, 1.0f);
+  const auto side = [&](const BarRef& bar, const TextRef& text, std::int32_t& shown,
+                        std::int32_t health, std::int32_t damage) {
+    const float full = static_cast<float>(std::max(health, 0));
+    const float left = std::max(0.0f, full - static_cast<float>(std::max(damage, 0)) * share);
+    bar.set_fill(full > 0.0f ? left / full : 0.0f);
+    // A new text only when the figure moves: no text made on every frame.
+    const auto whole = static_cast<std::int32_t>(left);
+    if (whole == shown) return;
+    shown = whole;
+    text.set_text(int_text(whole));
+  };
+  side(PlayerBar, PlayerText, player_shown_, Health_Player, Damage_Enemy);
+  side(EnemyBar, EnemyText, enemy_shown_, Health_Enemy, Damage_Player);
 }
 
-void Battle_Health::show(const BarRef& bar, const TextRef& text, std::int32_t health,
-                         std::int32_t damage, float share) {
-  const float full = static_cast<float>(std::max(health, 0));
-  const float left = std::max(0.0f, full - static_cast<float>(std::max(damage, 0)) * share);
-  bar.set_fill(full > 0.0f ? left / full : 0.0f);
-  text.set_text(int_text(static_cast<std::int32_t>(left)));
+void Attack::show_countdown() {
+  // The whole seconds until the fight, 0 once it is settled; the text changes once a second.
+  const std::int32_t left =
+      check == 1 ? 0 : static_cast<std::int32_t>(std::ceil(std::max(0.0f, timer - kSettleAt)));
+  if (left == countdown_shown_) return;
+  countdown_shown_ = left;
+  if (check == 1) {
+    Countdown.set_text("Settled");
+    return;
+  }
+  scratch_ = "The fight in ";
+  scratch_ += int_text(left);
+  scratch_ += " s";
+  Countdown.set_text(scratch_);
 }
 
 }  // namespace homerig

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/amounts.h"
 #include "engine/pref_store.h"
 #include "platform/services.h"
 #include "wire/keys.h"
@@ -24,10 +25,12 @@ void Bird::describe(Schema<Bird>& s) {
   s.field("force", &Bird::force);
   s.field("rigidbody", &Bird::rigidbody);
   s.field("check", &Bird::check);
+  s.field("Hover", &Bird::Hover);
   s.op("Up", &Bird::Up);
 }
 
 void Bird::on_open() {
+  start_ = rigidbody.position();
   rigidbody.on_contact(this, [this](const BodyContact& contact) {
     if (contact.kind == ContactKind::Collision) log("aaaa");
   });
@@ -36,11 +39,20 @@ void Bird::on_open() {
 void Bird::Up() { check = 1; }
 
 void Bird::frame(float) {
-  if (check == 1) {
-    // With a body of mass 1 the vertical velocity becomes exactly `force`, whatever it was.
-    const float vy = rigidbody.velocity().y;
-    rigidbody.apply_impulse({0.0f, force - vy});
+  flown_ = flown_ || check == 1;
+  const Vec2 v = rigidbody.velocity();
+  if (Hover == 1 && !flown_) {
+    rigidbody.apply_impulse({-v.x, -v.y});
+    rigidbody.set_position(start_);
+    rigidbody.rotate_to(0.0f);
+    return;
   }
+  // With a body of mass 1 the vertical velocity becomes exactly `force`, whatever it was, and
+  // the sideways one 0.
+  const float up = check == 1 ? force - v.y : 0.0f;
+  if (up != 0.0f || v.x != 0.0f) rigidbody.apply_impulse({-v.x, up});
+  if (const Vec2 at = rigidbody.position(); at.x != start_.x)
+    rigidbody.set_position({start_.x, at.y});
   rigidbody.rotate_to(2.0f * rigidbody.velocity().y);
   check = 0;
 }
@@ -54,18 +66,37 @@ void Game_::describe(Schema<Game_>& s) {
   s.field("restartButton", &Game_::restartButton);
   s.field("Object", &Game_::Object);
   s.field("score", &Game_::score);
+  s.field("Sky", &Game_::Sky);
+  s.field("GameOver", &Game_::GameOver);
+  s.field("GapsText", &Game_::GapsText);
+  s.field("PaidText", &Game_::PaidText);
 }
 
 void Game_::on_open() {
   score = 0;
   Object.on_contact(this, [this](const BodyContact& contact) {
-    if (contact.kind == ContactKind::Trigger) scored();
+    if (over_) return;
+    if (contact.kind == ContactKind::Trigger) {
+      scored();
+    } else if (contact.other != Sky.get()) {
+      over();
+    }
   });
   start(spawner());
 }
 
+void Game_::over() {
+  over_ = true;
+  GapsText.set_text("Gaps passed: " + int_text(score));
+  std::string paid = "They paid ";
+  paid += bitcoin_text(paid_, decimal());
+  paid += kBitcoinUnit;
+  PaidText.set_text(paid);
+  GameOver.show();
+}
+
 Flow Game_::spawner() {
-  for (;;) {
+  while (!over_) {
     const Vec2 at = Object.position();
     Object.spawn(pipes, {at.x + kSpawnAhead, at.y});
     co_await seconds(kSpawnEvery);
@@ -82,6 +113,7 @@ void Game_::scored() {
   const float balance = st.ReadFloat(keys::kBalance) + reward;
   moneyText.set_text(float_text(balance, decimal()));
   st.WriteFloat(keys::kBalance, balance);
+  paid_ += reward;
 }
 
 void Pipes::describe(Schema<Pipes>& s) {

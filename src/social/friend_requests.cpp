@@ -3,6 +3,7 @@
 #include "common/name_in_text.h"
 #include "common/request_lines.h"
 #include "engine/pref_store.h"
+#include "social/load_again.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
@@ -68,18 +69,28 @@ Flow Friends_Add::send(std::string typed) {
     co_return;
   }
   Status.set_text(*outcome);
+  if (token_is(reply.text, "accepted")) {
+    store().WriteInt(keys::kFriendsChanged, store().ReadInt(keys::kFriendsChanged) + 1);
+  }
 }
 
 void Friends_Incoming::describe(Schema<Friends_Incoming>& s) {
   using F = Friends_Incoming;
   s.field("Text1", &F::Text1).field("Text2", &F::Text2).field("Text3", &F::Text3);
   s.field("Row1", &F::Row1).field("Row2", &F::Row2).field("Row3", &F::Row3);
-  s.field("Status", &F::Status).field("scene", &F::scene);
+  s.field("Status", &F::Status).field("scene", &F::scene).field("period", &F::period);
   s.op("Accept1", &F::Accept1).op("Accept2", &F::Accept2).op("Accept3", &F::Accept3);
   s.op("Decline1", &F::Decline1).op("Decline2", &F::Decline2).op("Decline3", &F::Decline3);
 }
 
-void Friends_Incoming::on_open() { start(load()); }
+void Friends_Incoming::on_open() {
+  load_again_.open(store(), period);
+  start(load());
+}
+
+void Friends_Incoming::frame(float dt) {
+  if (load_again_.due(store(), dt, loading_)) start(load());
+}
 
 void Friends_Incoming::Accept1() { answer_row(0, true); }
 void Friends_Incoming::Accept2() { answer_row(1, true); }
@@ -89,7 +100,9 @@ void Friends_Incoming::Decline2() { answer_row(1, false); }
 void Friends_Incoming::Decline3() { answer_row(2, false); }
 
 Flow Friends_Incoming::load() {
+  loading_ = true;
   Reply reply = co_await post(code_request(paths::kFriendRequests, store().ReadInt(keys::kCode)));
+  loading_ = false;
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;
@@ -134,7 +147,9 @@ Flow Friends_Incoming::answer(int row, bool accept) {
     Status.set_text("You have five friends already");
   } else if (token_is(reply.text, "friend_full")) {
     Status.set_text(name + " has five friends already");
-  } else if (!token_is(reply.text, "declined") && !token_is(reply.text, "none")) {
+  } else if (token_is(reply.text, "declined")) {
+    Status.set_text("You declined the request of " + name);
+  } else if (!token_is(reply.text, "none")) {
     log(unreadable_line(paths::kFriendAnswer, reply.text));
     co_return;
   }

@@ -9,11 +9,13 @@
 
 #include "engine/component.h"
 #include "engine/schema.h"
+#include "social/load_again.h"
 
 namespace homerig {
 
 // Sends a friend request to the player named (or coded) in `Field` and writes what came of it
-// into `Status`, in words a player understands.
+// into `Status`, in words a player understands. A request that makes the friendship at once (the
+// other had asked first) raises "friends_changed", so the list and the requests load again.
 class Friends_Add : public Component {
  public:
   static void describe(Schema<Friends_Add>& s);
@@ -29,13 +31,16 @@ class Friends_Add : public Component {
 inline constexpr int kIncomingRows = 3;
 
 // The requests waiting for the player, the oldest three in rows of a name (or "Player " and the
-// code) with Accept and Decline, loaded when the screen opens. An accepted request reopens
-// `scene`, the friends list, so the new friend shows at once; a declined one reloads the rows;
-// a refusal (five friends on a side) is written into `Status`.
+// code) with Accept and Decline, loaded when the screen opens, again every `period` seconds while
+// it stays open (0: only at opening), and at once when "friends_changed" moves. An accepted
+// request reopens `scene`, the friends list, so the new friend shows at once; a declined one says
+// so in `Status` and reloads the rows; a refusal (five friends on a side) is written into
+// `Status`.
 class Friends_Incoming : public Component {
  public:
   static void describe(Schema<Friends_Incoming>& s);
   void on_open() override;
+  void frame(float dt) override;
   void Accept1();
   void Accept2();
   void Accept3();
@@ -47,6 +52,7 @@ class Friends_Incoming : public Component {
   ObjectRef Row1, Row2, Row3;  // each shown while a request fills it
   TextRef Status;
   std::int32_t scene = 0;
+  float period = 0.0f;
 
  private:
   Flow load();
@@ -54,6 +60,8 @@ class Friends_Incoming : public Component {
   void answer_row(int row, bool accept);
   std::array<std::int32_t, kIncomingRows> askers_{};  // 0 for an empty row
   std::array<std::string, kIncomingRows> names_;
+  bool loading_ = false;
+  LoadAgain load_again_;
 };
 
 }  // namespace homerig

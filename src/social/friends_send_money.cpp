@@ -4,6 +4,7 @@
 
 #include "common/amounts.h"
 #include "common/dollar_delta.h"
+#include "common/dollar_math.h"
 #include "engine/pref_store.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
@@ -65,14 +66,17 @@ void Friends_Send_Money::Change() {
   }
   st.WriteInt(keys::kBalanceDollars, balance - money_dollars);
   show_dollar_change(delta_, Delta, -static_cast<std::int64_t>(money_dollars), *ctx().timers);
-  start(send(money_dollars));
+  start(send(money_dollars, balance));
 }
 
-Flow Friends_Send_Money::send(std::int32_t amount) {
+Flow Friends_Send_Money::send(std::int32_t amount, std::int32_t held) {
+  // "balance": what the device held when it sent, so the server checks the amount against it
+  // and not against a mirror whose last upload may still be on its way.
   ServerRequest request{
       std::string(paths::kSendMoney),
       HttpMethod::Post,
-      {fields::kCode.with(int_text(code_player)), fields::kDollars.with(int_text(amount))}};
+      {fields::kCode.with(int_text(code_player)), fields::kDollars.with(int_text(amount)),
+       fields::kBalance.with(int_text(held))}};
   Reply reply = co_await post(std::move(request));
   if (reply.ok()) {
     Status.set_text("Transaction has been complited");
@@ -83,7 +87,8 @@ Flow Friends_Send_Money::send(std::int32_t amount) {
   // dollars taken above go back. A transfer that never got an answer may have reached the
   // server, so its dollars stay taken rather than risk paying twice.
   if (reply.status >= 400) {
-    store().WriteInt(keys::kBalanceDollars, store().ReadInt(keys::kBalanceDollars) + amount);
+    store().WriteInt(keys::kBalanceDollars,
+                     add_dollars(store().ReadInt(keys::kBalanceDollars), amount));
     show_dollar_change(delta_, Delta, amount, *ctx().timers);
   }
 }

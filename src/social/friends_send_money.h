@@ -37,7 +37,7 @@ class Friends_Send_Money : public Component {
 
  private:
   Flow look_up_slot();
-  Flow send(std::int32_t amount);
+  Flow send(std::int32_t amount, std::int32_t held);
   std::string scratch_;
   MoneyDelta delta_;
   bool friend_known_ = false;  // the slot lookup answered with a friend code

@@ -1,10 +1,13 @@
 #include "social/friends_show_competion.h"
 
+#include <algorithm>
+
 #include "common/request_lines.h"
 #include "engine/pref_store.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
 #include "wire/keys.h"
+#include "wire/social_lists.h"
 #include "wire/value_text.h"
 
 namespace homerig {
@@ -27,13 +30,64 @@ void Friends_Show_Competion::describe(Schema<Friends_Show_Competion>& s) {
   texts("Friend_Score", &F::Friend_Score);
   objects("BackGround", &F::BackGround);
   objects("Avatar", &F::Avatar);
+  s.field("Kind", &F::Kind).field("Left", &F::Left).field("Own_Place", &F::Own_Place);
+  s.field("Own_Score", &F::Own_Score).field("Own_Row", &F::Own_Row).field("Status", &F::Status);
+  s.field("Confirm", &F::Confirm);
   s.op("Set_Information", &F::Set_Information).op("Stop", &F::Stop);
+  s.op("Ask_Stop", &F::Ask_Stop).op("Keep", &F::Keep);
 }
 
 void Friends_Show_Competion::on_open() {
   code = store().ReadInt(keys::kCode);
   check = 0;
+  start(load_own());
   start(load());
+}
+
+void Friends_Show_Competion::frame(float dt) {
+  if (left_ < 0.0f) return;
+  left_ = std::max(0.0f, left_ - dt);
+  show_left();
+}
+
+void Friends_Show_Competion::show_left() {
+  // The text changes once a minute at most: no new text on every frame.
+  const auto minutes = static_cast<std::int64_t>(left_) / 60;
+  if (minutes == left_shown_) return;
+  left_shown_ = minutes;
+  Left.set_text("Ends in " + time_left_text(static_cast<std::int64_t>(left_)));
+}
+
+Flow Friends_Show_Competion::load_own() {
+  Reply reply = co_await post(code_request(paths::kCompetition, code));
+  if (!reply.ok()) {
+    log(error_line(kRussianErrorPrefix, reply.error));
+    co_return;
+  }
+  const auto note = decode_competition(reply.text);
+  if (!note) {
+    log(unreadable_line(paths::kCompetition, reply.text));
+    co_return;
+  }
+  if (!*note) {
+    left_ = -1.0f;
+    left_shown_ = -1;
+    Kind.set_text("You are in no competition now");
+    Left.set_text("");
+    Own_Row.hide();
+    co_return;
+  }
+  const CompetitionNote& c = **note;
+  std::string kind = "What counts: ";
+  kind += competition_kind_text(c.kind);
+  kind += " since the start";
+  Kind.set_text(kind);
+  left_ = static_cast<float>(c.left);
+  left_shown_ = -1;
+  show_left();
+  Own_Place.set_text(int_text(c.place));
+  Own_Score.set_text(c.score);
+  Own_Row.show();
 }
 
 Flow Friends_Show_Competion::load() {
@@ -45,6 +99,7 @@ Flow Friends_Show_Competion::load() {
     }
     if (token_is(slot.text, "false")) {
       clear_from(check);
+      Set_Information();
       co_return;
     }
     code_player = slot.text;
@@ -76,6 +131,7 @@ Flow Friends_Show_Competion::load() {
       }
       store().WriteString(step.key, reply.text);
     }
+    Set_Information();
   }
 }
 
@@ -108,14 +164,32 @@ void Friends_Show_Competion::Set_Information() {
   }
 }
 
+void Friends_Show_Competion::Ask_Stop() { Confirm.show(); }
+
+void Friends_Show_Competion::Keep() { Confirm.hide(); }
+
 void Friends_Show_Competion::Stop() {
+  Confirm.hide();
   code = store().ReadInt(keys::kCode);
   start(stop());
 }
 
 Flow Friends_Show_Competion::stop() {
   Reply reply = co_await post(code_request(paths::kStopComp, code));
-  if (!reply.ok()) log(error_line(kRussianErrorPrefix, reply.error));
+  if (!reply.ok()) {
+    log(error_line(kRussianErrorPrefix, reply.error));
+    Status.set_text("Not stopped: the server cannot be reached");
+    co_return;
+  }
+  Status.set_text(token_is(reply.text, "1") ? "The competition is stopped"
+                                            : "You are in no competition now");
+  // The table as it is now: nobody's place and score any more.
+  for (int k = 0; k < kTableRows; ++k) {
+    Friend_Place[k].set_text("");
+    Friend_Score[k].set_text("");
+  }
+  start(load_own());
+  start(load());
 }
 
 }  // namespace homerig

@@ -4,6 +4,7 @@
 
 #include "common/request_lines.h"
 #include "engine/pref_store.h"
+#include "social/load_again.h"
 #include "social/social_messages.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
@@ -13,6 +14,7 @@ namespace homerig {
 void Friends_System::describe(Schema<Friends_System>& s) {
   using F = Friends_System;
   s.field("scene", &F::scene).field("check_scene", &F::check_scene).field("button", &F::button);
+  s.field("period", &F::period);
   // Kind after kind, slots 1 to 5 within a kind.
   const auto objects = [&s](const char* prefix, std::array<ObjectRef, kShownFriends> F::*kind) {
     for (int n = 1; n <= kShownFriends; ++n)
@@ -29,7 +31,12 @@ void Friends_System::describe(Schema<Friends_System>& s) {
 
 void Friends_System::on_open() {
   code = store().ReadInt(keys::kCode);
+  load_again_.open(store(), period);
   if (check_scene == 1) start(load());
+}
+
+void Friends_System::frame(float dt) {
+  if (check_scene == 1 && load_again_.due(store(), dt, loading_)) start(load());
 }
 
 void Friends_System::Open_Person() {
@@ -38,15 +45,18 @@ void Friends_System::Open_Person() {
 }
 
 Flow Friends_System::load() {
+  loading_ = true;
   for (check = 0;; ++check) {
     Reply reply = co_await post(slot_lookup(code, check));
     if (!reply.ok()) {
       log(error_line(kRussianErrorPrefix, reply.error));
+      loading_ = false;
       co_return;
     }
     if (token_is(reply.text, "false")) {
       forget_from(check);
       Set_Information();
+      loading_ = false;
       co_return;
     }
     code_player = reply.text;
@@ -58,6 +68,7 @@ Flow Friends_System::load() {
       Reply name = co_await post(name_request(code_player));
       if (!name.ok()) {
         log(error_line(kRussianErrorPrefix, name.error));
+        loading_ = false;
         co_return;
       }
       store().WriteString(key, name.text);

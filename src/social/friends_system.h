@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/schema.h"
+#include "social/load_again.h"
 
 namespace homerig {
 
@@ -21,6 +22,10 @@ inline constexpr int kShownFriends = 5;
 // A load that ends at "false" for slot n forgets slots n to 4 (code, name, pictures and the
 // competition mark), so a removed friend leaves the rows and new competitions; a load that fails
 // on the way forgets nothing and shows nothing new.
+//
+// The loading component loads again, once the load before has ended, every `period` seconds
+// while its screen stays open (0: only at opening), so a friendship the other player made shows,
+// and at once when a friendship was made on this device ("friends_changed" moved).
 class Friends_System : public Component {
  public:
   static void describe(Schema<Friends_System>& s);
@@ -28,9 +33,12 @@ class Friends_System : public Component {
   // Opens the profile of slot `button`.
   void Open_Person();
 
+  void frame(float dt) override;
+
   std::int32_t scene = 0;
   std::int32_t check_scene = 0;
   std::int32_t button = 0;
+  float period = 0.0f;
   // Slot k's objects at index k, the fields "Text1" to "Text5", "BackGround1" ... of the file.
   std::array<TextRef, kShownFriends> Text;
   std::array<ObjectRef, kShownFriends> BackGround;
@@ -46,6 +54,8 @@ class Friends_System : public Component {
   Flow load();
   void forget_from(int slot);
   void Set_Information();
+  bool loading_ = false;
+  LoadAgain load_again_;
 };
 
 }  // namespace homerig

@@ -36,6 +36,20 @@ std::string shown_name(std::string_view name, std::int32_t code) {
   return name.empty() ? "Player " + int_text(code) : std::string(name);
 }
 
+std::string time_left_text(std::int64_t seconds) {
+  constexpr std::int64_t kMinute = 60, kHour = 3600, kDay = 86400;
+  if (seconds < kMinute) return "under a minute";
+  const std::int64_t days = seconds / kDay, hours = seconds % kDay / kHour;
+  const std::int64_t minutes = seconds % kHour / kMinute;
+  if (days > 0) return std::to_string(days) + " d " + std::to_string(hours) + " h";
+  if (hours > 0) return std::to_string(hours) + " h " + std::to_string(minutes) + " min";
+  return std::to_string(minutes) + " min";
+}
+
+std::string_view competition_kind_text(std::int32_t kind) {
+  return kind == 1 ? "bitcoin mined" : "the memory grid's best score";
+}
+
 std::string avatar_picture(std::string_view value) {
   return "avatar" + std::to_string(picture_number(value));
 }

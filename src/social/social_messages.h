@@ -22,6 +22,12 @@ ServerRequest name_request(std::string_view friend_code);
 // What the lists call a player: the name, or "Player " and the code when the player has none.
 std::string shown_name(std::string_view name, std::int32_t code);
 
+// How long until a competition ends, to the unit a player cares about: "2 d 5 h", "5 h 10 min",
+// "12 min", "under a minute".
+std::string time_left_text(std::int64_t seconds);
+// What a competition of that kind counts, to go in a sentence (0 the memory grid, 1 bitcoin).
+std::string_view competition_kind_text(std::int32_t kind);
+
 // The pictures drawn for the values "0" to "5" (tools/make_images.py). Any other value, such as
 // a name, gets one of the six all the same, always the same one for the same text, so that no
 // row shows an empty box.

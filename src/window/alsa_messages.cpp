@@ -1,12 +1,15 @@
 #include "window/alsa_messages.h"
 
+#include "platform/services.h"
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+
 #include <dlfcn.h>
 
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
-
-#include "platform/services.h"
+#include <string>
 
 namespace homerig {
 
@@ -47,3 +50,14 @@ void route_alsa_messages(DebugLog* log) {
 void stop_routing_alsa_messages() { g_log.store(nullptr); }
 
 }  // namespace homerig
+
+#else
+
+namespace homerig {
+
+void route_alsa_messages(DebugLog*) {}
+void stop_routing_alsa_messages() {}
+
+}  // namespace homerig
+
+#endif

@@ -11,7 +11,8 @@ namespace homerig {
 class DebugLog;
 
 // From now on ALSA's messages go to `log` (dropped with a null log) instead of stderr, until
-// stop_routing_alsa_messages(). Frame thread only; without ALSA on the machine it does nothing.
+// stop_routing_alsa_messages(). Frame thread only; without ALSA on the machine (or outside Linux:
+// the browser's sound is the page's) it does nothing.
 void route_alsa_messages(DebugLog* log);
 // Messages after this are dropped: ALSA may speak from SDL's audio thread, and the log belongs to
 // the frame thread.

@@ -79,6 +79,12 @@ class GameWindow {
   // Draws and shows the screen, and writes the window's drawable as shown, at its pixel size.
   std::optional<std::string> screenshot_window(Runtime& runtime, const std::string& path);
 
+  // The next draw paints the whole window, as after a resize (benchmarks time full frames).
+  void repaint_all() {
+    damage_.forget();
+    dirty_ = true;
+  }
+
   bool fullscreen() const;
   void toggle_fullscreen();
 

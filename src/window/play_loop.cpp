@@ -12,8 +12,14 @@ double PlayLoop::now() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+double PlayLoop::wait_seconds() const { return pacer_.wait(now(), window_.wants_draw(runtime_)); }
+
 bool PlayLoop::pass() {
-  window_.wait(pacer_.wait(now(), window_.wants_draw(runtime_)));
+  window_.wait(wait_seconds());
+  return run_due();
+}
+
+bool PlayLoop::run_due() {
   if (!window_.poll(&runtime_)) return false;
   const double t = now();
   const auto step = static_cast<float>(pacer_.rates().logic_step);

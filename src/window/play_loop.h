@@ -20,14 +20,24 @@ class PlayLoop {
 
   // One pass; false once the player closed the window (nothing of that pass ran).
   bool pass();
+  // The pass without its sleep, for a host whose own event loop waits (the browser's): the
+  // events, the logic steps due now, a draw when the window wants one and the cap allows it.
+  bool run_due();
+  // Seconds until something falls due: the next logic step, or the next allowed draw while the
+  // window wants one. 0 when something is due already.
+  double wait_seconds() const;
+  // The logic takes up from now, as at the start (after the host stood still a long time).
+  void restart() { pacer_ = FramePacer(now(), pacer_.rates()); }
+  const PacerRates& rates() const { return pacer_.rates(); }
 
   // Logic frames and draws so far, for benchmarks and tests.
   long frames() const { return frames_; }
   long draws() const { return draws_; }
 
- private:
+  // The clock the loop runs on, in seconds.
   static double now();
 
+ private:
   GameWindow& window_;
   Runtime& runtime_;
   FramePacer pacer_;

@@ -88,6 +88,14 @@ void SdlAudio::play_once(std::string_view source, std::string_view clip) {
   if (music) music_clip_ = std::string(clip);
 }
 
+bool SdlAudio::sounding() {
+  if (device_ == 0) return false;
+  SDL_LockAudioDevice(device_);
+  const bool any = !voices_.empty();
+  SDL_UnlockAudioDevice(device_);
+  return any;
+}
+
 void SdlAudio::screen_opened() {
   const bool asked = std::exchange(music_asked_, false);
   if (asked || music_clip_.empty() || device_ == 0) return;

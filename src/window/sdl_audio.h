@@ -35,6 +35,8 @@ class SdlAudio final : public Audio {
 
   void play_once(std::string_view source, std::string_view clip) override;
   bool has_device() const { return device_ != 0; }
+  // Whether a clip or the music is sounding now (the browser host lets its audio rest when not).
+  bool sounding();
   // A screen has opened (after its components' on_open ran): stops the music unless a screen
   // asked for it since the last call.
   void screen_opened() override;

@@ -120,7 +120,9 @@ constexpr RequestField kHouseBalanceRequest[] = {f::kCode, sometimes(f::kBalance
 constexpr RequestField kFriendsListRequest[] = {f::kCode, sometimes(f::kSlot),
                                                 sometimes(f::kWithScore)};
 constexpr RequestField kDeleteFriendRequest[] = {f::kCode, f::kFriendPlayer};
-constexpr RequestField kSendMoneyRequest[] = {f::kCode, f::kDollars};
+// "balance", the dollars the game held as it sent, came later: the handler takes a request without
+// it from an older game.
+constexpr RequestField kSendMoneyRequest[] = {f::kCode, f::kDollars, f::kBalance};
 constexpr RequestField kFriendsCheckRequest[] = {
     f::kCode,
     f::kParticipants[0],
@@ -222,6 +224,8 @@ constexpr Endpoint kEndpoints[] = {
     own(kFriendAnswer, kFriendAnswerRequest),
     own(kTransfersWaiting, kByCode),
     own(kTransfersReceived, kTransfersReceivedRequest),
+    own(kFriendDeclines, kByCode),
+    own(kCompetition, kByCode),
     // Leaderboards and companies
     own(kLeaderboardUpdate, kLeaderboardUpdateRequest),
     own(kHisPlace, kByName),

@@ -108,12 +108,15 @@ inline constexpr std::string_view kFriendsCheck = "/friends_check.php";
 inline constexpr std::string_view kFriendsComp = "/friends_Comp.php";
 inline constexpr std::string_view kStopComp = "/Stop_Comp.php";
 inline constexpr std::string_view kHisFriendsLead = "/Leaderboard/His_Friends_Lead.php";
-// Friend requests and transfer receipts (ours; docs/server.md)
+// Friend requests and their declines, transfer receipts, the player's competition (ours;
+// docs/server.md)
 inline constexpr std::string_view kFriendRequest = "/Friend_Request.php";
 inline constexpr std::string_view kFriendRequests = "/Friend_Requests.php";
 inline constexpr std::string_view kFriendAnswer = "/Friend_Answer.php";
 inline constexpr std::string_view kTransfersWaiting = "/Transfers_Waiting.php";
 inline constexpr std::string_view kTransfersReceived = "/Transfers_Received.php";
+inline constexpr std::string_view kFriendDeclines = "/Friend_Declines.php";
+inline constexpr std::string_view kCompetition = "/Competition.php";
 // Leaderboards and companies
 inline constexpr std::string_view kLeaderboardUpdate = "/Leaderboard/Leaderboard_.php";
 inline constexpr std::string_view kHisPlace = "/Leaderboard/His_Place.php";

@@ -115,9 +115,30 @@ inline constexpr std::string_view kPersonScene = "person_scene";
 // The highest transfer number whose dollars were added to "balancedollars" (ours: the receipt of
 // transfers adds each number once).
 inline constexpr std::string_view kTransferReceived = "transfer_received";
+// Ours: raised by one each time the game makes a friendship (a request accepted by either side),
+// so that the list and the requests on the screen load again at once.
+inline constexpr std::string_view kFriendsChanged = "friends_changed";
+// Ours: what the home's notice has told of already: the codes of the friend requests, separated
+// by ",", and the number of the competition ("/Competition.php").
+inline constexpr std::string_view kNoticedRequests = "noticed_requests";
+inline constexpr std::string_view kNoticedCompetition = "noticed_competition";
 
 // Leaderboards
 inline constexpr std::string_view kSceneManager = "scenemanager";
+
+// Ours: the milestones reached, 1 each once reached (src/ui/achievements.h lists them).
+namespace achievement {
+inline constexpr std::string_view kFirstPc = "achievement_first_pc";
+inline constexpr std::string_view kTier5 = "achievement_tier5";
+inline constexpr std::string_view kTier10 = "achievement_tier10";
+inline constexpr std::string_view kTier20 = "achievement_tier20";
+inline constexpr std::string_view kPartsMaxed = "achievement_parts_maxed";
+inline constexpr std::string_view kFirstHouse = "achievement_first_house";
+inline constexpr std::string_view kWeekStreak = "achievement_week_streak";
+inline constexpr std::string_view kFirstFriend = "achievement_first_friend";
+inline constexpr std::string_view kCompany = "achievement_company";
+inline constexpr std::string_view kMemory10 = "achievement_memory10";
+}  // namespace achievement
 
 // Advertising
 inline constexpr std::string_view kAds = "Ads";

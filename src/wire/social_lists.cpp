@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::string_view kTransferFields[] = {"id", "from", "name", "dollars"};
 constexpr std::string_view kRequestFields[] = {"code", "name"};
+constexpr std::string_view kCompetitionFields[] = {"id",    "kind",    "left", "place",
+                                                   "score", "players", "from", "name"};
 
 // The form split into groups of `names`, each group's values in that order; nullopt when a
 // field is out of its place or the groups are more than `most`.
@@ -72,6 +74,37 @@ std::optional<std::vector<RequestNote>> decode_requests(std::string_view text) {
     notes.push_back({*code, row[1]});
   }
   return notes;
+}
+
+std::string encode_competition(const std::optional<CompetitionNote>& note) {
+  if (!note) return "";
+  return encode_form({{"id", int_text(note->id)},
+                      {"kind", int_text(note->kind)},
+                      {"left", int_text(note->left)},
+                      {"place", int_text(note->place)},
+                      {"score", note->score},
+                      {"players", int_text(note->players)},
+                      {"from", int_text(note->from)},
+                      {"name", note->name}});
+}
+
+std::optional<std::optional<CompetitionNote>> decode_competition(std::string_view text) {
+  const auto rows = groups(text, kCompetitionFields, 1);
+  if (!rows) return std::nullopt;
+  if (rows->empty()) return std::optional<CompetitionNote>{};
+  const auto& row = rows->front();
+  const auto id = read_int_text(row[0]);
+  const auto kind = read_int_text(row[1]);
+  const auto left = read_int_text(row[2]);
+  const auto place = read_int_text(row[3]);
+  const auto players = read_int_text(row[5]);
+  const auto from = read_int_text(row[6]);
+  if (!id || !kind || !left || !place || !players || !from || *id < 1 ||
+      (*kind != 0 && *kind != 1) || *left < 0 || *place < 1 || *players < 1 || *from < 1) {
+    return std::nullopt;
+  }
+  return std::optional<CompetitionNote>{
+      CompetitionNote{*id, *kind, *left, *place, row[4], *players, *from, row[7]}};
 }
 
 }  // namespace homerig

@@ -208,8 +208,10 @@ TEST(ScriptCommands, BodyAndRandomLinesSayWhy) {
   const Played p = play(
       "random -3 -4.83\nopen 50\nexpect copies pipes 1\nexpect body pipes#1 y -3\n"
       "expect body pipe_gap#1 y 0.83\ncontact figure pipe_gap#1\nexpect text score Score: 1\n"
-      "frames 120 0.0166667\nexpect copies pipes 2\nexpect body pipes#2 y -4.83\n"
-      "expect body figure y -3.9 -3\n");
+      // Flapped twice a second: the figure keeps off the ground, which would end the game.
+      "tap flap\nframes 30 0.0166667\ntap flap\nframes 30 0.0166667\n"
+      "tap flap\nframes 30 0.0166667\ntap flap\nframes 30 0.0166667\n"
+      "expect copies pipes 2\nexpect body pipes#2 y -4.83\nexpect body figure y 2 3.7\n");
   EXPECT_EQ(p.err, "");
   EXPECT_EQ(p.status, 0);
 }

@@ -32,7 +32,7 @@ std::string screens() {
                        R"(", "kind": "button", "on_tap": "w)" + w + R"(.Scene_People"})";
     worker_components += (n > 1 ? ", " : "") + std::string(R"({"id": "w)") + w +
                          R"(", "type": "Business", "fields": {"check_scene": 7, "people": )" + w +
-                         R"(, "scene_people)" + w + R"(": 6}})";
+                         R"(, "scene_people)" + w + R"(": 6, "Button": "worker)" + w + R"("}})";
   }
   return std::string(R"({"screens": [
   {"index": 1, "name": "router", "objects": [],
@@ -40,9 +40,14 @@ std::string screens() {
      "scene_2": 3}}]},
   {"index": 2, "name": "home", "objects": [
      {"id": "people", "kind": "text"}, {"id": "profit", "kind": "text"},
-     {"id": "capital", "kind": "text"}],
+     {"id": "capital", "kind": "text"}, {"id": "company_name", "kind": "text"},
+     {"id": "home_logo1", "kind": "image"}, {"id": "home_logo2", "kind": "image"},
+     {"id": "home_logo3", "kind": "image", "visible": false},
+     {"id": "home_logo4", "kind": "image"}, {"id": "home_logo5", "kind": "image"}],
    "components": [{"id": "b", "type": "Business", "fields": {"check_scene": 1,
-     "People": "people", "Profit": "profit", "Capital": "capital"}}]},
+     "People": "people", "Profit": "profit", "Capital": "capital", "Name": "company_name",
+     "Logo1": "home_logo1", "Logo2": "home_logo2", "Logo3": "home_logo3",
+     "Logo4": "home_logo4", "Logo5": "home_logo5"}}]},
   {"index": 3, "name": "register", "objects": [
      {"id": "logo1", "kind": "image", "visible": false},
      {"id": "logo2", "kind": "image", "visible": false},
@@ -333,8 +338,36 @@ TEST_F(BusinessTest, TheRankingAsksForTenPlacesInOrderAndShowsEachReply) {
   EXPECT_EQ(st.ReadString("tenth"), "");
 }
 
-TEST_F(BusinessTest, AWorkerControlOpensItsWorkersScreen) {
+// The company's own name and logo on its home, as registered.
+TEST_F(BusinessTest, TheHomeShowsTheCompanysNameAndLogo) {
+  st.WriteString("company_name", "Rigs Inc");
+  st.WriteInt("logo", 3);
+  open(kHome);
+  EXPECT_EQ(game.text("company_name"), "Rigs Inc");
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(game.object("home_logo" + std::to_string(n))->shown(), n == 3) << n;
+  }
+}
+
+// One button a worker hired: the workers screen follows the people the home tick stored.
+TEST_F(BusinessTest, TheWorkersScreenListsTheWorkersThereAre) {
+  st.WriteInt("people", 3);
   open(kWorkers);
+  game.frames(1, 0.0f);
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(game.object("worker" + std::to_string(n))->shown(), n <= 3) << n;
+  }
+  EXPECT_TRUE(game.tap("worker4")) << "a worker not hired has no screen to open";
+  st.WriteInt("people", 4);
+  game.frames(1, 0.0f);
+  EXPECT_TRUE(game.object("worker4")->shown());
+  EXPECT_FALSE(game.object("worker5")->shown());
+}
+
+TEST_F(BusinessTest, AWorkerControlOpensItsWorkersScreen) {
+  st.WriteInt("people", 10);
+  open(kWorkers);
+  game.frames(1, 0.0f);
   EXPECT_TRUE(game.http.sent().empty());
   ASSERT_FALSE(game.tap("worker7"));
   EXPECT_EQ(st.ReadInt("people_inf"), 7);

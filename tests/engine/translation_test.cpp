@@ -67,6 +67,9 @@ TEST(Translation, TranslatesExactTextsAndPatterns) {
       // A composed report: its parts are phrases that patterns of their own translate.
       {"Restored: PC tier 3, no house.", "Восстановлено: ПК уровня 3, без дома."},
       {"Restored: PC tier 3 sec, no house.", "Восстановлено: ПК уровня 3 с, без дома."},
+      // Lines put together, none matching the whole: line by line, what has no entry as it is.
+      {"Bank\nLevel 2 of 5\n12 sec", "Банк\nУровень 2 из 5\n12 с"},
+      {"Bank\nRocket\n", "Банк\nRocket\n"},
       // A pattern's parts are never empty, and its fixed words must all be there.
       {" sec", " sec"},
       {"Level 2 of ", "Level 2 of "},
@@ -76,6 +79,8 @@ TEST(Translation, TranslatesExactTextsAndPatterns) {
   };
   for (const Case& c : cases) EXPECT_EQ(t.translate(c.english), c.shown) << c.english;
   EXPECT_TRUE(t.covers("Level 1 of 5"));
+  EXPECT_TRUE(t.covers("Bank\n12 sec"));
+  EXPECT_FALSE(t.covers("Bank\nRocket"));
   EXPECT_FALSE(t.covers("Not yet translated"));
   EXPECT_FALSE(t.covers(""));
 }

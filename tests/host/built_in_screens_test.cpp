@@ -18,6 +18,7 @@
 #include "host/headless_game.h"
 #include "net/downloads.h"
 #include "net/uploads.h"
+#include "ui/achievements.h"
 #include "wire/keys.h"
 
 namespace homerig {
@@ -274,6 +275,22 @@ struct PcOffer {
   float PCProfitSecInt;
   std::string OurPC;
 };
+
+// The achievements screen has a row for every milestone the game lists, no more and no fewer.
+TEST_F(BuiltInScreens, TheAchievementsListHoldsEveryMilestone) {
+  bool listed = false;
+  for (const auto& [index, s] : screens()) {
+    for (const ComponentDef* c : of_type(*s, "Achievements")) {
+      const Achievements* list = live<Achievements>(index, c->id);
+      ASSERT_TRUE(list);
+      if (list->Names.empty()) continue;
+      listed = true;
+      EXPECT_EQ(list->Names.size(), achievements().size()) << index;
+      EXPECT_EQ(list->Marks.size(), achievements().size()) << index;
+    }
+  }
+  EXPECT_TRUE(listed);
+}
 
 TEST_F(BuiltInScreens, PcOffersAgreeWithTheCatalogue) {
   std::map<int, PcOffer> offers;  // by tier

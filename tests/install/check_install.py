@@ -22,6 +22,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import urllib.request
 
 
 class Failure(Exception):
@@ -99,12 +100,31 @@ def start_server(prefix, config, work, notify):
     env.update(NOTIFY_SOCKET=notify, HOMERIG_SERVER_RATE_PER_CODE="0",
                HOMERIG_SERVER_RATE_PER_ADDRESS="0")
     log = open(os.path.join(work, "server.err"), "w")
-    server = subprocess.Popen(
-        [os.path.join(prefix, "bin/homerig-server"), "serve", "--config", config,
-         "--listen", "127.0.0.1:0", "--db", "sqlite:" + os.path.join(work, "server.sqlite"),
-         "--init"],
-        stdout=subprocess.PIPE, stderr=log, text=True, env=env)
+    command = [os.path.join(prefix, "bin/homerig-server"), "serve", "--config", config,
+               "--listen", "127.0.0.1:0", "--db", "sqlite:" + os.path.join(work, "server.sqlite"),
+               "--init"]
+    # The config names the site where a package for the configured prefix puts it.
+    site = web_site(prefix)
+    if site:
+        command += ["--web-root", site]
+    server = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=log, text=True, env=env)
     return server
+
+
+def web_site(prefix):
+    """The browser game's site of the install, when the build had one (./dev web)."""
+    site = os.path.join(prefix, "share/homerig-server/web")
+    return site if os.path.isfile(os.path.join(site, "index.html")) else None
+
+
+def check_site(prefix, address):
+    """The installed server serves the installed site at / of the game port."""
+    if not web_site(prefix):
+        return
+    with urllib.request.urlopen(f"http://{address}/", timeout=10) as reply:
+        expect(reply.status == 200 and reply.headers.get("Content-Type", "").startswith("text/html"),
+               f"GET / of the installed server: {reply.status} {reply.headers.get('Content-Type')}")
+        expect(b"manifest.webmanifest" in reply.read(), "the installed site's index.html")
 
 
 def server_log(work):
@@ -129,6 +149,7 @@ def check_prefix(cmake, build, here):
             m = re.fullmatch(r"listening on (127\.0\.0\.1:\d+)", line)
             expect(m, f"the installed server's first line is {line!r}\n{server_log(work)}")
             expect(notify.recv(256).startswith(b"READY=1\n"), "the server sent no READY=1")
+            check_site(prefix, m.group(1))
 
             with open(os.path.join(here, "first_run.hrs"), encoding="utf-8") as f:
                 script = f.read().replace("@SERVER@", "http://" + m.group(1))

@@ -30,6 +30,8 @@ LEVELS = [
     ["src/ui"],
     # The desktop host draws what the engine holds; it knows no room.
     ["src/window"],
+    # The browser host: the window's drawing on a canvas, with the page's store, fetch and input.
+    ["src/web"],
     ["src/host"],
     ["app"],
     # The server sees the wire and nothing else of the game.
@@ -37,7 +39,7 @@ LEVELS = [
     ["server/storage/sqlite", "server/storage/postgres"],
     ["server/handlers"],
     ["server/service"],
-    ["server/admin"],
+    ["server/admin", "server/web"],
     ["server/http"],
     ["server"],
     # Tests, fuzz targets and benchmarks may reach anything.

@@ -1,6 +1,7 @@
-// The virus battle: its four values from the server, checked whole; one outcome per fight (the
-// enemy fallen is a win, reported to nobody; only the player fallen is a loss with its two
-// reports); a panel only for a fight settled on the screen; the health bars.
+// The virus battle: its four values from the server, checked whole; one outcome per fight (only
+// the enemy fallen is a win, which pays; only the player fallen is a loss with its two reports;
+// both or neither a draw); a panel only for a fight settled on the screen; what decides the fight
+// shown before it; the fight asked for at once; the health bars.
 
 #include "minigames/battle.h"
 
@@ -17,13 +18,21 @@ using money_test::sent_to;
 
 constexpr const char* kScreen = R"({"index": 1, "name": "battle", "objects": [
   {"id": "lose", "kind": "panel", "visible": false},
-  {"id": "win", "kind": "panel", "visible": false},
+  {"id": "win", "kind": "panel", "visible": false, "children": [
+    {"id": "win_text", "kind": "text"}]},
+  {"id": "draw", "kind": "panel", "visible": false, "children": [
+    {"id": "draw_text", "kind": "text"}]},
   {"id": "player_bar", "kind": "bar"}, {"id": "enemy_bar", "kind": "bar"},
-  {"id": "player_text", "kind": "text"}, {"id": "enemy_text", "kind": "text"}],
+  {"id": "player_text", "kind": "text"}, {"id": "enemy_text", "kind": "text"},
+  {"id": "player_figures", "kind": "text"}, {"id": "enemy_figures", "kind": "text"},
+  {"id": "prize", "kind": "text"}, {"id": "countdown", "kind": "text"},
+  {"id": "fight", "kind": "button", "on_tap": "attack.Fight"}],
  "components": [
-  {"id": "attack", "type": "Attack", "fields": {"Lose": "lose", "Win": "win"}},
-  {"id": "health", "type": "Battle_Health", "fields": {"PlayerBar": "player_bar",
-     "EnemyBar": "enemy_bar", "PlayerText": "player_text", "EnemyText": "enemy_text"}}]})";
+  {"id": "attack", "type": "Attack", "fields": {"Lose": "lose", "Win": "win", "Draw": "draw",
+     "WinText": "win_text", "DrawText": "draw_text", "PlayerBar": "player_bar",
+     "EnemyBar": "enemy_bar", "PlayerText": "player_text", "EnemyText": "enemy_text",
+     "PlayerFigures": "player_figures", "EnemyFigures": "enemy_figures", "Prize": "prize",
+     "Countdown": "countdown", "FightButton": "fight"}}]})";
 
 // Frames of half a second: exact in binary, so the clock lands on 10 and on 0.
 constexpr float kStep = 0.5f;
@@ -92,8 +101,10 @@ struct Fight {
   const char* reply;  // nullptr: no reply, the values stored before (none)
   std::int32_t condition_before;
   std::int32_t condition_after;
-  const char* panel;  // "lose", "win" or nullptr
+  const char* panel;  // "lose", "win" or "draw"
   std::size_t reports;
+  float balance_after;  // from 10 bitcoin, at 0.5 a second
+  const char* said;     // what the panel's text says, if it has one
 };
 
 class Fights : public BattleTest, public ::testing::WithParamInterface<Fight> {};
@@ -101,6 +112,8 @@ class Fights : public BattleTest, public ::testing::WithParamInterface<Fight> {}
 TEST_P(Fights, SettleOnceAtTwentySecondsAndShowTheirPanelAtThirty) {
   const Fight& f = GetParam();
   game.store().WriteInt("condition", f.condition_before);
+  game.store().WriteFloat("profitsec", 0.5f);
+  game.store().WriteFloat("balance", 10.0f);
   open();
   if (f.reply) game.http.reply("/Battle.php", f.reply);
   seconds(19.5f);
@@ -110,31 +123,45 @@ TEST_P(Fights, SettleOnceAtTwentySecondsAndShowTheirPanelAtThirty) {
   EXPECT_EQ(attack().check, 1);
   EXPECT_EQ(game.store().ReadInt("condition"), f.condition_after);
   EXPECT_EQ(reports(), f.reports);
+  EXPECT_EQ(game.store().ReadFloat("balance"), f.balance_after);
   seconds(9.5f);
-  EXPECT_FALSE(shown("lose"));
-  EXPECT_FALSE(shown("win"));
+  for (const char* panel : {"lose", "win", "draw"}) EXPECT_FALSE(shown(panel)) << panel;
   seconds(0.5f);
-  EXPECT_EQ(shown("lose"), f.panel && std::string(f.panel) == "lose");
-  EXPECT_EQ(shown("win"), f.panel && std::string(f.panel) == "win");
+  for (const char* panel : {"lose", "win", "draw"})
+    EXPECT_EQ(shown(panel), std::string(f.panel) == panel) << panel;
+  if (std::string(f.panel) == "win") {
+    EXPECT_EQ(game.text("win_text"), f.said);
+  }
+  if (std::string(f.panel) == "draw") {
+    EXPECT_EQ(game.text("draw_text"), f.said);
+  }
   // Settled once: nothing more is reported, however long the screen stays.
   seconds(1000.0f);
   EXPECT_EQ(reports(), f.reports);
+  EXPECT_EQ(game.store().ReadFloat("balance"), f.balance_after) << "paid once";
   for (const Form& sent : sent_to(game, "/Health_Player.php"))
     EXPECT_EQ(sent, (Form{{"code", "7654321"}, {"health", "0"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, Fights,
                          ::testing::Values(
-                             // Enemy left with -10, the player with 60.
-                             Fight{"EnemyFalls", "60_100_40_50", 0, 2, "win", 0},
+                             // Enemy left with -10, the player with 60: ten seconds of
+                             // mining won.
+                             Fight{"EnemyFalls", "60_100_40_50", 0, 2, "win", 0, 15.0f,
+                                   "Your viruses got through the antivirus: +5 ₿"},
                              // The player at 0 loses; the two identical reports.
-                             Fight{"PlayerFalls", "10_30_30_100", 2, 1, "lose", 2},
-                             // Both fall: a win, and nothing reported.
-                             Fight{"BothFall", "50_30_40_50", 1, 2, "win", 0},
-                             Fight{"NothingStored", nullptr, 0, 2, "win", 0},
-                             // Nobody falls: no panel, not even the last battle's.
-                             Fight{"NobodyFallsAfterAWin", "10_100_10_100", 2, 2, nullptr, 0},
-                             Fight{"NobodyFallsAfterALoss", "10_100_10_100", 1, 1, nullptr, 0}),
+                             Fight{"PlayerFalls", "10_30_30_100", 2, 1, "lose", 2, 10.0f, ""},
+                             // Both fall: a draw, nothing paid, nothing reported, and the last
+                             // battle's outcome stays.
+                             Fight{"BothFall", "50_30_40_50", 1, 1, "draw", 0, 10.0f,
+                                   "Both sides fell at once: nobody wins."},
+                             Fight{"NothingStored", nullptr, 0, 0, "draw", 0, 10.0f,
+                                   "Both sides fell at once: nobody wins."},
+                             // Nobody falls: a draw too.
+                             Fight{"NobodyFallsAfterAWin", "10_100_10_100", 2, 2, "draw", 0, 10.0f,
+                                   "Both sides are still standing: nobody wins."},
+                             Fight{"NobodyFallsAfterALoss", "10_100_10_100", 1, 1, "draw", 0, 10.0f,
+                                   "Both sides are still standing: nobody wins."}),
                          [](const ::testing::TestParamInfo<Fight>& p) {
                            return std::string(p.param.name);
                          });
@@ -182,6 +209,65 @@ TEST_F(BattleTest, TheRosterAndTheFilesCostAreLoaded) {
   EXPECT_EQ(a.roster[2 * 3], 2);        // Moriss_worm
   EXPECT_EQ(a.roster[7 * 3 + 1], 9);    // My_Doom_damage
   EXPECT_EQ(a.roster[21 * 3 + 2], 33);  // Norton_en_health
+}
+
+// Before the fight: each side's damage and health, what a win pays, the seconds until it.
+TEST_F(BattleTest, WhatDecidesTheFightShowsBeforeIt) {
+  game.store().WriteFloat("profitsec", 0.25f);
+  open();
+  EXPECT_EQ(game.text("prize"), "A win pays 10 s of mining: 2.5 ₿");
+  EXPECT_EQ(game.text("countdown"), "The fight in 20 s");
+  game.http.reply("/Battle.php", "60_100_40_50");
+  seconds(0.5f);
+  EXPECT_EQ(game.text("player_figures"), "Damage 60 · Health 100");
+  EXPECT_EQ(game.text("enemy_figures"), "Damage 40 · Health 50");
+  EXPECT_EQ(game.text("countdown"), "The fight in 20 s");
+  seconds(10.0f);
+  EXPECT_EQ(game.text("countdown"), "The fight in 10 s");
+  seconds(9.5f);
+  EXPECT_EQ(game.text("countdown"), "Settled");
+}
+
+// Asked for, the fight is settled at once, with the server's values, and its panel shows two
+// seconds later; before the values are in there is nothing to fight with.
+TEST_F(BattleTest, AFightAskedForIsSettledAtOnce) {
+  game.store().WriteFloat("profitsec", 0.5f);
+  open();
+  EXPECT_FALSE(shown("fight"));
+  attack().Fight();
+  EXPECT_EQ(attack().check, 0) << "the server's values are not in yet";
+  game.http.reply("/Battle.php", "60_100_40_50");
+  seconds(0.5f);
+  EXPECT_TRUE(shown("fight"));
+  ASSERT_FALSE(game.tap("fight"));
+  EXPECT_EQ(attack().check, 1);
+  EXPECT_FALSE(shown("fight"));
+  EXPECT_EQ(game.store().ReadInt("condition"), 2);
+  EXPECT_EQ(game.store().ReadFloat("balance"), 5.0f);
+  EXPECT_EQ(game.text("enemy_text"), "0");
+  seconds(1.5f);
+  EXPECT_FALSE(shown("win"));
+  seconds(0.5f);
+  EXPECT_TRUE(shown("win"));
+  attack().Fight();
+  seconds(30.0f);
+  EXPECT_EQ(game.store().ReadFloat("balance"), 5.0f) << "settled once";
+}
+
+// Values that arrive after the clock settled the fight do not change it.
+TEST_F(BattleTest, ValuesArrivingAfterTheFightChangeNothing) {
+  game.store().WriteInt("damage_player", 60);
+  game.store().WriteInt("health_player", 100);
+  game.store().WriteInt("damage_enemy", 40);
+  game.store().WriteInt("health_enemy", 50);
+  open();
+  seconds(20.0f);
+  EXPECT_EQ(game.store().ReadInt("condition"), 2);
+  game.http.reply("/Battle.php", "10_30_30_100");
+  seconds(10.0f);
+  EXPECT_TRUE(shown("win"));
+  EXPECT_EQ(game.text("player_figures"), "Damage 60 · Health 100");
+  EXPECT_EQ(game.store().ReadInt("damage_player"), 60);
 }
 
 TEST_F(BattleTest, BothSidesHealthDrainsUntilTheFightIsSettled) {

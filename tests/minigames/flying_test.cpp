@@ -1,6 +1,6 @@
 // The flying game: flaps, the tilt, scoring on trigger contacts (the engine's and a script's),
-// collisions that only log, pipes spawned every two seconds at a random height, scrolling and
-// gone after six.
+// the end at a collision with anything but the sky, pipes spawned every two seconds at a random
+// height, scrolling and gone after six.
 
 #include "minigames/flying.h"
 
@@ -15,17 +15,20 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The figure at (-1.5, 0); the pipe pair template with a gap sensor and an upper pipe; a floor.
-// GRAVITY is the figure's gravity scale.
-std::string screen(const char* gravity) {
+// The figure at (-1.5, 0); the pipe pair template with a gap sensor and an upper pipe; a floor and
+// a sky a little wider than the screen; the game-over panel. GRAVITY is the figure's gravity
+// scale, SIZE its width and height.
+std::string screen(const char* gravity, const char* size) {
   return std::string(R"({"index": 1, "name": "flying", "objects": [
     {"id": "score", "kind": "text", "text": "Score: 0"},
     {"id": "money", "kind": "text"},
     {"id": "flap", "kind": "button", "on_tap": "bird_c.Up"},
-    {"id": "bird", "kind": "body", "body": "dynamic", "position": [-1.5, 0], "size": [0.5, 0.5],
-     "gravity_scale": )") +
-         gravity + R"(},
+    {"id": "bird", "kind": "body", "body": "dynamic", "position": [-1.5, 0], "size": [)") +
+         size + "," + size + R"(], "gravity_scale": )" + gravity + R"(},
     {"id": "floor", "kind": "body", "position": [0, -5], "size": [20, 1]},
+    {"id": "sky", "kind": "body", "position": [0, 4.375], "size": [6.6, 1]},
+    {"id": "over", "kind": "panel", "visible": false, "children": [
+      {"id": "gaps", "kind": "text"}, {"id": "paid", "kind": "text"}]},
     {"id": "pipes", "kind": "body", "body": "kinematic", "template": true,
      "position": [2, -3.83], "size": [0, 0], "children": [
        {"id": "gap", "kind": "body", "sensor": true, "position": [0, 3.83], "size": [0.2, 2.2]},
@@ -33,14 +36,15 @@ std::string screen(const char* gravity) {
    "components": [
     {"id": "bird_c", "type": "Bird", "fields": {"force": 5, "rigidbody": "bird"}},
     {"id": "game", "type": "Game_", "fields": {"Object": "bird", "pipes": "pipes",
-       "scoreText": "score", "moneyText": "money"}},
+       "scoreText": "score", "moneyText": "money", "Sky": "sky", "GameOver": "over",
+       "GapsText": "gaps", "PaidText": "paid"}},
     {"id": "mover", "type": "Pipes", "fields": {"Object": "pipes", "speed": 1.6}}]})";
 }
 
 class FlyingTest : public ::testing::Test {
  protected:
-  void open(const char* gravity = "1") {
-    ASSERT_FALSE(game.load(screen(gravity)));
+  void open(const char* gravity = "1", const char* size = "0.5") {
+    ASSERT_FALSE(game.load(screen(gravity, size)));
     ASSERT_FALSE(game.open(1));
   }
   BodyState body(const char* id) {
@@ -87,7 +91,7 @@ TEST_F(FlyingTest, TheFigureTiltsByItsVelocityEveryFrame) {
 
 TEST_F(FlyingTest, AFirstPipeAtTheOpeningThenOneEveryTwoSecondsEachGoneAfterSix) {
   game.rng.script({-3.0, -4.83, -2.83, -4.0});
-  open();
+  open("0", "0.1");  // a small figure floating in every gap: no collision ends the game
   EXPECT_EQ(copies(), 1);
   // Six units ahead of the figure, at the height drawn.
   EXPECT_FLOAT_EQ(body("pipes#1").position.x, 4.5f);
@@ -136,13 +140,59 @@ TEST_F(FlyingTest, WithoutIncomeAContactScoresButPaysNothing) {
   EXPECT_EQ(game.text("money"), "10");
 }
 
-TEST_F(FlyingTest, ACollisionOnlyLogs) {
-  game.store().WriteFloat("profitsec", 0.5f);
+// A collision with a pipe or the floor ends the game: it says how many gaps were passed and what
+// they paid; from then on nothing scores, nothing pays and no pipe comes.
+TEST_F(FlyingTest, ACollisionEndsTheGameWithTheGapsAndWhatTheyPaid) {
+  for (const char* hit : {"top#1", "floor"}) {
+    SCOPED_TRACE(hit);
+    game.store().WriteFloat("profitsec", 0.5f);
+    game.store().WriteFloat("balance", 0.0f);
+    open("0");
+    ASSERT_FALSE(game.runtime().contact("bird", "gap#1"));
+    ASSERT_FALSE(game.runtime().contact("bird", "gap#1"));
+    EXPECT_FALSE(game.object("over")->shown());
+    ASSERT_FALSE(game.runtime().contact("bird", hit));
+    EXPECT_TRUE(game.log.has("aaaa"));
+    EXPECT_TRUE(game.object("over")->shown());
+    EXPECT_EQ(game.text("gaps"), "Gaps passed: 2");
+    EXPECT_EQ(game.text("paid"), "They paid 3 ₿");
+    ASSERT_FALSE(game.runtime().contact("bird", "gap#1"));
+    EXPECT_EQ(score(), 2);
+    EXPECT_EQ(game.store().ReadFloat("balance"), 3.0f);
+    game.frames(400, kFrame);
+    EXPECT_EQ(copies(), 0) << "the pipe of the opening is gone, and no other came";
+  }
+}
+
+// With Hover the figure waits where it is for the first flap: the game starts when the player does.
+TEST_F(FlyingTest, AHoveringFigureWaitsForTheFirstFlap) {
+  std::string hovering = screen("1", "0.5");
+  const std::string bird = R"("force": 5, "rigidbody": "bird")";
+  hovering.replace(hovering.find(bird), bird.size(), bird + R"(, "Hover": 1)");
+  ASSERT_FALSE(game.load(hovering));
+  ASSERT_FALSE(game.open(1));
+  game.frames(120, kFrame);
+  EXPECT_NEAR(body("bird").position.y, 0.0f, 0.01f) << "no more than a frame's fall";
+  EXPECT_FALSE(game.object("over")->shown());
+  ASSERT_FALSE(game.tap("flap"));
+  game.frames(1, kFrame);
+  EXPECT_NEAR(body("bird").velocity.y, 5.0f - 9.81f * kFrame, 1e-3);
+  game.frames(120, kFrame);
+  EXPECT_TRUE(game.object("over")->shown()) << "once flown, the floor ends the game";
+}
+
+// Flapping against the sky keeps the figure under it, where it started across the screen: it
+// neither slides off the sky's end nor ends the game. (The first pipe would reach it after 3 s.)
+TEST_F(FlyingTest, FlappingAgainstTheSkyKeepsTheFigureUnderIt) {
+  game.rng.script({-2.83});
   open();
-  ASSERT_FALSE(game.runtime().contact("bird", "top#1"));
-  EXPECT_TRUE(game.log.has("aaaa"));
-  EXPECT_EQ(score(), 0);
-  EXPECT_EQ(game.store().ReadFloat("balance"), 0.0f);
+  for (int i = 0; i < 180; ++i) {
+    ASSERT_FALSE(game.tap("flap"));
+    game.frames(1, kFrame);
+    ASSERT_LT(body("bird").position.y, 3.875f) << "frame " << i;
+    ASSERT_NEAR(body("bird").position.x, -1.5f, 0.05f) << "frame " << i;
+  }
+  EXPECT_FALSE(game.object("over")->shown());
 }
 
 TEST_F(FlyingTest, TheEngineScoresASensorPassedOnce) {
@@ -156,11 +206,14 @@ TEST_F(FlyingTest, TheEngineScoresASensorPassedOnce) {
   EXPECT_FALSE(game.log.has("aaaa"));
 }
 
-TEST_F(FlyingTest, TheEngineReportsTheFloorAsACollision) {
+TEST_F(FlyingTest, TheEngineReportsTheFloorAsACollisionThatEndsTheGame) {
   open();
   game.frames(120, kFrame);
   EXPECT_TRUE(game.log.has("aaaa"));
   EXPECT_EQ(score(), 0);
+  EXPECT_TRUE(game.object("over")->shown());
+  EXPECT_EQ(game.text("gaps"), "Gaps passed: 0");
+  EXPECT_EQ(game.text("paid"), "They paid 0 ₿");
 }
 
 }  // namespace

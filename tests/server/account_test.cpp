@@ -27,10 +27,33 @@ TEST_P(AccountTest, NamesAreUniqueAndClaimedOnlyAtRegistration) {
   EXPECT_EQ(player(1111111)->name, "Miner");
   EXPECT_EQ(player(2222222)->name, "");
   EXPECT_FALSE(mirror(2222222, "email").has_value());
-  EXPECT_EQ(ok("/find_user.php", "name=Miner", ""), "True");
-  EXPECT_EQ(ok("/find_user.php", "name=miner", ""), "False");
+  // Names are one name in any case: asked, registered and on the leaderboard.
+  for (const char* typed : {"Miner", "miner", "MINER"}) {
+    EXPECT_EQ(ok("/find_user.php", std::string("name=") + typed, "b"), "True") << typed;
+    EXPECT_EQ(post("/Users/GetEmail.php",
+                   std::string("username=") + typed + "&email=null&code=2222222", "b")
+                  .status,
+              409)
+        << typed;
+  }
+  EXPECT_EQ(ok("/find_user.php", "name=Minor", "b"), "False");
+  EXPECT_EQ(player(2222222)->name, "");
   // A registration from another install is refused whatever the name.
   EXPECT_EQ(post("/Users/GetEmail.php", "username=Other&email=null&code=1111111", "b").status, 403);
+  EXPECT_EQ(player(1111111)->name, "Miner");
+}
+
+// A registration that arrived but whose answer was lost puts the game back in its first run: the
+// name it registered is free for it, whatever case it is typed in, and taken for everyone else.
+TEST_P(AccountTest, ANameIsFreeForThePlayerWhoHoldsIt) {
+  make_player(1111111, "a", "Miner");
+  make_player(2222222, "b");
+  EXPECT_EQ(ok("/find_user.php", "name=Miner", "a"), "False");
+  EXPECT_EQ(ok("/find_user.php", "name=miner", "a"), "False");
+  EXPECT_EQ(ok("/find_user.php", "name=Miner", "b"), "True");
+  EXPECT_EQ(ok("/find_user.php", "name=Miner", ""), "True");  // no install: nobody's own
+  EXPECT_EQ(ok("/find_user.php", "name=Miner", "unknown"), "True");
+  EXPECT_EQ(ok("/Users/GetEmail.php", "username=Miner&email=null&code=1111111", "a"), "1");
   EXPECT_EQ(player(1111111)->name, "Miner");
 }
 

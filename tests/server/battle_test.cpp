@@ -1,6 +1,8 @@
-// The battle values: the player's side from the mirrored tier and levels, the enemy's drawn
-// around it so that each side falls in about half the battles.
+// The battle values: the player's side from the mirrored tier and levels, the antivirus drawn
+// for each battle around a player of the same tier whose parts stand at half their levels.
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "server_fixture.h"
@@ -37,57 +39,74 @@ struct Side {
   const char* tier;
   const char* levels[4];
   int damage, health;
+  int average_damage;  // of a player of that tier with its levels at 10 in all
 };
 
-const Side kSides[] = {Side{nullptr, {}, 10, 20}, Side{"0", {"0", "0", "0", "0"}, 10, 20},
-                       Side{"3", {"2", "1", "4", "0"}, 75, 150},
-                       Side{"20", {"5", "5", "5", "5"}, 310, 620},
+const Side kSides[] = {Side{nullptr, {}, 10, 20, 60}, Side{"0", {"0", "0", "0", "0"}, 10, 20, 60},
+                       Side{"3", {"2", "1", "4", "0"}, 75, 150, 90},
+                       Side{"20", {"5", "5", "5", "5"}, 310, 620, 260},
                        // Out of the catalogue's range: held to tier 20 and level 5.
-                       Side{"99", {"9", "-3", "5", "5"}, 285, 570}};
+                       Side{"99", {"9", "-3", "5", "5"}, 285, 570, 260}};
 
-// damage 10 + 10 T + 5 L, health 20 + 20 T + 10 L; the enemy's health from damage / 2 to
-// 3 damage / 2, its damage from health / 2 to 3 health / 2.
-TEST_P(BattleTest, ThePlayersSideGrowsWithTheTierAndTheLevels) {
+// The player: damage 10 + 10 T + 5 L, health 20 + 20 T + 10 L. The antivirus is drawn around a
+// player of the same tier with half the levels: its health from a quarter to seven quarters of
+// that player's damage, its damage always twice its health, as a player's health is twice its
+// damage.
+TEST_P(BattleTest, ThePlayersSideFromItsPcAndTheAntivirusFromItsTier) {
   for (const Side& s : kSides) {
     SCOPED_TRACE(s.tier ? s.tier : "no computer");
     fresh_database();
     if (s.tier) pc(s.tier, s.levels[0], s.levels[1], s.levels[2], s.levels[3]);
-    int low_health = 1 << 30, high_health = 0, low_damage = 1 << 30, high_damage = 0;
+    int low = 1 << 30, high = 0;
     for (int i = 0; i < 400; ++i) {
       const Values v = battle();
       ASSERT_EQ(v.damage_player, s.damage);
       ASSERT_EQ(v.health_player, s.health);
-      low_health = std::min(low_health, v.health_enemy);
-      high_health = std::max(high_health, v.health_enemy);
-      low_damage = std::min(low_damage, v.damage_enemy);
-      high_damage = std::max(high_damage, v.damage_enemy);
+      ASSERT_EQ(v.damage_enemy, 2 * v.health_enemy);
+      low = std::min(low, v.health_enemy);
+      high = std::max(high, v.health_enemy);
     }
-    EXPECT_GE(low_health, s.damage / 2);
-    EXPECT_LE(high_health, 3 * s.damage / 2);
-    EXPECT_GE(low_damage, s.health / 2);
-    EXPECT_LE(high_damage, 3 * s.health / 2);
+    EXPECT_GE(low, s.average_damage / 4);
+    EXPECT_LE(high, 7 * s.average_damage / 4);
     // Spread over the range, not stuck at one value.
-    EXPECT_LT(low_health, s.damage);
-    EXPECT_GT(high_health, s.damage);
-    EXPECT_LT(low_damage, s.health);
-    EXPECT_GT(high_damage, s.health);
+    EXPECT_LT(low, s.average_damage / 2);
+    EXPECT_GT(high, 3 * s.average_damage / 2);
   }
 }
 
-TEST_P(BattleTest, EachSideFallsInAboutHalfTheBattles) {
-  pc("7", "3", "3", "2", "1");
-  int enemy_falls = 0, player_falls = 0;
-  constexpr int kBattles = 4000;
-  for (int i = 0; i < kBattles; ++i) {
-    const Values v = battle();
-    enemy_falls += v.health_enemy - v.damage_player <= 0 ? 1 : 0;
-    player_falls += v.health_player - v.damage_enemy <= 0 ? 1 : 0;
+struct Odds {
+  const char* tier;
+  const char* level;  // of each of the four parts
+  double wins;        // the share of battles won
+};
+
+// Upgrades change the odds within a tier; a player with the parts at half their levels wins
+// about half the battles. Every battle has one outcome: a win (the antivirus falls, the viruses
+// stand), a loss (the other way round), or, when the two figures meet exactly, both fall.
+const Odds kOdds[] = {Odds{"7", "0", 0.245}, Odds{"7", "2", 0.449}, Odds{"7", "3", 0.551},
+                      Odds{"7", "5", 0.755}, Odds{"1", "0", 0.028}, Odds{"1", "5", 0.972}};
+
+TEST_P(BattleTest, AnAveragePlayerWinsAboutHalfTheBattlesAndUpgradesWinMore) {
+  for (const Odds& o : kOdds) {
+    SCOPED_TRACE(std::string("tier ") + o.tier + ", levels " + o.level);
+    fresh_database();
+    pc(o.tier, o.level, o.level, o.level, o.level);
+    int wins = 0, losses = 0, both = 0;
+    constexpr int kBattles = 2500;
+    for (int i = 0; i < kBattles; ++i) {
+      const Values v = battle();
+      const bool enemy_falls = v.health_enemy - v.damage_player <= 0;
+      const bool player_falls = v.health_player - v.damage_enemy <= 0;
+      ASSERT_TRUE(enemy_falls || player_falls) << "a battle nobody loses";
+      wins += enemy_falls && !player_falls;
+      losses += player_falls && !enemy_falls;
+      both += enemy_falls && player_falls;
+    }
+    // The bounds lie five standard deviations out.
+    EXPECT_NEAR(static_cast<double>(wins) / kBattles, o.wins, 0.05);
+    EXPECT_LT(both, kBattles / 40);
+    EXPECT_EQ(wins + losses + both, kBattles);
   }
-  // About 0.5 each; the bounds lie more than ten standard deviations out.
-  EXPECT_GT(enemy_falls, kBattles * 4 / 10);
-  EXPECT_LT(enemy_falls, kBattles * 6 / 10);
-  EXPECT_GT(player_falls, kBattles * 4 / 10);
-  EXPECT_LT(player_falls, kBattles * 6 / 10);
 }
 
 TEST_P(BattleTest, OnlyThePlayersOwnInstallAsks) {

@@ -62,8 +62,8 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {Refusal{"NameTaken", 2222222, "b", "Rigs Inc", 409},
+                             Refusal{"NameTakenInOtherCase", 2222222, "b", "rigs INC", 409},
                              Refusal{"CodeHasACompany", 1111111, "a", "Other Inc", 409},
-                             Refusal{"SameNameAgain", 1111111, "a", "Rigs Inc", 409},
                              Refusal{"EmptyName", 2222222, "b", "", 409},
                              Refusal{"NameTooLong", 2222222, "b", std::string(65, 'x'), 400},
                              Refusal{"AnotherInstall", 2222222, "a", "Free Inc", 403}};
@@ -86,9 +86,20 @@ TEST_P(CompanyTest, RefusedRegistrationsChangeNothing) {
   }
 }
 
-TEST_P(CompanyTest, NamesDifferInCase) {
+// One company name in any case: the check says it is taken for everyone but its owner, whose
+// registration sent again (its answer lost) is answered as the first was and changes nothing.
+TEST_P(CompanyTest, ANameIsTakenInAnyCaseButForItsOwner) {
   ASSERT_EQ(found(1111111, "a", "Rigs Inc").status, 200);
-  EXPECT_EQ(found(2222222, "b", "rigs inc").status, 200);
+  for (const char* typed : {"Rigs Inc", "rigs inc", "RIGS INC"}) {
+    EXPECT_EQ(ok("/Leaderboard/Leaderboard.php", std::string("name=") + typed, "b"), "True");
+    EXPECT_EQ(ok("/Leaderboard/Leaderboard.php", std::string("name=") + typed, "a"), "False");
+  }
+  EXPECT_EQ(ok("/Leaderboard/Leaderboard.php", "name=Rigs Ink", "b"), "False");
+  const HandlerReply again = found(1111111, "a", "rigs inc", 3);
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.body, "1");
+  EXPECT_EQ(player(1111111)->company, "Rigs Inc");
+  EXPECT_EQ(player(1111111)->logo, 1);
 }
 
 struct Age {

@@ -1,4 +1,5 @@
 #include "server_fixture.h"
+#include "wire/social_lists.h"
 
 namespace homerig {
 namespace {
@@ -112,6 +113,63 @@ TEST_P(CompetitionTest, ScoreOfAFriendInTheReadersDecimalSeparator) {
   EXPECT_EQ(ok("/friends_list.php", "code=1111111&num=2&score=1", "a"), "false");
   EXPECT_EQ(post("/friends_list.php", "code=1111111&num=0&score=2", "a").status, 400);
   EXPECT_EQ(post("/friends_list.php", "code=1111111&num=0&score=1", "b").status, 403);
+}
+
+// The status of a friend is about the asker's own competition: a friend in another one is not
+// in the asker's table. A status asked without an install is answered as it always was.
+TEST_P(CompetitionTest, AFriendsStatusIsForTheAskersCompetition) {
+  ok("/friends_Comp.php", kInvite, "a");  // Alice, Bob and Carol
+  EXPECT_EQ(ok("/friends_list.php", "code=3333333", "b"), "1");
+  EXPECT_EQ(ok("/friends_list.php", "code=3333333", "c"), "1");
+  EXPECT_EQ(ok("/friends_list.php", "code=3333333", "d"), "0");  // Dave is in none
+  EXPECT_EQ(ok("/friends_list.php", "code=3333333", ""), "1");
+  EXPECT_EQ(ok("/friends_list.php", "code=4444444", "d"), "0");
+  ok("/Stop_Comp.php", "code=1111111", "a");
+  ok("/friends_Comp.php", "code=4444444&Type=0&Text=0&P_1=3333333&P_2=&P_3=&P_4=&P_5=", "d");
+  EXPECT_EQ(ok("/friends_list.php", "code=3333333", "d"), "1");
+  EXPECT_EQ(ok("/friends_list.php", "code=3333333", "a"), "0");
+}
+
+// What the table shows of the asker's own competition: kind, time left, own place and score, how
+// many are in it and who started it; nothing once it is stopped or over.
+TEST_P(CompetitionTest, ThePlayersOwnCompetition) {
+  const auto competition = [&](const std::string& code, const std::string& install) {
+    const auto note = decode_competition(ok("/Competition.php", "code=" + code, install));
+    EXPECT_TRUE(note.has_value());
+    return note.value_or(std::nullopt);
+  };
+  EXPECT_FALSE(competition("2222222", "b"));
+  ok("/OpenProfit.php", "Profit=5&code=2222222", "b");
+  ok("/friends_Comp.php", "code=1111111&Type=1&Text=1&P_1=2222222&P_2=3333333&P_3=&P_4=&P_5=", "a");
+  now_ += 3600;
+  ok("/OpenProfit.php", "Profit=7.5&code=2222222", "b");
+  const auto bob = competition("2222222", "b");
+  ASSERT_TRUE(bob);
+  EXPECT_EQ(bob->kind, 1);
+  EXPECT_EQ(bob->left, 3 * 86400 - 3600);
+  EXPECT_EQ(bob->place, 1);
+  EXPECT_EQ(bob->score, "2.5");
+  EXPECT_EQ(bob->players, 3);
+  EXPECT_EQ(bob->from, 1111111);
+  EXPECT_EQ(bob->name, "Alice");
+  const auto alice = competition("1111111", "a");
+  ASSERT_TRUE(alice);
+  EXPECT_EQ(alice->id, bob->id);
+  EXPECT_EQ(alice->place, 2);
+  EXPECT_EQ(alice->score, "0");
+  EXPECT_FALSE(competition("4444444", "d"));
+  EXPECT_EQ(post("/Competition.php", "code=2222222", "a").status, 403);
+  EXPECT_EQ(post("/Competition.php", "code=9999999", "z").status, 404);
+  ok("/Stop_Comp.php", "code=1111111", "a");
+  EXPECT_FALSE(competition("2222222", "b"));
+  // A new one is told apart from the last.
+  ok("/friends_Comp.php", "code=1111111&Type=0&Text=0&P_1=2222222&P_2=&P_3=&P_4=&P_5=", "a");
+  const auto next = competition("2222222", "b");
+  ASSERT_TRUE(next);
+  EXPECT_NE(next->id, bob->id);
+  EXPECT_EQ(next->kind, 0);
+  now_ += 86400;
+  EXPECT_FALSE(competition("2222222", "b"));
 }
 
 HOMERIG_HANDLER_BACKENDS(CompetitionTest);

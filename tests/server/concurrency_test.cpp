@@ -243,14 +243,14 @@ TEST_P(Concurrency, ServersStartingAtOnceOnANewDatabaseMigrateItOnce) {
   }
   for (int i = 0; i < kServers; ++i) ASSERT_NE(opened[i], nullptr) << errors[i];
   const std::string dump = dump_of(*opened[0]);
-  EXPECT_NE(dump.find("schema_version|5\n"), std::string::npos) << dump;
-  EXPECT_EQ(dump.find("schema_version|6"), std::string::npos);
+  EXPECT_NE(dump.find("schema_version|6\n"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("schema_version|7"), std::string::npos);
   // One row per version: nobody ran a step twice.
   std::size_t rows = 0;
   for (std::size_t at = 0; (at = dump.find("schema_version|", at)) != std::string::npos; ++at) {
     ++rows;
   }
-  EXPECT_EQ(rows, 5u) << dump;
+  EXPECT_EQ(rows, 6u) << dump;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Concurrency, ::testing::ValuesIn(shared_backends()),

@@ -126,6 +126,12 @@ class FailingTx final : public StorageTx {
   std::int32_t friend_requests_from(std::int32_t from) override {
     return call([&] { return in_.friend_requests_from(from); });
   }
+  void add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) override {
+    call([&] { in_.add_friend_decline(from, decliner, now); });
+  }
+  std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) override {
+    return call([&] { return in_.take_friend_declines(from, limit); });
+  }
   std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
                             std::int64_t now) override {
     return call([&] { return in_.add_transfer(from, to, amount, now); });

@@ -76,6 +76,8 @@ std::vector<SweptRequest> own_requests() {
       {std::string(p::kFriendAnswer), "code=1111111&friend=4444444&accept=1", "a", true},
       {std::string(p::kTransfersWaiting), "code=2222222", "b", false},
       {std::string(p::kTransfersReceived), "code=2222222&id=1", "b", true},  // the waiting one
+      {std::string(p::kFriendDeclines), "code=4444444", "d", true},          // Bob's decline
+      {std::string(p::kCompetition), "code=3333333", "c", false},
       {std::string(p::kLeaderboardUpdate), "name=Alice&money=12.5", "a", true},
       {std::string(p::kHisPlace), "name=Alice", "", false},
       {std::string(p::kPlace), "Place=First", "", false},
@@ -163,6 +165,8 @@ class FaultSweep : public ::testing::TestWithParam<StorageBackend> {
     post(paths::kGetMoneyBit, "code=1111111&balance=500&bitcoin=1", "a");
     post(paths::kSendMoney, "code=2222222&dollars=100", "a");
     post(paths::kFriendRequest, "code=4444444&friend=Alice", "d");
+    post(paths::kFriendRequest, "code=4444444&friend=Bob", "d");
+    post(paths::kFriendAnswer, "code=2222222&friend=4444444&accept=0", "b");
     post(paths::kFriendsComp, "code=3333333&Type=0&Text=2&P_1=4444444", "c");
     post(paths::kLeaderboardUpdate, "name=Alice&money=5", "a");
     post(paths::kLeaderboardUpdate, "name=Bob&money=3", "b");

@@ -30,6 +30,12 @@ class FriendRequests : public ServerTest {
     EXPECT_TRUE(notes.has_value());
     return notes.value_or(std::vector<RequestNote>{});
   }
+  std::vector<RequestNote> declines(const std::string& install, int code) {
+    const auto notes =
+        decode_requests(ok("/Friend_Declines.php", "code=" + std::to_string(code), install));
+    EXPECT_TRUE(notes.has_value());
+    return notes.value_or(std::vector<RequestNote>{});
+  }
   std::vector<std::string> slots(const std::string& install, int code) {
     std::vector<std::string> out;
     for (int slot = 0;; ++slot) {
@@ -72,6 +78,28 @@ TEST_P(FriendRequests, AskedByNameOrCodeListedWithNamesThenAccepted) {
   EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=5", "a"), "1");
 }
 
+// The asker hears of a decline once, with the decliner's name; nobody else hears of it.
+TEST_P(FriendRequests, ADeclineIsToldToTheAskerOnce) {
+  ask("a", 1111111, "Bob");
+  ask("a", 1111111, "Carol");
+  ask("d", 4444444, "Bob");
+  EXPECT_TRUE(declines("a", 1111111).empty());
+  answer("c", 3333333, 1111111, false);
+  answer("b", 2222222, 1111111, false);
+  answer("b", 2222222, 4444444, true);
+  const auto told = declines("a", 1111111);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].code, 3333333);
+  EXPECT_EQ(told[0].name, "Carol");
+  EXPECT_EQ(told[1].code, 2222222);
+  EXPECT_EQ(told[1].name, "Bob");
+  EXPECT_TRUE(declines("a", 1111111).empty());
+  EXPECT_TRUE(declines("d", 4444444).empty());  // accepted: nothing to tell
+  EXPECT_EQ(post("/Friend_Declines.php", "code=1111111", "b").status, 403);
+  // Asked again after the decline, the request waits as any other.
+  EXPECT_EQ(ask("a", 1111111, "Bob"), "sent");
+}
+
 TEST_P(FriendRequests, DeclineRemovesTheRequestAndMakesNoFriendship) {
   ask("a", 1111111, "Bob");
   EXPECT_EQ(answer("b", 2222222, 1111111, false), "declined");
@@ -105,7 +133,7 @@ TEST_P(FriendRequests, RefusedRequestsAnswerAWordAndChangeNothing) {
            Case{"a", 1111111, "Nobody", "unknown"},
            Case{"a", 1111111, "9999999", "unknown"},
            Case{"a", 1111111, "", "unknown"},
-           Case{"a", 1111111, "bob", "unknown"},  // names differ by case
+           Case{"a", 1111111, "bob", "twice"},  // one name in any case
            Case{"a", 1111111, "Bob", "twice"},
            Case{"a", 1111111, "2222222", "twice"},
            Case{"a", 1111111, "Carol", "already"},

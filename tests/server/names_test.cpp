@@ -1,6 +1,7 @@
 // Player and company names are served to other players as UTF-8 text: every path that stores a
 // name refuses one that is not valid UTF-8 or holds a control character, and stores nothing.
 #include "server_fixture.h"
+#include "storage/name_key.h"
 #include "storage_backends.h"
 
 namespace homerig {
@@ -87,6 +88,35 @@ TEST_P(NamesTest, LettersOfAnyScriptAndSymbolsAreNames) {
 }
 
 HOMERIG_HANDLER_BACKENDS(NamesTest);
+
+// The key lowers the letters that have a case and keeps everything else, byte for byte: two names
+// that differ in anything but case keep apart.
+TEST(NameKey, LowersCaseAndKeepsEverythingElse) {
+  struct Case {
+    const char* name;
+    const char* key;
+  };
+  for (const Case& c : {
+           Case{"Acme Rigs", "acme rigs"},
+           Case{"ÀÉÎÕÜ Þ", "àéîõü þ"},
+           Case{"×÷ß", "×÷ß"},  // no case: the signs, and ß (whose capital lies elsewhere)
+           Case{"ĀČĘĞĲĹŁŇŊŒŸŹŽ", "āčęğĳĺłňŋœÿźž"},
+           Case{"ĂăĽľ", "ăăľľ"},  // either case in, one out
+           Case{"ΑΒΓΣΩ Ϊ", "αβγσω ϊ"},
+           Case{"МАЙНЕР Ёж ЇЂ", "майнер ёж їђ"},
+           Case{"Ѡ Ҋ Ҿ", "ѡ ҋ ҿ"},
+           Case{"₿ 123 💎", "₿ 123 💎"},
+           Case{"Miner\xFF\xC3", "miner\xff\xc3"},
+       }) {
+    EXPECT_EQ(name_key(c.name), c.key) << c.name;
+  }
+  // Bytes that are not UTF-8 stay as they are.
+  EXPECT_EQ(name_key("A\xFF\xC3"
+                     "B\xE0\x80\x80"),
+            "a\xFF\xC3"
+            "b\xE0\x80\x80");
+  EXPECT_NE(name_key("Шахтёр"), name_key("Шахтер"));
+}
 
 }  // namespace
 }  // namespace homerig

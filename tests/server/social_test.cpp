@@ -115,6 +115,28 @@ TEST_P(SocialTest, RefusedTransfersChangeNothing) {
   EXPECT_EQ(waiting_dollars(3333333, "c"), 0);
 }
 
+// The device may say what it held when it sent: the check is against that, not against a mirror
+// its last upload has not reached yet, and the mirror then holds what the device holds.
+TEST_P(SocialTest, TheBalanceTheDeviceSendsDecidesOverTheMirror) {
+  ok("/Get_Money_Bit.php", "code=1111111&balance=5&bitcoin=1", "a");  // the mirror lags behind
+  EXPECT_EQ(post("/Send_money.php", "code=2222222&dollars=40", "a").status, 409);
+  EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=40&balance=300", "a"), "1");
+  EXPECT_EQ(mirror(1111111, "balancedollars"), "260");
+  EXPECT_EQ(waiting_dollars(2222222, "b"), 40);
+  struct Case {
+    const char* body;
+    int status;
+  };
+  for (const Case& k : {Case{"code=2222222&dollars=40&balance=39", 409},  // the device's own
+                        Case{"code=2222222&dollars=40&balance=", 400},
+                        Case{"code=2222222&dollars=40&balance=lots", 400},
+                        Case{"code=2222222&dollars=40&balance=-100", 409}}) {
+    EXPECT_EQ(post("/Send_money.php", k.body, "a").status, k.status) << k.body;
+  }
+  EXPECT_EQ(mirror(1111111, "balancedollars"), "260");
+  EXPECT_EQ(waiting_dollars(2222222, "b"), 40);
+}
+
 TEST_P(SocialTest, ExactBalanceAndZeroAreAllowed) {
   EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=0", "a"), "1");
   EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=500", "a"), "1");

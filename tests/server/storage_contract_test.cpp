@@ -156,16 +156,29 @@ TEST_P(StorageContract, ClaimsRefuseANameOrCompanyAnotherPlayerHolds) {
     EXPECT_FALSE(tx.claim_name(2, "Miner"));
     EXPECT_FALSE(tx.claim_company(2, "Rigs", 5));
     tx.set_mirror(2, "after", "kept");
-    EXPECT_TRUE(tx.claim_name(1, "Miner"));        // the holder claiming again
-    EXPECT_TRUE(tx.claim_name(2, "miner"));        // names differ by case
+    EXPECT_TRUE(tx.claim_name(1, "Miner"));  // the holder claiming again
+    // One name in any case, Cyrillic and accented Latin letters too.
+    EXPECT_FALSE(tx.claim_name(2, "miner"));
+    EXPECT_FALSE(tx.claim_name(2, "MINER"));
+    EXPECT_FALSE(tx.claim_company(2, "rIGS", 5));
+    EXPECT_TRUE(tx.claim_name(2, "Miner2"));
     EXPECT_TRUE(tx.claim_company(2, "Miner", 1));  // names and companies are apart
+  });
+  write([](StorageTx& tx) {
+    EXPECT_TRUE(tx.claim_name(1, "Шахтёр Élan"));
+    EXPECT_FALSE(tx.claim_name(2, "шахтёр élan"));
+    EXPECT_FALSE(tx.claim_name(2, "ШАХТЁР ÉLAN"));
+    EXPECT_EQ(tx.code_of_name("шахтёр ÉLAN"), 1);
+    EXPECT_EQ(tx.code_of_company("miner"), 2);
+    EXPECT_FALSE(tx.code_of_name("Шахтер Élan"));  // ё is not е
+    EXPECT_TRUE(tx.claim_name(1, "Miner"));        // the holder's own name back, in its case
   });
   const auto a = read<std::optional<Player>>([](StorageTx& tx) { return tx.player(1); });
   const auto b = read<std::optional<Player>>([](StorageTx& tx) { return tx.player(2); });
   EXPECT_EQ(a->name, "Miner");
   EXPECT_EQ(a->company, "Rigs");
   EXPECT_EQ(a->logo, 2);
-  EXPECT_EQ(b->name, "miner");
+  EXPECT_EQ(b->name, "Miner2");
   EXPECT_EQ(b->company, "Miner");
   EXPECT_EQ(b->logo, 1);
   EXPECT_EQ(read<std::optional<std::string>>([](StorageTx& tx) { return tx.mirror(2, "after"); }),

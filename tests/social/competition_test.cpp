@@ -1,6 +1,8 @@
 // Creating a competition and its table (src/social/friends_make_competition.cpp,
 // friends_show_competion.cpp).
+#include "common/request_lines.h"
 #include "social_fixture.h"
+#include "wire/social_lists.h"
 
 namespace homerig {
 namespace {
@@ -19,9 +21,18 @@ std::string table_objects() {
   }
   return R"({"index": 61, "name": "table", "objects": [)" + objects +
          R"({"id": "show", "kind": "button", "on_tap": "table.Set_Information"},
-            {"id": "stop", "kind": "button", "on_tap": "table.Stop"}],
+            {"id": "kind", "kind": "text"}, {"id": "left", "kind": "text"},
+            {"id": "own", "kind": "panel", "visible": false, "children": [
+              {"id": "own_place", "kind": "text"}, {"id": "own_score", "kind": "text"}]},
+            {"id": "status", "kind": "text"},
+            {"id": "ask_stop", "kind": "button", "on_tap": "table.Ask_Stop"},
+            {"id": "confirm", "kind": "panel", "visible": false, "children": [
+              {"id": "stop", "kind": "button", "on_tap": "table.Stop"},
+              {"id": "keep", "kind": "button", "on_tap": "table.Keep"}]}],
           "components": [{"id": "table", "type": "Friends_Show_Competion", "fields": {)" +
-         fields.substr(0, fields.size() - 2) + "}}]}";
+         fields +
+         R"("Kind": "kind", "Left": "left", "Own_Place": "own_place", "Own_Score": "own_score",
+            "Own_Row": "own", "Status": "status", "Confirm": "confirm"}}]})";
 }
 
 std::string screens() {
@@ -145,11 +156,12 @@ class Table : public SocialTest {
   }
 };
 
-TEST_F(Table, LoadWalksEachSlotsMessagesInOrderAndWaitsForTheTap) {
+// Each row shows as soon as its slot is read: the table fills itself, no tap needed.
+TEST_F(Table, LoadWalksEachSlotsMessagesInOrderAndShowsEachRowAsItComes) {
   open(61);
   answer_slot("7654321", "1", "Bob");
   EXPECT_EQ(paths(),
-            (std::vector<std::string>{"/friends_list.php", "/friends_list.php",
+            (std::vector<std::string>{"/Competition.php", "/friends_list.php", "/friends_list.php",
                                       "/Leaderboard/His_Friends_Lead.php", "/Name.php", "/Name.php",
                                       "/Name.php", "/friends_list.php", "/friends_list.php"}));
   EXPECT_EQ(sent("/friends_list.php"),
@@ -165,10 +177,11 @@ TEST_F(Table, LoadWalksEachSlotsMessagesInOrderAndWaitsForTheTap) {
   EXPECT_EQ(stored("Friend_Back_0"), "4");
   EXPECT_EQ(stored("Friend_Ava_0"), "5");
   EXPECT_EQ(stored("Friend_Score_0"), "12.5");
-  EXPECT_EQ(text("name1"), "-") << "the load leaves the screen alone";
+  EXPECT_EQ(text("name1"), "Bob");
+  EXPECT_EQ(text("place1"), "2");
+  EXPECT_EQ(text("name2"), "") << "nothing stored for it yet";
   answer_slot("7654322", "1 ", "Carol");  // a status of 1 and a blank is not 1
   answer("/friends_list.php", "false");
-  ASSERT_FALSE(game.tap("show"));
   EXPECT_EQ(text("name1"), "Bob");
   EXPECT_EQ(text("place1"), "2");
   EXPECT_EQ(text("score1"), "12.5");
@@ -189,6 +202,7 @@ TEST_F(Table, ALoadEndingEarlierClearsTheRowsPastItsEnd) {
   open(61);
   ASSERT_FALSE(game.tap("show"));
   EXPECT_EQ(text("name6"), "old5");
+  answer("/Competition.php", "");
   answer_slot("7654321", "1", "Bob");
   answer("/friends_list.php", "false");
   EXPECT_EQ(stored("Friend_Name_0"), "Bob");
@@ -217,10 +231,70 @@ TEST_F(Table, ALoadEndingEarlierClearsTheRowsPastItsEnd) {
   EXPECT_EQ(sent("/Name.php").size(), 3u) << "only the first load's";
 }
 
-TEST_F(Table, StopSendsThePlayersCode) {
+// The player's own competition above the rows: what counts, the time left counting down, the
+// player's own place and score; none said in words, without the row.
+TEST_F(Table, TheOwnCompetitionShowsItsKindTimeLeftAndTheOwnRow) {
   open(61);
-  ASSERT_FALSE(game.tap("stop"));
-  EXPECT_EQ(sent("/Stop_Comp.php"), (std::vector<Form>{{{"code", "1234567"}}}));
+  answer("/Competition.php", encode_competition(CompetitionNote{3, 1, 2 * 86400 + 23 * 3600 + 60, 2,
+                                                                "0.25", 3, 1111111, "Al"}));
+  EXPECT_EQ(text("kind"), "What counts: bitcoin mined since the start");
+  EXPECT_EQ(text("left"), "Ends in 2 d 23 h");
+  EXPECT_TRUE(shown("own"));
+  EXPECT_EQ(text("own_place"), "2");
+  EXPECT_EQ(text("own_score"), "0.25");
+  game.frames(61, 1.0f);
+  EXPECT_EQ(text("left"), "Ends in 2 d 22 h");
+
+  open(61);
+  answer("/Competition.php",
+         encode_competition(CompetitionNote{4, 0, 90, 1, "7", 2, 1234567, "Me"}));
+  EXPECT_EQ(text("kind"), "What counts: the memory grid's best score since the start");
+  EXPECT_EQ(text("left"), "Ends in 1 min");
+  game.frames(60, 1.0f);
+  EXPECT_EQ(text("left"), "Ends in under a minute");
+  game.frames(60, 1.0f);
+  EXPECT_EQ(text("left"), "Ends in under a minute") << "and no lower";
+
+  open(61);
+  answer("/Competition.php", "");
+  EXPECT_EQ(text("kind"), "You are in no competition now");
+  EXPECT_EQ(text("left"), "");
+  EXPECT_FALSE(shown("own"));
+  // A reply it cannot read changes nothing.
+  open(61);
+  answer("/Competition.php", "id=1&kind=9");
+  EXPECT_EQ(text("kind"), "");
+  EXPECT_TRUE(game.log.has(unreadable_line("/Competition.php", "id=1&kind=9")));
+}
+
+// Stop asks first; only the answer stops it, and the player is told what came of it.
+TEST_F(Table, StopAsksFirstAndSaysWhatCameOfIt) {
+  open(61);
+  EXPECT_TRUE(game.tap("stop")) << "the question's Stop is out of reach until asked";
+  ASSERT_FALSE(game.tap("ask_stop"));
+  EXPECT_TRUE(shown("confirm"));
+  ASSERT_FALSE(game.tap("keep"));
+  EXPECT_FALSE(shown("confirm"));
+  EXPECT_TRUE(sent("/Stop_Comp.php").empty());
+
+  struct Case {
+    const char* reply;
+    int status;
+    const char* said;
+  };
+  for (const Case& c : {Case{"1", 200, "The competition is stopped"},
+                        Case{"0", 200, "You are in no competition now"},
+                        Case{"", 503, "Not stopped: the server cannot be reached"}}) {
+    const std::size_t asked_own = sent("/Competition.php").size();
+    ASSERT_FALSE(game.tap("ask_stop"));
+    ASSERT_FALSE(game.tap("stop"));
+    EXPECT_FALSE(shown("confirm"));
+    EXPECT_EQ(sent("/Stop_Comp.php").back(), (Form{{"code", "1234567"}}));
+    answer("/Stop_Comp.php", c.reply, c.status);
+    EXPECT_EQ(text("status"), c.said) << c.reply;
+    // An answered stop loads the table again; a failed one leaves it.
+    EXPECT_EQ(sent("/Competition.php").size(), asked_own + (c.status == 200 ? 1 : 0)) << c.reply;
+  }
 }
 
 }  // namespace

@@ -24,7 +24,17 @@ constexpr const char* kScreens = R"({"screens": [
      {"id": "incoming", "type": "Friends_Incoming", "fields": {"Text1": "asker1",
        "Text2": "asker2", "Text3": "asker3", "Row1": "row1", "Row2": "row2", "Row3": "row3",
        "Status": "answer_status", "scene": 51}}]},
-  {"index": 51, "name": "friends again"}]})";
+  {"index": 51, "name": "friends again"},
+  {"index": 52, "name": "friends list", "objects": [
+     {"id": "who", "kind": "input"}, {"id": "add", "kind": "button", "on_tap": "add.Send"},
+     {"id": "add_status", "kind": "text"}, {"id": "friend1", "kind": "text"},
+     {"id": "row1", "kind": "panel", "children": [{"id": "asker1", "kind": "text"}]}],
+   "components": [
+     {"id": "list", "type": "Friends_System", "fields": {"check_scene": 1, "Text1": "friend1",
+       "period": 15}},
+     {"id": "add", "type": "Friends_Add", "fields": {"Field": "who", "Status": "add_status"}},
+     {"id": "incoming", "type": "Friends_Incoming", "fields": {"Text1": "asker1", "Row1": "row1",
+       "period": 15}}]}]})";
 
 class FriendRequests : public SocialTest {
  protected:
@@ -109,6 +119,7 @@ TEST_F(FriendRequests, AcceptOpensTheListAgainDeclineReloadsTheRows) {
   EXPECT_EQ(sent("/Friend_Answer.php").back(),
             (Form{{"code", "1234567"}, {"friend", "1111111"}, {"accept", "0"}}));
   answer("/Friend_Answer.php", "declined");
+  EXPECT_EQ(text("answer_status"), "You declined the request of Alice");
   ASSERT_EQ(sent("/Friend_Requests.php").size(), 2u);
   answer("/Friend_Requests.php", requests({{4444444, ""}}));
   EXPECT_EQ(text("asker1"), "Player 4444444");
@@ -119,6 +130,61 @@ TEST_F(FriendRequests, AcceptOpensTheListAgainDeclineReloadsTheRows) {
             (Form{{"code", "1234567"}, {"friend", "4444444"}, {"accept", "1"}}));
   answer("/Friend_Answer.php", "accepted");
   EXPECT_EQ(game.runtime().current_index(), 51);
+}
+
+class RequestsAndList : public SocialTest {
+ protected:
+  void SetUp() override {
+    load(kScreens);
+    open(52);
+  }
+  // Answers a whole list load: the given friends (code, name), then "false".
+  void list(std::vector<std::pair<std::string, std::string>> friends) {
+    for (const auto& [code, name] : friends) {
+      answer("/friends_list.php", code);
+      for (int k = 0; k < 3; ++k) answer("/Name.php", name);
+    }
+    answer("/friends_list.php", "false");
+  }
+  std::string requests(std::vector<RequestNote> notes) { return encode_requests(notes); }
+};
+
+// Alice asked first; the player adds her back: the server makes them friends, and the list and
+// the requests load again at once, so Alice is a friend on the screen and no longer asks.
+TEST_F(RequestsAndList, AFriendshipMadeHereLoadsTheListAndTheRequestsAgainAtOnce) {
+  list({});
+  answer("/Friend_Requests.php", requests({{1111111, "Alice"}}));
+  EXPECT_TRUE(shown("row1"));
+  ASSERT_FALSE(game.type("who", "Alice"));
+  ASSERT_FALSE(game.tap("add"));
+  answer("/Friend_Request.php", "accepted");
+  EXPECT_EQ(text("add_status"), "You and Alice are friends now");
+  game.frames(1, 0.0f);
+  EXPECT_EQ(sent("/friends_list.php").size(), 2u);
+  EXPECT_EQ(sent("/Friend_Requests.php").size(), 2u);
+  list({{"1111111", "Alice"}});
+  answer("/Friend_Requests.php", "");
+  EXPECT_EQ(text("friend1"), "Alice");
+  EXPECT_FALSE(shown("row1"));
+  EXPECT_EQ(game.store().ReadInt("friends_changed"), 1);
+}
+
+// The other player's answer shows while the screen stays open: both load again every period,
+// each once the load before has ended.
+TEST_F(RequestsAndList, TheListAndTheRequestsLoadAgainWhileTheScreenStaysOpen) {
+  game.frames(20, 1.0f);  // nothing answered: no second load over the first
+  EXPECT_EQ(sent("/friends_list.php").size(), 1u);
+  EXPECT_EQ(sent("/Friend_Requests.php").size(), 1u);
+  list({});
+  answer("/Friend_Requests.php", requests({{1111111, "Alice"}}));
+  EXPECT_EQ(text("friend1"), "");
+  game.frames(10, 1.0f);
+  EXPECT_EQ(sent("/friends_list.php").size(), 2u);
+  EXPECT_EQ(sent("/Friend_Requests.php").size(), 2u);
+  list({{"1111111", "Alice"}});
+  answer("/Friend_Requests.php", "");
+  EXPECT_EQ(text("friend1"), "Alice");
+  EXPECT_FALSE(shown("row1"));
 }
 
 TEST_F(FriendRequests, AFullSideIsSaidAndTheRowsReload) {

@@ -54,7 +54,9 @@ TEST_F(SendMoney, SendsToTheFriendOfTheSlotAndConfirms) {
   game.frames(1, 0.1f);
   ASSERT_FALSE(game.tap("send_button"));
   EXPECT_EQ(game.store().ReadInt("balancedollars"), 0) << "exactly the balance is allowed";
-  EXPECT_EQ(game.http.sent().back().fields, (Form{{"code", "7654321"}, {"dollars", "100"}}));
+  // With the dollars the device held as it sent, which the server checks the amount against.
+  EXPECT_EQ(game.http.sent().back().fields,
+            (Form{{"code", "7654321"}, {"dollars", "100"}, {"balance", "100"}}));
   game.http.reply("/Send_money.php", "anything");
   game.frames(1, 0.1f);
   EXPECT_EQ(game.text("status"), "Transaction has been complited");
@@ -89,6 +91,20 @@ TEST_F(SendMoney, RefusedTransferGivesTheDollarsBackButALostOneDoesNot) {
   EXPECT_EQ(game.text("status"), "");
   EXPECT_TRUE(game.log.has("Произошла ошибка: 403 Forbidden"));
   EXPECT_TRUE(game.log.has("Произошла ошибка: Connection reset"));
+}
+
+// Dollars that came in while a refused transfer was on its way stay: the refund saturates at the
+// 32-bit top instead of wrapping to a negative balance.
+TEST_F(SendMoney, ARefundNeverWrapsTheBalance) {
+  friend_answers("7654321");
+  ASSERT_FALSE(game.type("amount", "500"));
+  game.frames(1, 0.1f);
+  ASSERT_FALSE(game.tap("send_button"));
+  EXPECT_EQ(game.store().ReadInt("balancedollars"), 50);
+  game.store().WriteInt("balancedollars", 2147483640);
+  game.http.reply("/Send_money.php", "amount over balance", 409);
+  game.frames(1, 0.1f);
+  EXPECT_EQ(game.store().ReadInt("balancedollars"), 2147483647);
 }
 
 // The dollars that leave show at the tap; those a refusal gives back show when it arrives.

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RequestMismatch,
     ::testing::Values(
         // A row of required fields takes them all, in order, once.
-        MismatchCase{paths::kSendMoney, form_of({"code", "dollars"}), nullptr},
+        MismatchCase{paths::kSendMoney, form_of({"code", "dollars", "balance"}), nullptr},
+        MismatchCase{paths::kSendMoney, form_of({"code", "dollars"}), "\"balance\" is missing"},
         MismatchCase{paths::kSendMoney, form_of({"code"}), "\"dollars\" is missing"},
         MismatchCase{paths::kSendMoney, form_of({"dollars"}), "\"code\" is missing"},
         MismatchCase{paths::kSendMoney, form_of({"dollars", "code"}), "\"code\" is missing"},

@@ -67,5 +67,47 @@ TEST(SocialLists, AnythingButAWholeListIsRefused) {
   }
 }
 
+TEST(SocialLists, CompetitionRoundTripsAndNoneIsEmpty) {
+  const CompetitionNote note{7, 1, 86400, 2, "0,5", 3, 1111111, "A&B=C Иван"};
+  const std::string text = encode_competition(note);
+  EXPECT_EQ(text.substr(0, 34), "id=7&kind=1&left=86400&place=2&sco");
+  const auto back = decode_competition(text);
+  ASSERT_TRUE(back);
+  ASSERT_TRUE(*back);
+  EXPECT_EQ((*back)->id, 7);
+  EXPECT_EQ((*back)->kind, 1);
+  EXPECT_EQ((*back)->left, 86400);
+  EXPECT_EQ((*back)->place, 2);
+  EXPECT_EQ((*back)->score, "0,5");
+  EXPECT_EQ((*back)->players, 3);
+  EXPECT_EQ((*back)->from, 1111111);
+  EXPECT_EQ((*back)->name, "A&B=C Иван");
+  EXPECT_EQ(encode_competition(std::nullopt), "");
+  const auto none = decode_competition("");
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(*none);
+}
+
+TEST(SocialLists, ACompetitionReplyIsReadWholeOrNotAtAll) {
+  const std::string good = "id=7&kind=1&left=0&place=2&score=5&players=3&from=1111111&name=A";
+  ASSERT_TRUE(decode_competition(good));
+  for (const char* text : {
+           "id=7&kind=2&left=0&place=2&score=5&players=3&from=1111111&name=A",   // no such kind
+           "id=0&kind=1&left=0&place=2&score=5&players=3&from=1111111&name=A",   // ids from 1
+           "id=7&kind=1&left=-1&place=2&score=5&players=3&from=1111111&name=A",  // time gone by
+           "id=7&kind=1&left=0&place=0&score=5&players=3&from=1111111&name=A",   // places from 1
+           "id=7&kind=1&left=0&place=2&score=5&players=0&from=1111111&name=A",   //
+           "id=7&kind=1&left=0&place=2&score=5&players=3&from=0&name=A",         // not a code
+           "id=7&kind=1&place=2&left=0&score=5&players=3&from=1111111&name=A",   // out of order
+           "id=7&kind=1&left=0&place=2&score=5&players=3&from=1111111",          // cut short
+           "id=7&kind=1&left=0&place=2&score=5&players=3&from=1111111&name=A&id=8",
+           "false",
+       }) {
+    EXPECT_FALSE(decode_competition(text)) << text;
+  }
+  // Two whole entries are more than one competition.
+  EXPECT_FALSE(decode_competition(good + "&" + good));
+}
+
 }  // namespace
 }  // namespace homerig

@@ -11,6 +11,18 @@ PLACE_WORDS = ("One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "
 NO_ROLE = 6
 
 
+def company_header(s, y):
+    """The company's logo and name, as registered, in a strip at `y`."""
+    logos = [image(f"brand_logo{n}", f"logo{n}", [12, 8, 68, 68], visible=False)
+             for n in range(1, 6)]
+    s.add(card("brand", [12, y, 516, 84], [
+        *logos,
+        text("brand_name", "", [96, 8, 404, 68], size=TITLE, color=C["accent"]),
+    ]))
+    s.use(comp("brand", "Business", check_scene=NO_ROLE, Name="brand_name",
+               **{f"Logo{n}": f"brand_logo{n}" for n in range(1, 6)}))
+
+
 def router_screen(index, name):
     s = Screen(index, name, "Company")
     s.add(card("router_card", [12, 150, 516, 220], [
@@ -60,6 +72,7 @@ def registration_screen(index, name):
 def home_screen(index, name):
     s = Screen(index, name, "My company")
     money_line(s, 88)
+    company_header(s, 144)
     rows = []
     for i, (id, label) in enumerate((("people", "People"), ("profit", "Profit a day, $"),
                                      ("capital", "Capital, $"))):
@@ -67,13 +80,13 @@ def home_screen(index, name):
                       color=C["muted"]),
                  text(id, "0", [316, 16 + i * 86, 184, 70], size=TITLE, align="right",
                       color=C["accent"] if id == "capital" else None)]
-    s.add(card("company_card", [12, 150, 516, 280], rows))
+    s.add(card("company_card", [12, 236, 516, 280], rows))
     s.add(text("company_note", "A new worker joins every day, up to ten. While you are away the "
                "capital grows by the daily profit: by the hour, and by the day for up to three "
-               "days.", [20, 446, 500, 110], size=SMALL, wrap=True, color=C["muted"]))
-    s.add(button("to_ranking", "Top companies", [40, 580, 460, 80], "ranking_nav.ChangeLevel",
+               "days.", [20, 528, 500, 110], size=SMALL, wrap=True, color=C["muted"]))
+    s.add(button("to_ranking", "Top companies", [40, 652, 460, 80], "ranking_nav.ChangeLevel",
                  background=C["blue"]),
-          button("to_workers", "Workers", [40, 680, 460, 80], "workers_nav.ChangeLevel",
+          button("to_workers", "Workers", [40, 752, 460, 80], "workers_nav.ChangeLevel",
                  background=C["blue"]))
     s.go("ranking_nav", index_of("company ranking"))
     s.go("workers_nav", index_of("company workers"))
@@ -85,11 +98,12 @@ def home_screen(index, name):
 
 def ranking_screen(index, name):
     s = Screen(index, name, "Top companies", back=(index_of("company home"), "Company"))
+    company_header(s, 88)
     places = [text(f"place{n}", "", [16, 12 + (n - 1) * 62, 484, 56], size=BODY,
                    color=C["accent"] if n == 1 else None) for n in range(1, 11)]
-    s.add(card("ranking_card", [12, 100, 516, 640], places))
+    s.add(card("ranking_card", [12, 184, 516, 640], places))
     s.add(text("ranking_note", "Companies are ranked by the capital their owners report.",
-               [20, 756, 500, 60], size=SMALL, wrap=True, color=C["muted"]))
+               [20, 836, 500, 60], size=SMALL, wrap=True, color=C["muted"]))
     s.use(comp("company", "Business", check_scene=4,
                **{word: f"place{n}" for n, word in enumerate(PLACE_WORDS, 1)}))
     s.upload_money()
@@ -98,21 +112,24 @@ def ranking_screen(index, name):
 
 def workers_screen(index, name):
     s = Screen(index, name, "Workers", back=(index_of("company home"), "Company"))
+    company_header(s, 88)
     worker = index_of("company worker")
+    # One button a worker hired: each shows while its worker is.
     for n in range(1, 11):
         row, col = divmod(n - 1, 2)
-        s.add(button(f"worker{n}", f"Worker {n}", [20 + col * 256, 100 + row * 116, 244, 100],
-                     f"w{n}.Scene_People", background=C["card2"]))
-        s.use(comp(f"w{n}", "Business", check_scene=NO_ROLE, people=n,
+        s.add(button(f"worker{n}", f"Worker {n}", [20 + col * 256, 184 + row * 116, 244, 100],
+                     f"w{n}.Scene_People", background=C["card2"], visible=False))
+        s.use(comp(f"w{n}", "Business", check_scene=NO_ROLE, people=n, Button=f"worker{n}",
                    **{f"scene_people{n}": worker}))
-    s.add(text("workers_note", "Worker N joins on day N of the company; one not hired yet shows "
-               "zeros.", [20, 690, 500, 60], size=SMALL, wrap=True, color=C["muted"]))
+    s.add(text("workers_note", "A worker joins on each day of the company, up to ten.",
+               [20, 774, 500, 60], size=SMALL, wrap=True, color=C["muted"]))
     s.upload_money()
     return s
 
 
 def worker_screen(index, name):
     s = Screen(index, name, "Worker", back=(index_of("company workers"), "Workers"))
+    company_header(s, 88)
     rows = []
     for i, (id, label) in enumerate((("worker_profit", "Earns a day, $"),
                                      ("worker_salary", "Paid a day, $"),
@@ -121,7 +138,7 @@ def worker_screen(index, name):
         rows += [text(f"{id}_label", label, [16, 16 + i * 86, 300, 70], size=BODY,
                       color=C["muted"]),
                  text(id, "", [316, 16 + i * 86, 184, 70], size=TITLE, align="right")]
-    s.add(card("worker_card", [12, 100, 516, 366], rows))
+    s.add(card("worker_card", [12, 184, 516, 366], rows))
     s.use(comp("company", "Business", check_scene=5, WorkerProfit="worker_profit",
                WorkerSalary="worker_salary", WorkerOnline="worker_online", WorkerPc="worker_pc"))
     s.upload_money()

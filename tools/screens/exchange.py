@@ -13,7 +13,8 @@ def exchange_screen(index, name):
     s.add(card("trade_card", [12, 254, 516, 470], [
         text("course", "Fetching the rate…", [0, 16, 516, 50], size=TITLE, align="center"),
         text("amount_label", "Bitcoin to sell", [40, 86, 436, 36], size=BODY, color=C["muted"]),
-        obj("input", "amount", [40, 126, 436, 64], on_edit="have.Exchange", font_size=BODY),
+        obj("input", "amount", [40, 126, 436, 64], on_edit="have.Exchange", font_size=BODY,
+            keyboard="numeric"),
         text("preview_label", "You get", [40, 210, 436, 36], size=BODY, color=C["muted"]),
         text("preview", "", [40, 246, 436, 60], size=HUGE, color=C["accent"]),
         button("exchange", "Exchange", [128, 330, 260, 84], "have.Change", size=TITLE,

@@ -1,6 +1,6 @@
 """The three mini-games and the screen that leads to them: the flying game on the physics engine,
 the virus battle and the tap-sequence game with its results."""
-from .common import (BODY, SMALL, TITLE, C, Screen, W, button, card, comp, dialog, money_line,
+from .common import (BODY, SMALL, TITLE, C, Screen, W, button, card, comp, money_line,
                      obj, panel, text)
 from .index import index_of
 
@@ -11,8 +11,8 @@ def hub_screen(index, name):
     for i, (id, label, note, target) in enumerate((
             ("to_flying", "Flying", "Keep the figure in the air; every gap pays 3 s of mining.",
              "flying game"),
-            ("to_battle", "Virus battle", "Your viruses against an antivirus, settled in 20 s.",
-             "virus battle"),
+            ("to_battle", "Virus battle", "Your viruses against an antivirus: a win pays 10 s of "
+             "mining.", "virus battle"),
             ("to_memory", "Memory grid", "Tap the cells back in the order they lit; every level "
              "won pays a prize.", "memory grid"))):
         y = 160 + i * 220
@@ -110,11 +110,25 @@ def flying_screen(index, name):
     s.add(text("score", "Score: 0", [16, 836, 250, 50], size=TITLE),
           text("bitcoin", "", [270, 836, 254, 50], size=BODY, align="right",
                color=C["accent"]),
-          text("flying_hint", "Tap or press Space to flap. Each gap pays 3 s of mining.",
-               [16, 892, 508, 50], size=SMALL, color=C["muted"]))
-    s.use(comp("bird", "Bird", force=5.0, rigidbody="figure"),
+          text("flying_hint", "Tap or press Space to start and to flap. Each gap pays 3 s of "
+               "mining; a pipe or the ground ends the game.", [16, 892, 508, 60], size=SMALL,
+               wrap=True, color=C["muted"]))
+    # The end of a game: a pipe or the ground was hit. The shade takes the taps meant for the
+    # flap beneath it.
+    s.overlay("game_over", [panel("game_over_card", [40, 300, 460, 340], [
+        text("game_over_heading", "Game over", [24, 20, 412, 50], size=TITLE, align="center",
+             color=C["accent"]),
+        text("game_over_gaps", "", [24, 90, 412, 50], size=BODY, align="center"),
+        text("game_over_paid", "", [24, 150, 412, 50], size=BODY, align="center",
+             color=C["accent"]),
+        button("game_over_again", "Play again", [24, 250, 200, 64], "again.ChangeLevel",
+               background=C["good"]),
+        button("game_over_home", "Home", [236, 250, 200, 64], "home.Change"),
+    ], background=C["card2"], border=C["accent"], radius=16)])
+    s.use(comp("bird", "Bird", force=5.0, rigidbody="figure", Hover=1),
           comp("game", "Game_", Object="figure", pipes="pipes", scoreText="score",
-               moneyText="bitcoin", restartButton="restart"),
+               moneyText="bitcoin", restartButton="restart", Sky="sky_edge",
+               GameOver="game_over", GapsText="game_over_gaps", PaidText="game_over_paid"),
           comp("pipe_mover", "Pipes", Object="pipes", speed=1.6))
     s.upload_money()
     s.use(comp("up_bitcoin", "Get_Money_Bit"))
@@ -122,6 +136,18 @@ def flying_screen(index, name):
 
 
 # --- the virus battle ------------------------------------------------------------------------
+
+def battle_panel(s, id, heading, message):
+    """A battle's result over the screen: what happened, then another battle or home."""
+    s.overlay(id, [panel(id + "_card", [40, 300, 460, 340], [
+        text(id + "_heading", heading, [24, 20, 412, 50], size=TITLE, align="center",
+             color=C["accent"]),
+        text(id + "_message", message, [24, 80, 412, 150], size=BODY, wrap=True),
+        button(id + "_again", "Again", [24, 250, 200, 64], "again.ChangeLevel",
+               background=C["good"]),
+        button(id + "_home", "Home", [236, 250, 200, 64], "home.Change"),
+    ], background=C["card2"], border=C["accent"], radius=16)])
+
 
 def battle_screen(index, name):
     s = Screen(index, name, "Virus battle")
@@ -136,19 +162,29 @@ def battle_screen(index, name):
             obj("bar", f"{id}_bar", [x, 240, 234, 28], fill=1.0,
                 bar_color=C["ok"] if id == "player" else C["danger"]),
             text(f"{id}_health", "", [x, 276, 234, 50], size=TITLE, align="center"),
+            text(f"{id}_figures", "", [x, 330, 234, 30], size=SMALL, align="center",
+                 color=C["muted"]),
         ]
-    s.add(card("battle_card", [12, 150, 516, 350], sides))
-    s.add(text("battle_note", "The fight is settled 20 seconds after the screen opens; its result "
-               "shows ten seconds later. Your side grows with your PC and its upgrades.",
-               [20, 516, 500, 110], size=SMALL, wrap=True, color=C["muted"]))
-    dialog(s, "win_panel", "You won", "Your viruses got through the antivirus.", "Again",
-           "again.ChangeLevel")
-    dialog(s, "lose_panel", "You lost", "The antivirus cleaned your files.", "Again",
-           "again.ChangeLevel")
+    s.add(card("battle_card", [12, 150, 516, 372], sides))
+    s.add(text("battle_prize", "", [20, 532, 500, 40], size=BODY, align="center",
+               color=C["accent"]),
+          text("battle_countdown", "", [20, 576, 500, 50], size=TITLE, align="center"),
+          button("battle_fight", "Fight now", [120, 632, 300, 72], "attack.Fight", size=TITLE,
+                 background=C["good"], visible=False),
+          text("battle_note", "Both sides strike once, at the same time: a side falls when the "
+               "other's damage reaches its health. Your side grows with your PC and its "
+               "upgrades; the antivirus is about as strong as your PC with its parts at half "
+               "their levels.", [20, 716, 500, 140], size=SMALL, wrap=True, color=C["muted"]))
+    battle_panel(s, "win_panel", "You won", "")
+    battle_panel(s, "lose_panel", "You lost", "The antivirus cleaned your files.")
+    battle_panel(s, "draw_panel", "A draw", "")
     s.go("again", index)
-    s.use(comp("attack", "Attack", Lose="lose_panel", Win="win_panel"),
-          comp("health", "Battle_Health", PlayerBar="player_bar", EnemyBar="enemy_bar",
-               PlayerText="player_health", EnemyText="enemy_health"))
+    s.use(comp("attack", "Attack", Lose="lose_panel", Win="win_panel", Draw="draw_panel",
+               WinText="win_panel_message", DrawText="draw_panel_message",
+               PlayerBar="player_bar", EnemyBar="enemy_bar", PlayerText="player_health",
+               EnemyText="enemy_health", PlayerFigures="player_figures",
+               EnemyFigures="enemy_figures", Prize="battle_prize",
+               Countdown="battle_countdown", FightButton="battle_fight"))
     s.upload_money()
     return s
 

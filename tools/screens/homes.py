@@ -1,5 +1,6 @@
 """The homes, one screen per house (none, then houses 1 to 3) on one layout: balances, the Mine
 button, the menu to every other screen, and the uploads that keep the server's mirror current."""
+from .achievements import achievements_notice
 from .ads import manager
 from .catalogue import HOUSE_NAMES
 from .common import (BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, image, name_panel,
@@ -7,7 +8,7 @@ from .common import (BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, im
 from .index import index_of
 from .shops import pc_price
 from .shell import away_notice, summary
-from .social import received_notice
+from .social import friends_notice, received_notice
 
 # The menu's labels and the screens they open, four to a row.
 MENU = [
@@ -16,7 +17,7 @@ MENU = [
     ("Cars", "cars"), ("Property", "property"), ("Bank", "bank"), ("Work", "work"),
     ("Daily", "daily reward"), ("Exchange", "exchange"), ("Promo", "promo codes"),
     ("Free $", "rewards"), ("Settings", "settings"), ("Friends", "friends"), ("Company", "company"),
-    ("Games", "mini-games"),
+    ("Games", "mini-games"), ("Awards", "achievements"),
 ]
 
 
@@ -86,6 +87,8 @@ def home_screen(index, name, house):
     # Dollars friends sent arrive where the player spends most time, added to what the device
     # holds (the receipt never overwrites the balance).
     received_notice(s)
+    friends_notice(s)
+    achievements_notice(s)
     s.use(
         comp("server", "Server", PlaceText="place", Inputfield="name_input", text="name_status",
              Panel="name_panel", scene=index),

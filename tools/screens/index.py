@@ -68,6 +68,7 @@ SCREENS = _rows(
     (64, "new competition",        "social.new_competition_screen"),
     (65, "competition",            "social.competition_screen"),
     (66, "leaderboard: date",      "leaderboard.leaderboard_date_screen"),
+    (67, "achievements",           "achievements.achievements_screen"),
     (75, "outdated version",       "notices.outdated_screen"),
 )
 

@@ -10,6 +10,11 @@ TABLE_ROWS = 6  # rows of the competition table
 REQUEST_ROWS = 3  # waiting requests shown at once
 # Seconds between two looks for received dollars while the friends screen stays open.
 RECEIPT_PERIOD = 10.0
+# Seconds between two loads of the list and the requests while the friends screen stays open, so
+# that what the other player did shows without reopening it.
+FRIENDS_PERIOD = 15.0
+# Seconds between two looks for what friends did while a home stays open.
+NOTICE_PERIOD = 30.0
 
 
 def received_notice(screen, period=0.0):
@@ -24,6 +29,22 @@ def received_notice(screen, period=0.0):
     if period:
         fields["period"] = period
     screen.use(comp("receipt", "Friends_Get_Money", **fields))
+
+
+def friends_notice(screen):
+    """The homes' notice of what friends did: a decline, a request waiting, a competition a friend
+    started; Friends opens the list."""
+    screen.overlay("friends_notice", [panel("friends_notice_card", [40, 290, 460, 380], [
+        text("friends_notice_heading", "Friends", [24, 20, 412, 50], size=TITLE, align="center",
+             color=C["accent"]),
+        text("friends_notice_text", "", [24, 80, 412, 200], size=BODY, wrap=True),
+        button("friends_notice_go", "Friends", [24, 296, 200, 64], "friends_notice_nav.ChangeLevel",
+               background=C["blue"]),
+        button("friends_notice_ok", "OK", [236, 296, 200, 64], "friends_notice.Close"),
+    ], background=C["card2"], border=C["accent"], radius=16)])
+    screen.use(comp("friends_notice", "Friends_Notice", Text="friends_notice_text",
+                    Panel="friends_notice", period=NOTICE_PERIOD, Requests=1, Competitions=1))
+    screen.go("friends_notice_nav", index_of("friends"))
 
 
 def friends_screen(index, name):
@@ -76,7 +97,7 @@ def friends_screen(index, name):
           text("friends_note", "Pick friends to invite them to your next competition.",
                [12, 900, 516, 40], size=SMALL, color=C["muted"]))
 
-    loader = {"scene": profile, "check_scene": 1, "button": 0}
+    loader = {"scene": profile, "check_scene": 1, "button": 0, "period": FRIENDS_PERIOD}
     for k in range(ROWS):
         n = k + 1
         loader.update({f"Text{n}": f"row{n}_name", f"Avatar{n}": f"row{n}_avatar",
@@ -89,12 +110,14 @@ def friends_screen(index, name):
         n = k + 1
         s.use(comp(f"mark{n}", "Friends_People_Choose", Button=k, Chosen=f"row{n}_picked",
                    NotChosen=f"row{n}_pick"))
-    incoming = {"Status": "requests_status", "scene": index}
+    incoming = {"Status": "requests_status", "scene": index, "period": FRIENDS_PERIOD}
     for k in range(REQUEST_ROWS):
         n = k + 1
         incoming.update({f"Text{n}": f"request{n}_name", f"Row{n}": f"request{n}"})
     s.use(comp("add", "Friends_Add", Field="add_name", Status="add_status"),
-          comp("incoming", "Friends_Incoming", **incoming))
+          comp("incoming", "Friends_Incoming", **incoming),
+          # A decline of the player's own request is said where the request was sent.
+          comp("declines", "Friends_Notice", Text="add_status", period=FRIENDS_PERIOD))
     s.go("compete_nav", index_of("new competition"))
     s.go("table_nav", index_of("competition"))
     received_notice(s, RECEIPT_PERIOD)
@@ -140,7 +163,8 @@ def send_screen(index, name):
     s.add(card("send_card", [12, 100, 516, 500], [
         text("send_label", "Type ten times the dollars to send", [40, 20, 436, 40], size=BODY,
              color=C["muted"]),
-        obj("input", "send_amount", [40, 70, 436, 64], on_edit="send.Exchange", font_size=BODY),
+        obj("input", "send_amount", [40, 70, 436, 64], on_edit="send.Exchange", font_size=BODY,
+            keyboard="numeric"),
         text("send_preview_label", "Your friend gets", [40, 160, 436, 36], size=BODY,
              color=C["muted"]),
         text("send_preview", "0 $", [40, 200, 436, 60], size=TITLE, color=C["accent"]),
@@ -199,28 +223,50 @@ def new_competition_screen(index, name):
 
 def competition_screen(index, name):
     s = Screen(index, name, "Competition", back=(index_of("friends"), "Friends"))
-    rows = [text("col_name", "Friend", [80, 0, 220, 40], size=SMALL, color=C["muted"]),
+    s.add(card("about_card", [12, 88, 516, 100], [
+        text("table_kind", "Asking the server…", [16, 6, 484, 44], size=BODY, wrap=True),
+        text("table_left", "", [16, 52, 484, 40], size=BODY, color=C["accent"]),
+    ]))
+    rows = [text("col_name", "Player", [80, 0, 220, 40], size=SMALL, color=C["muted"]),
             text("col_place", "Place", [300, 0, 80, 40], size=SMALL, color=C["muted"]),
             text("col_score", "Score", [380, 0, 124, 40], size=SMALL, align="right",
-                 color=C["muted"])]
+                 color=C["muted"]),
+            # The player's own row, shown while the player is in a competition.
+            panel("own_row", [0, 40, 516, 62], [
+                text("own_name", "You", [80, 0, 220, 62], size=BODY, color=C["accent"]),
+                text("own_place", "", [300, 0, 80, 62], size=BODY, align="center"),
+                text("own_score", "", [380, 0, 124, 62], size=BODY, align="right",
+                     color=C["accent"]),
+            ], background=C["card2"], radius=10, visible=False)]
     for k in range(TABLE_ROWS):
         n = k + 1
-        rows.append(panel(f"entry{n}", [0, 40 + k * 72, 516, 68], [
-            image(f"entry{n}_back", "background0", [0, 0, 516, 68], visible=False),
-            image(f"entry{n}_avatar", "avatar0", [8, 4, 60, 60], visible=False),
-            text(f"entry{n}_name", "", [80, 0, 220, 68], size=BODY),
-            text(f"entry{n}_place", "", [300, 0, 80, 68], size=BODY, align="center"),
-            text(f"entry{n}_score", "", [380, 0, 124, 68], size=BODY, align="right",
+        rows.append(panel(f"entry{n}", [0, 106 + k * 66, 516, 62], [
+            image(f"entry{n}_back", "background0", [0, 0, 516, 62], visible=False),
+            image(f"entry{n}_avatar", "avatar0", [8, 2, 58, 58], visible=False),
+            text(f"entry{n}_name", "", [80, 0, 220, 62], size=BODY),
+            text(f"entry{n}_place", "", [300, 0, 80, 62], size=BODY, align="center"),
+            text(f"entry{n}_score", "", [380, 0, 124, 62], size=BODY, align="right",
                  color=C["accent"]),
         ]))
-    s.add(card("table_card", [12, 88, 516, 480], rows))
-    s.add(button("table_show", "Show the table", [12, 584, 516, 80], "table.Set_Information",
-                 size=TITLE, background=C["blue"]),
-          button("table_stop", "Stop the competition", [12, 684, 516, 64], "table.Stop",
+    s.add(card("table_card", [12, 196, 516, 510], rows))
+    s.add(button("table_stop", "Stop the competition", [12, 718, 516, 64], "table.Ask_Stop",
                  background=C["danger"]),
-          text("table_note", "Places and scores show for the friends in a running competition.",
-               [12, 760, 516, 60], size=SMALL, wrap=True, color=C["muted"]))
-    fields = {}
+          text("table_status", "", [12, 788, 516, 44], size=BODY, align="center", color=C["ok"]),
+          text("table_note", "Places and scores show for the friends in your competition.",
+               [12, 840, 516, 60], size=SMALL, wrap=True, color=C["muted"]))
+    s.overlay("stop_confirm", [panel("stop_confirm_card", [40, 300, 460, 320], [
+        text("stop_confirm_heading", "Stop the competition?", [24, 20, 412, 50], size=TITLE,
+             align="center", color=C["accent"]),
+        text("stop_confirm_message", "It ends for everyone in it, and nobody wins it.",
+             [24, 84, 412, 110], size=BODY, wrap=True),
+        button("stop_confirm_yes", "Stop", [24, 230, 200, 64], "table.Stop",
+               background=C["danger"]),
+        button("stop_confirm_no", "Keep it", [236, 230, 200, 64], "table.Keep",
+               background=C["good"]),
+    ], background=C["card2"], border=C["accent"], radius=16)])
+    fields = {"Kind": "table_kind", "Left": "table_left", "Own_Place": "own_place",
+              "Own_Score": "own_score", "Own_Row": "own_row", "Status": "table_status",
+              "Confirm": "stop_confirm"}
     for k in range(TABLE_ROWS):
         n = k + 1
         fields.update({f"Text{n}": f"entry{n}_name", f"Friend_Place{n}": f"entry{n}_place",

@@ -3,7 +3,12 @@
 #include <iterator>
 #include <pqxx/except>
 #include <pqxx/nontransaction>
+#include <pqxx/result>
 #include <pqxx/transaction>
+#include <set>
+#include <string>
+
+#include "storage/name_key.h"
 
 namespace homerig {
 namespace {
@@ -109,7 +114,47 @@ ALTER TABLE mirror SET (fillfactor = 70);
 ALTER TABLE players ADD COLUMN rank_version bigint NOT NULL DEFAULT 0;
 CREATE SEQUENCE rank_version;
 )sql",
+    // Names and company names are unique without regard to case (storage/name_key.h); the keys
+    // of the names held already are filled by fill_name_keys below. Declined friend requests
+    // wait for their senders to hear of them.
+    R"sql(
+ALTER TABLE players ADD COLUMN name_key text;
+ALTER TABLE players ADD COLUMN company_key text;
+CREATE TABLE friend_declines (
+  id bigserial PRIMARY KEY,
+  sender integer NOT NULL,
+  decliner integer NOT NULL,
+  created bigint NOT NULL
+);
+CREATE INDEX friend_declines_sender ON friend_declines (sender, id);
+)sql",
 };
+
+constexpr int kNameKeysStep = 5;
+static_assert(kNameKeysStep < static_cast<int>(std::size(kMigrations)));
+
+// As the SQLite step does: the first holder by code of each key gets it, the others keep their
+// names without one; then the keys' unique indexes.
+void fill_name_keys(pqxx::work& tx) {
+  std::set<std::string> names, companies;
+  // The empty text for no key: no name is empty, and NULLIF turns it into NULL.
+  const auto key_of = [](const pqxx::field& f, std::set<std::string>& seen) {
+    if (f.is_null()) return std::string();
+    std::string key = name_key(f.c_str());
+    return seen.insert(key).second ? key : std::string();
+  };
+  const auto rows = tx.exec(
+      "SELECT code, name, company FROM players WHERE name IS NOT NULL OR company IS NOT NULL "
+      "ORDER BY code");
+  for (const auto& row : rows) {
+    tx.exec_params(
+        "UPDATE players SET name_key = NULLIF($2, ''), company_key = NULLIF($3, '') "
+        "WHERE code = $1",
+        row[0].as<std::int32_t>(), key_of(row[1], names), key_of(row[2], companies));
+  }
+  tx.exec("CREATE UNIQUE INDEX players_by_name_key ON players (name_key)");
+  tx.exec("CREATE UNIQUE INDEX players_by_company_key ON players (company_key)");
+}
 
 // The advisory lock every homerig-server takes to migrate: one number, "homerig" in ASCII.
 constexpr long long kMigrationLock = 0x686f6d65726967;
@@ -143,6 +188,7 @@ std::optional<int> migrate_pg_schema(pqxx::connection& connection, std::string& 
     } else {
       for (; version < kLatest; ++version) {
         tx.exec(kMigrations[version]);
+        if (version == kNameKeysStep) fill_name_keys(tx);
         tx.exec("INSERT INTO schema_version (version) VALUES (" + std::to_string(version + 1) +
                 ")");
       }

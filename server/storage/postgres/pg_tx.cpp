@@ -7,6 +7,7 @@
 #include <pqxx/result>
 
 #include "storage/dump_text.h"
+#include "storage/name_key.h"
 
 namespace homerig {
 namespace {
@@ -100,11 +101,23 @@ std::optional<std::int32_t> PgTx::code_where(const std::string& sql, std::string
 std::optional<std::int32_t> PgTx::code_of_install(std::string_view install) {
   return code_where("SELECT code FROM players WHERE install = $1", install);
 }
+// The holder of the name as typed first, as in the SQLite backend.
+std::optional<std::int32_t> PgTx::code_by_name(const std::string& sql, std::string_view name) {
+  const auto r = run(sql, text_of(name), name_key(name));
+  if (r.empty()) return std::nullopt;
+  return int32_of(r[0][0]);
+}
 std::optional<std::int32_t> PgTx::code_of_name(std::string_view name) {
-  return code_where("SELECT code FROM players WHERE name = $1", name);
+  return code_by_name(
+      "SELECT code FROM players WHERE name = $1 OR name_key = $2 "
+      "ORDER BY name = $1 DESC, code LIMIT 1",
+      name);
 }
 std::optional<std::int32_t> PgTx::code_of_company(std::string_view company) {
-  return code_where("SELECT code FROM players WHERE company = $1", company);
+  return code_by_name(
+      "SELECT code FROM players WHERE company = $1 OR company_key = $2 "
+      "ORDER BY company = $1 DESC, code LIMIT 1",
+      company);
 }
 
 void PgTx::insert_player(const Player& p) {
@@ -139,31 +152,38 @@ void PgTx::update_player(const Player& p) {
   if (!r.empty()) note_rank_change(p.code, r[0][0].as<bool>(), p.profit, p.profit_reached);
 }
 
-// The check and the claim in one statement; a concurrent claim of the same name that commits
-// first makes this one a unique violation, and the body runs again to find the name taken.
+// The check and the claim in one statement; a concurrent claim of the same name (or of one that
+// differs only in case) that commits first makes this one a unique violation, and the body runs
+// again to find the name taken.
 bool PgTx::claim_name(std::int32_t code, std::string_view name) {
+  const std::string key = name_key(name);
   const auto r = run_racing(
-      "UPDATE players SET name = NULLIF($2, '') WHERE code = $1 AND NOT EXISTS "
-      "(SELECT 1 FROM players WHERE name = $2 AND code <> $1) "
+      "UPDATE players SET name = NULLIF($2, ''), name_key = NULLIF($3, '') WHERE code = $1 "
+      "AND NOT EXISTS (SELECT 1 FROM players WHERE (name = $2 OR name_key = $3) AND code <> $1) "
       "RETURNING name IS NOT NULL, profit, profit_reached",
-      code, text_of(name));
+      code, text_of(name), key);
   if (failure_ != PgFailure::None) return false;
   if (r.empty()) {
     // No row changed: the name is another's, or the code is nobody's (then nothing to refuse).
-    return run("SELECT 1 FROM players WHERE name = $1 AND code <> $2", text_of(name), code).empty();
+    return run("SELECT 1 FROM players WHERE (name = $1 OR name_key = $3) AND code <> $2",
+               text_of(name), code, key)
+        .empty();
   }
   note_rank_change(code, r[0][0].as<bool>(), r[0][1].as<double>(), r[0][2].as<std::int64_t>());
   return true;
 }
 bool PgTx::claim_company(std::int32_t code, std::string_view company, std::int32_t logo) {
+  const std::string key = name_key(company);
   const auto r = run_racing(
-      "UPDATE players SET company = NULLIF($2, ''), logo = $3 WHERE code = $1 AND "
-      "NOT EXISTS (SELECT 1 FROM players WHERE company = $2 AND code <> $1) "
+      "UPDATE players SET company = NULLIF($2, ''), company_key = NULLIF($4, ''), logo = $3 "
+      "WHERE code = $1 AND NOT EXISTS "
+      "(SELECT 1 FROM players WHERE (company = $2 OR company_key = $4) AND code <> $1) "
       "RETURNING 1",
-      code, text_of(company), logo);
+      code, text_of(company), logo, key);
   if (failure_ != PgFailure::None) return false;
   if (!r.empty()) return true;
-  return run("SELECT 1 FROM players WHERE company = $1 AND code <> $2", text_of(company), code)
+  return run("SELECT 1 FROM players WHERE (company = $1 OR company_key = $3) AND code <> $2",
+             text_of(company), code, key)
       .empty();
 }
 
@@ -284,6 +304,25 @@ std::vector<FriendRequest> PgTx::friend_requests_to(std::int32_t to, std::int32_
 std::int32_t PgTx::friend_requests_from(std::int32_t from) {
   const auto r = run("SELECT COUNT(*) FROM friend_requests WHERE sender = $1", from);
   return r.empty() ? 0 : int32_of(r[0][0]);
+}
+void PgTx::add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) {
+  run("INSERT INTO friend_declines (sender, decliner, created) VALUES ($1, $2, $3)", from, decliner,
+      now);
+}
+// Deleted by the ids read, not up to the highest: ids are drawn before their transactions
+// commit, so a lower one may still commit after this one reads.
+std::vector<std::int32_t> PgTx::take_friend_declines(std::int32_t from, std::int32_t limit) {
+  const auto r =
+      run("DELETE FROM friend_declines WHERE id IN "
+          "(SELECT id FROM friend_declines WHERE sender = $1 ORDER BY id LIMIT $2) "
+          "RETURNING id, decliner",
+          from, limit);
+  std::vector<std::pair<std::int64_t, std::int32_t>> rows;
+  for (const auto& row : r) rows.emplace_back(row[0].as<std::int64_t>(), int32_of(row[1]));
+  std::sort(rows.begin(), rows.end());
+  std::vector<std::int32_t> decliners;
+  for (const auto& [id, decliner] : rows) decliners.push_back(decliner);
+  return decliners;
 }
 
 // Two transactions numbering a transfer to one receiver at once read the same highest number:

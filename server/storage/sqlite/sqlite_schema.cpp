@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
+#include <vector>
+
+#include "storage/name_key.h"
 
 namespace homerig {
 namespace {
@@ -106,7 +110,75 @@ INSERT INTO companies (code, founded) SELECT code, created FROM players WHERE co
 DROP INDEX players_rank;
 ALTER TABLE players ADD COLUMN rank_version INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // Names and company names are unique without regard to case: each keeps its key
+    // (storage/name_key.h), filled for the names held already by fill_name_keys below. Declined
+    // friend requests wait for their senders to hear of them.
+    R"sql(
+ALTER TABLE players ADD COLUMN name_key TEXT;
+ALTER TABLE players ADD COLUMN company_key TEXT;
+CREATE TABLE friend_declines (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  sender INTEGER NOT NULL,
+  decliner INTEGER NOT NULL,
+  created INTEGER NOT NULL
+);
+CREATE INDEX friend_declines_sender ON friend_declines (sender, id);
+)sql",
 };
+
+// The step above that adds the key columns; its keys are filled in the same transaction.
+constexpr int kNameKeysStep = 5;
+static_assert(kNameKeysStep < static_cast<int>(std::size(kMigrations)));
+
+// Each held name (and company name) gets its key, then the keys their unique indexes. Names that
+// differ only in case were all accepted before: the first holder by code gets the key, the others
+// keep their names without one, so nobody loses a name and no new holder of that key comes in.
+int fill_name_keys(sqlite3* db) {
+  struct Row {
+    std::int64_t code;
+    std::string name, company;
+  };
+  std::vector<Row> rows;
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db,
+                              "SELECT code, coalesce(name, ''), coalesce(company, '') FROM players "
+                              "WHERE name IS NOT NULL OR company IS NOT NULL ORDER BY code",
+                              -1, &stmt, nullptr);
+  const auto text = [&](int column) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+  };
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rows.push_back({sqlite3_column_int64(stmt, 0), text(1), text(2)});
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return rc;
+
+  rc = sqlite3_prepare_v2(db, "UPDATE players SET name_key = ?2, company_key = ?3 WHERE code = ?1",
+                          -1, &stmt, nullptr);
+  std::set<std::string> names, companies;
+  const auto bind_key = [&](int index, const std::string& value, std::set<std::string>& seen) {
+    const std::string key = name_key(value);
+    if (value.empty() || !seen.insert(key).second) return sqlite3_bind_null(stmt, index);
+    return sqlite3_bind_text(stmt, index, key.data(), static_cast<int>(key.size()),
+                             SQLITE_TRANSIENT);
+  };
+  for (std::size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
+    sqlite3_bind_int64(stmt, 1, rows[i].code);
+    bind_key(2, rows[i].name, names);
+    bind_key(3, rows[i].company, companies);
+    rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) return rc;
+  return sqlite3_exec(db,
+                      "CREATE UNIQUE INDEX players_by_name_key ON players (name_key);"
+                      "CREATE UNIQUE INDEX players_by_company_key ON players (company_key);",
+                      nullptr, nullptr, nullptr);
+}
 
 }  // namespace
 
@@ -160,6 +232,9 @@ std::optional<int> migrate_schema(SqliteConnection& connection, const std::strin
                              std::to_string(version + 1) + ");";
     if (connection.exec(step.c_str()) != SQLITE_OK) {
       return give_up(connection_error(db, "schema migration"));
+    }
+    if (version == kNameKeysStep && fill_name_keys(db) != SQLITE_OK) {
+      return give_up(connection_error(db, "schema migration: name keys"));
     }
     if (connection.exec("COMMIT") != SQLITE_OK) {
       return give_up(connection_error(db, "schema migration"));

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "storage/dump_text.h"
+#include "storage/name_key.h"
 
 namespace homerig {
 namespace {
@@ -101,11 +102,24 @@ std::optional<Player> SqliteTx::player(std::int32_t code) {
 std::optional<std::int32_t> SqliteTx::code_of_install(std::string_view install) {
   return code_where("SELECT code FROM players WHERE install = ?1", install);
 }
+// The holder of the name as typed first: names that differ only in case and were taken before
+// keys were kept may both be held (name_key.h), and each finds its own holder.
+std::optional<std::int32_t> SqliteTx::code_by_name(const char* sql, std::string_view name) {
+  auto q = query(sql, name, name_key(name));
+  if (!q->next()) return std::nullopt;
+  return static_cast<std::int32_t>(q->integer(0));
+}
 std::optional<std::int32_t> SqliteTx::code_of_name(std::string_view name) {
-  return code_where("SELECT code FROM players WHERE name = ?1", name);
+  return code_by_name(
+      "SELECT code FROM players WHERE name = ?1 OR name_key = ?2 "
+      "ORDER BY name = ?1 DESC, code LIMIT 1",
+      name);
 }
 std::optional<std::int32_t> SqliteTx::code_of_company(std::string_view company) {
-  return code_where("SELECT code FROM players WHERE company = ?1", company);
+  return code_by_name(
+      "SELECT code FROM players WHERE company = ?1 OR company_key = ?2 "
+      "ORDER BY company = ?1 DESC, code LIMIT 1",
+      company);
 }
 
 void SqliteTx::insert_player(const Player& p) {
@@ -154,14 +168,18 @@ void SqliteTx::update_player(const Player& p) {
       ->run();
 }
 
+// The unique indexes on the name and on its key refuse a name another player holds in any case.
 bool SqliteTx::claim_name(std::int32_t code, std::string_view name) {
   note_rank_change(code);
-  return query("UPDATE players SET name = ?2 WHERE code = ?1", code, NullIfEmpty{name})
+  const std::string key = name_key(name);
+  return query("UPDATE players SET name = ?2, name_key = ?3 WHERE code = ?1", code,
+               NullIfEmpty{name}, NullIfEmpty{key})
              ->run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
 }
 bool SqliteTx::claim_company(std::int32_t code, std::string_view company, std::int32_t logo) {
-  return query("UPDATE players SET company = ?2, logo = ?3 WHERE code = ?1", code,
-               NullIfEmpty{company}, logo)
+  const std::string key = name_key(company);
+  return query("UPDATE players SET company = ?2, company_key = ?4, logo = ?3 WHERE code = ?1", code,
+               NullIfEmpty{company}, logo, NullIfEmpty{key})
              ->run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
 }
 
@@ -286,6 +304,28 @@ std::vector<FriendRequest> SqliteTx::friend_requests_to(std::int32_t to, std::in
 std::int32_t SqliteTx::friend_requests_from(std::int32_t from) {
   auto q = query("SELECT COUNT(*) FROM friend_requests WHERE sender = ?1", from);
   return q->next() ? static_cast<std::int32_t>(q->integer(0)) : 0;
+}
+void SqliteTx::add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) {
+  query("INSERT INTO friend_declines (sender, decliner, created) VALUES (?1, ?2, ?3)", from,
+        decliner, now)
+      ->run();
+}
+std::vector<std::int32_t> SqliteTx::take_friend_declines(std::int32_t from, std::int32_t limit) {
+  std::vector<std::int32_t> decliners;
+  std::int64_t last = 0;
+  {
+    auto q =
+        query("SELECT decliner, id FROM friend_declines WHERE sender = ?1 ORDER BY id LIMIT ?2",
+              from, limit);
+    while (q->next()) {
+      decliners.push_back(static_cast<std::int32_t>(q->integer(0)));
+      last = q->integer(1);
+    }
+  }
+  if (!decliners.empty()) {
+    query("DELETE FROM friend_declines WHERE sender = ?1 AND id <= ?2", from, last)->run();
+  }
+  return decliners;
 }
 
 // The next number is read and used in this one write transaction, and SQLite runs one writer at

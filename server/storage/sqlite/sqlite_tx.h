@@ -62,6 +62,8 @@ class SqliteTx final : public StorageTx {
   bool remove_friend_request(std::int32_t from, std::int32_t to) override;
   std::vector<FriendRequest> friend_requests_to(std::int32_t to, std::int32_t limit) override;
   std::int32_t friend_requests_from(std::int32_t from) override;
+  void add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) override;
+  std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) override;
 
   std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
                             std::int64_t now) override;
@@ -81,6 +83,8 @@ class SqliteTx final : public StorageTx {
   template <typename... Args>
   std::unique_ptr<Query> query(const char* sql, const Args&... args);
   std::optional<std::int32_t> code_where(const char* sql, std::string_view value);
+  // The code `sql` finds with the name as ?1 and its key (name_key.h) as ?2.
+  std::optional<std::int32_t> code_by_name(const char* sql, std::string_view name);
   void note_rank_change(std::int32_t code);
   std::optional<RankOverride> rank_row(std::int32_t code);
 
