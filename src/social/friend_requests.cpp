@@ -79,6 +79,7 @@ void Friends_Incoming::describe(Schema<Friends_Incoming>& s) {
   s.field("Text1", &F::Text1).field("Text2", &F::Text2).field("Text3", &F::Text3);
   s.field("Row1", &F::Row1).field("Row2", &F::Row2).field("Row3", &F::Row3);
   s.field("Status", &F::Status).field("scene", &F::scene).field("period", &F::period);
+  s.field("Empty", &F::Empty);
   s.op("Accept1", &F::Accept1).op("Accept2", &F::Accept2).op("Accept3", &F::Accept3);
   s.op("Decline1", &F::Decline1).op("Decline2", &F::Decline2).op("Decline3", &F::Decline3);
 }
@@ -121,6 +122,7 @@ Flow Friends_Incoming::load() {
     texts[k]->set_text(names_[k]);
     rows[k]->set_shown(filled);
   }
+  Empty.set_shown(notes->empty());
 }
 
 void Friends_Incoming::answer_row(int row, bool accept) {
