@@ -148,9 +148,9 @@ Flow Friends_Incoming::answer(int row, bool accept) {
   if (token_is(reply.text, "full")) {
     Status.set_text("You have five friends already");
   } else if (token_is(reply.text, "friend_full")) {
-    Status.set_text(name + " has five friends already");
+    Status.set_text(name_in_text(name) + " has five friends already");
   } else if (token_is(reply.text, "declined")) {
-    Status.set_text("You declined the request of " + name);
+    Status.set_text("You declined the request of " + name_in_text(name));
   } else if (!token_is(reply.text, "none")) {
     log(unreadable_line(paths::kFriendAnswer, reply.text));
     co_return;
