@@ -26,7 +26,7 @@ struct ServerConfig {
   std::string db;
   std::string admin_listen;  // empty: no admin listener
   std::string admin_token;   // no built-in value; the admin listener refuses to start without one
-  int threads;               // 0: two per processor the server may run on
+  int threads;               // 0: one per processor the server may run on, and one more
   int db_pool_size;          // PostgreSQL connections, SQLite readers
   int group_commit_max;      // SQLite writes committed together at most
   std::size_t max_body_bytes;

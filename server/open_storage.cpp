@@ -31,7 +31,8 @@ std::unique_ptr<Storage> open_storage(std::string_view url, std::string& error,
   if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
 #ifdef HOMERIG_POSTGRES
     // A PostgreSQL database is made by its operator (createdb), never by --init.
-    return PgStorage::open(std::string(url), PgOptions{options.pool_size}, error);
+    return PgStorage::open(std::string(url), PgOptions{options.pool_size, options.batch_most},
+                           error);
 #else
     error = "PostgreSQL storage is not built in this version of homerig-server; use sqlite:PATH";
     return nullptr;

@@ -20,7 +20,7 @@ enum class IfMissing {
 // the table's own (db_pool_size, group_commit_max), are for callers without settings: tests, tools.
 struct StorageOptions {
   int pool_size = 8;    // PostgreSQL: connections at most; SQLite: reader connections
-  int batch_most = 64;  // SQLite: write transactions committed together at most
+  int batch_most = 64;  // write transactions committed together at most
 };
 
 // Opens the database a --db value names ("sqlite:PATH", "sqlite::memory:" for a private database

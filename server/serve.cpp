@@ -1,5 +1,6 @@
 #include "serve.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -31,15 +32,17 @@ namespace net = boost::asio;
 
 namespace {
 
-// Two I/O threads per processor this process may run on (taskset, cgroups' cpusets): a thread
-// whose request waits for its batch of writes to be committed leaves the processor to the other.
+// One I/O thread per processor this process may run on (taskset, cgroups' cpusets), and one
+// more: no request holds its thread while its write is committed, but the storage's writer
+// thread takes turns on the same processors, and while it holds one, the connections of the I/O
+// thread it displaced would wait with another processor idle.
 int default_io_threads() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   int processors = 0;
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
   if (processors <= 0) processors = static_cast<int>(std::thread::hardware_concurrency());
-  return 2 * std::max(1, processors);
+  return std::max(1, processors) + 1;
 }
 
 // With no cap set, the connections may take the descriptors the process can still open, less a
@@ -134,39 +137,48 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
   limits.timeout = std::chrono::seconds(config.request_timeout_seconds);
   limits.idle_timeout = std::chrono::seconds(config.idle_timeout_seconds);
   SessionSet sessions(metrics);
-  // One context per I/O thread; the first also runs the acceptors, signals and shutdown timer.
+  // One context per I/O thread, each with its loop; the first also runs the signals and the
+  // shutdown timer.
   std::vector<std::unique_ptr<net::io_context>> contexts;
-  std::vector<net::io_context*> pool;
   using WorkGuard = net::executor_work_guard<net::io_context::executor_type>;
   std::vector<WorkGuard> keep_running;
   for (int i = 0; i < threads; ++i) {
     contexts.push_back(std::make_unique<net::io_context>(1));
-    pool.push_back(contexts.back().get());
     keep_running.push_back(net::make_work_guard(*contexts.back()));
+  }
+  // Destroyed before the contexts: the sessions left in a context when it goes no longer use
+  // their loop.
+  std::vector<std::unique_ptr<IoLoop>> loops;
+  std::vector<IoLoop*> pool;
+  for (auto& c : contexts) {
+    loops.push_back(std::make_unique<IoLoop>(*c));
+    pool.push_back(loops.back().get());
   }
   net::io_context& io = *contexts.front();
   const auto stop_all = [&] {
-    for (auto* c : pool) c->stop();
+    for (auto& c : contexts) c->stop();
   };
 
-  const std::size_t max_connections = connection_cap(config.max_connections);
-  auto game_listener =
-      std::make_shared<Listener>(io, pool, sessions, limits, max_connections, metrics,
-                                 [&game](const HttpIn& in) { return game.handle(in); });
+  // Set once both listeners hold their sockets, which the cap's count of descriptors includes.
+  std::size_t max_connections = 0;
+  auto game_listener = std::make_shared<Listener>(
+      pool, sessions, limits, max_connections, metrics,
+      [&game](HttpIn in, Respond respond) { game.handle(std::move(in), std::move(respond)); });
   if (auto e = game_listener->open(game_address->host, game_address->port); !e.empty()) {
     std::fprintf(stderr, "homerig-server: %s\n", e.c_str());
     return 1;
   }
   std::shared_ptr<Listener> admin_listener;
   if (admin) {
-    admin_listener =
-        std::make_shared<Listener>(io, pool, sessions, limits, max_connections, metrics,
-                                   [&admin](const HttpIn& in) { return admin->handle(in); });
+    admin_listener = std::make_shared<Listener>(
+        pool, sessions, limits, max_connections, metrics,
+        answer_at_once([&admin](const HttpIn& in) { return admin->handle(in); }));
     if (auto e = admin_listener->open(admin_address->host, admin_address->port); !e.empty()) {
       std::fprintf(stderr, "homerig-server: admin: %s\n", e.c_str());
       return 1;
     }
   }
+  max_connections = connection_cap(config.max_connections);
   // The signals are taken from here on, before anyone is told the server listens: a SIGHUP or
   // SIGTERM sent at once must not meet the default action (which ends the process) and waits in
   // its set until the handlers below are attached.
@@ -182,6 +194,7 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
           (admin_listener ? " admin_listen=" + admin_listener->local_address() : "") + " threads=" +
           std::to_string(threads) + " max_connections=" + std::to_string(max_connections));
 
+  for (IoLoop* loop : pool) loop->start();
   game_listener->start();
   if (admin_listener) admin_listener->start();
   ServiceManager manager;
@@ -217,16 +230,26 @@ int run_serve(const ServerConfig& config, const SettingSources& sources, IfMissi
     sessions.stop([&] {
       net::post(io, [&] {
         grace.cancel();
+        for (IoLoop* loop : pool) loop->stop();
         keep_running.clear();
       });
     });
   });
 
   std::vector<std::thread> workers;
-  for (int i = 1; i < threads; ++i) workers.emplace_back([c = pool[i]] { c->run(); });
+  // Named, so that top -H and perf tell the I/O threads from the storage's own.
+  ::pthread_setname_np(::pthread_self(), "io-0");
+  for (int i = 1; i < threads; ++i) {
+    workers.emplace_back([c = contexts[i].get(), name = "io-" + std::to_string(i)] {
+      ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
+      c->run();
+    });
+  }
   io.run();
   for (auto& w : workers) w.join();
-  storage.reset();  // checkpoint and close before reporting the stop
+  // Writes still queued (the grace time ran out) are committed and their answers dropped with
+  // their sessions; then the checkpoint, and the database closes before the stop is reported.
+  storage.reset();
   log->write(LogLevel::Info, "msg=\"stopped\"");
   return 0;
 }

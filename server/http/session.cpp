@@ -1,8 +1,13 @@
 #include "http/session.h"
 
-#include <boost/asio/dispatch.hpp>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <boost/asio/post.hpp>
-#include <vector>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/status.hpp>
+#include <cerrno>
 
 #include "service/client_address.h"
 #include "wire/server_request.h"
@@ -13,97 +18,81 @@ namespace beast = boost::beast;
 namespace http = boost::beast::http;
 namespace net = boost::asio;
 
-void SessionSet::add(Session* session, std::weak_ptr<Session> weak) {
-  {
-    std::lock_guard lock(mutex_);
-    sessions_.emplace(session, Entry{std::move(weak)});
+namespace {
+
+// Bytes asked of the socket at a time; a game request is a few hundred. Below 1 KiB, so that
+// the buffer is a small allocation, which the allocator serves without tidying its free lists.
+constexpr std::size_t kReadChunk = 960;
+
+// The status line and the headers of `answer`, its body left out for a HEAD request and for a
+// status that has none (1xx, 204, 304). The headers the session writes itself (Server,
+// Content-Length, Connection) are not taken from answer.headers; a Content-Type there replaces
+// answer.content_type.
+void append_answer_head(std::string& out, const HttpOut& answer, bool keep_alive, bool head) {
+  const int status = answer.status;
+  const bool bodiless = (status >= 100 && status < 200) || status == 204 || status == 304;
+  out += "HTTP/1.1 ";
+  out += std::to_string(status);
+  out += ' ';
+  const auto reason = http::obsolete_reason(static_cast<http::status>(status));
+  out.append(reason.data(), reason.size());
+  out += "\r\nServer: homerig-server\r\nContent-Type: ";
+  std::string_view content_type = answer.content_type;
+  for (const auto& [name, value] : answer.headers) {
+    if (beast::iequals(name, "Content-Type")) content_type = value;
   }
-  metrics_.connection_opened();
-}
-
-void SessionSet::remove(Session* session) {
-  std::function<void()> done;
-  {
-    std::lock_guard lock(mutex_);
-    if (sessions_.erase(session) == 0) return;
-    if (sessions_.empty() && on_empty_) done = std::exchange(on_empty_, nullptr);
-  }
-  metrics_.connection_closed();
-  if (done) done();
-}
-
-void SessionSet::set_idle(Session* session, bool idle) {
-  std::lock_guard lock(mutex_);
-  if (auto it = sessions_.find(session); it != sessions_.end()) {
-    it->second.idle_since = idle ? Clock::now() : Clock::time_point::max();
-  }
-}
-
-std::size_t SessionSet::size() const {
-  std::lock_guard lock(mutex_);
-  return sessions_.size();
-}
-
-std::size_t SessionSet::shed_oldest_idle(std::size_t count) {
-  std::vector<std::pair<Clock::time_point, std::shared_ptr<Session>>> idle;
-  {
-    std::lock_guard lock(mutex_);
-    for (auto& [raw, entry] : sessions_) {
-      if (entry.idle_since == Clock::time_point::max()) continue;
-      if (auto s = entry.session.lock()) idle.emplace_back(entry.idle_since, std::move(s));
+  out += content_type;
+  for (const auto& [name, value] : answer.headers) {
+    if (beast::iequals(name, "Content-Type") || beast::iequals(name, "Content-Length") ||
+        beast::iequals(name, "Connection") || beast::iequals(name, "Server")) {
+      continue;
     }
+    out += "\r\n";
+    out += name;
+    out += ": ";
+    out += value;
   }
-  count = std::min(count, idle.size());
-  std::partial_sort(idle.begin(), idle.begin() + static_cast<std::ptrdiff_t>(count), idle.end(),
-                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < count; ++i) {
-    idle[i].second->close_if_idle();
-    metrics_.connection_shed();
+  if (!keep_alive) out += "\r\nConnection: close";
+  if (!bodiless) {
+    out += "\r\nContent-Length: ";
+    out += std::to_string(answer.body.size());
   }
-  return count;
+  out += "\r\n\r\n";
+  if (!head && !bodiless) out += answer.body;
 }
 
-void SessionSet::stop(std::function<void()> on_empty) {
-  std::vector<std::shared_ptr<Session>> live;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    for (auto& [raw, entry] : sessions_) {
-      if (auto s = entry.session.lock()) live.push_back(std::move(s));
-    }
-    if (sessions_.empty()) {
-      on_empty_ = nullptr;
-    } else {
-      on_empty_ = std::move(on_empty);
-      on_empty = nullptr;
-    }
-  }
-  for (auto& s : live) s->close_if_idle();
-  if (on_empty) on_empty();
-}
+}  // namespace
 
-Session::Session(net::ip::tcp::socket socket, SessionSet& set, const SessionLimits& limits,
-                 const RequestHandler& handler)
-    : stream_(std::move(socket)),
-      idle_timer_(stream_.get_executor()),
+Session::Session(IoLoop& loop, int fd, const net::ip::tcp::endpoint& peer, SessionSet& set,
+                 const SessionLimits& limits, const RequestHandler& handler)
+    : loop_(loop),
+      fd_(fd),
+      socket_(loop.io()),
+      protocol_(peer.protocol()),
+      peer_(peer.address().to_string()),
       set_(set),
       limits_(limits),
       handler_(handler),
-      request_deadline_(std::chrono::steady_clock::now() + limits.timeout) {
-  beast::error_code ec;
-  const auto remote = stream_.socket().remote_endpoint(ec);
-  peer_ = ec ? "unknown" : remote.address().to_string();
-}
+      // Whatever is not yet parsed stays here: at most a header, as the body is parsed as it
+      // comes.
+      buffer_(limits.max_header_bytes + kReadChunk) {}
 
-Session::~Session() { set_.remove(this); }
+Session::~Session() {
+  if (!registered_ && !closed_) ::close(fd_);
+  set_.remove(this);
+}
 
 void Session::start() {
   set_.add(this, weak_from_this());
-  net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->wait_for_request(); });
+  deadline_ = Clock::now() + limits_.timeout;
+  read();
 }
 
 void Session::close_if_idle() {
-  net::post(stream_.get_executor(), [self = shared_from_this()] {
+  // Asked once until the loop has acted on it: a second shed in between picks another session.
+  if (close_asked_.exchange(true)) return;
+  net::post(loop_.io(), [self = shared_from_this()] {
+    self->close_asked_.store(false);
     if (self->idle_) self->close();
   });
 }
@@ -111,57 +100,94 @@ void Session::close_if_idle() {
 void Session::set_idle(bool idle) {
   if (idle == idle_) return;
   idle_ = idle;
-  if (!idle) ++idle_round_;
-  set_.set_idle(this, idle);
+  idle_since_.store(idle ? Clock::now().time_since_epoch().count() : kBusy,
+                    std::memory_order_relaxed);
 }
 
-// A connection that has sent nothing yet is idle: shutdown, or a process short of descriptors,
-// may close it without losing anything. Once bytes arrive the request is in flight and is carried
-// through. The wait has a timer of its own, since the stream's timer covers only reads and
-// writes: a new connection waits no longer than its request deadline, a kept-alive one no longer
-// than the idle time.
-void Session::wait_for_request() {
-  if (set_.stopping()) return close();
-  if (buffer_.size() > 0) return read_request();
-  set_idle(true);
-  if (answered_) {
-    idle_timer_.expires_after(limits_.idle_timeout);
-  } else {
-    idle_timer_.expires_at(request_deadline_);
+std::optional<Session::Clock::time_point> Session::idle_since() const {
+  const auto ticks = idle_since_.load(std::memory_order_relaxed);
+  if (ticks == kBusy || close_asked_.load()) return std::nullopt;
+  return Clock::time_point(Clock::duration(ticks));
+}
+
+// Reads until the buffered bytes make a request. A connection that has sent nothing yet is idle:
+// shutdown, or a process short of descriptors, may close it without losing anything. Once bytes
+// arrive the request is in flight and is carried through.
+void Session::read() {
+  for (;;) {
+    if (closed_) return;
+    if (buffer_.size() > 0) {
+      set_idle(false);
+      if (parse()) return;
+    }
+    if (registered_) return read_from_reactor();
+    if (buffer_.size() + kReadChunk > buffer_.max_size()) {
+      return respond({400, "malformed request"}, false);
+    }
+    const auto space = buffer_.prepare(kReadChunk);
+    const ssize_t got = ::recv(fd_, space.data(), space.size(), 0);
+    if (got > 0) {
+      buffer_.commit(static_cast<std::size_t>(got));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      register_socket();
+      return read_from_reactor();
+    }
+    return close();  // the end of the stream, or a failed socket
   }
-  idle_timer_.async_wait([self = shared_from_this(), round = idle_round_](beast::error_code ec) {
-    if (!ec && self->idle_ && self->idle_round_ == round) self->close();
-  });
-  stream_.socket().async_wait(net::ip::tcp::socket::wait_read,
-                              [self = shared_from_this()](beast::error_code ec) {
-                                self->idle_timer_.cancel();
-                                if (!self->idle_) return;  // closed meanwhile
-                                self->set_idle(false);
-                                if (ec) return self->close();
-                                self->read_request();
-                              });
 }
 
-void Session::read_request() {
-  set_idle(false);
-  // On a kept-alive connection the time for a request runs from its first byte.
-  if (answered_) request_deadline_ = std::chrono::steady_clock::now() + limits_.timeout;
-  parser_.emplace();
-  parser_->body_limit(limits_.max_body_bytes);
-  parser_->header_limit(static_cast<std::uint32_t>(limits_.max_header_bytes));
-  stream_.expires_at(request_deadline_);
-  http::async_read(
-      stream_, buffer_, *parser_,
-      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
-}
-
-void Session::on_read(beast::error_code ec) {
-  if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
-      ec == net::error::operation_aborted || ec == net::error::connection_reset) {
-    return close();
+bool Session::parse() {
+  if (!parser_) {
+    parser_.emplace();
+    parser_->eager(true);
+    parser_->body_limit(limits_.max_body_bytes);
+    parser_->header_limit(static_cast<std::uint32_t>(limits_.max_header_bytes));
   }
-  if (ec == http::error::body_limit) return respond({413, "body too large"}, false);
-  if (ec) return respond({400, "malformed request"}, false);
+  while (buffer_.size() > 0 && !parser_->is_done()) {
+    beast::error_code ec;
+    const std::size_t used = parser_->put(buffer_.data(), ec);
+    buffer_.consume(used);
+    if (ec == http::error::need_more) break;
+    if (ec == http::error::body_limit) {
+      respond({413, "body too large"}, false);
+      return true;
+    }
+    if (ec) {
+      respond({400, "malformed request"}, false);
+      return true;
+    }
+    if (used == 0) break;
+  }
+  if (!parser_->is_done()) return false;
+  on_request();
+  return true;
+}
+
+void Session::read_from_reactor() {
+  if (buffer_.size() == 0 && !parser_) set_idle(true);
+  if (set_.stopping() && idle_) return close();
+  wait_until(deadline_);
+  if (buffer_.size() + kReadChunk > buffer_.max_size()) {
+    return respond({400, "malformed request"}, false);
+  }
+  socket_.async_read_some(buffer_.prepare(kReadChunk),
+                          [self = shared_from_this()](beast::error_code ec, std::size_t got) {
+                            self->stop_waiting();
+                            if (self->closed_) return;
+                            if (ec) return self->close();
+                            self->buffer_.commit(got);
+                            // On a kept-alive connection the time for a request runs from its
+                            // first byte.
+                            if (self->answered_ && !self->parser_)
+                              self->deadline_ = Clock::now() + self->limits_.timeout;
+                            self->read();
+                          });
+}
+
+void Session::on_request() {
   auto& request = parser_->get();
   HttpIn in;
   in.method = std::string(request.method_string());
@@ -182,46 +208,94 @@ void Session::on_read(beast::error_code ec) {
     if (!in.forwarded_for.empty()) in.forwarded_for += ',';
     in.forwarded_for += std::string(header.value());
   }
-  in.body = std::move(request.body());  // the parser is made anew for the next request
+  in.body = std::move(request.body());
   in.peer = peer_;
-  const bool keep_alive = request.keep_alive();
-  const bool head = request.method() == http::verb::head;
-  respond(handler_(in), keep_alive, head);
+  keep_alive_ = request.keep_alive();
+  head_ = request.method() == http::verb::head;
+  parser_.reset();  // made anew for the next request
+  handler_(std::move(in),
+           [self = shared_from_this()](HttpOut out) { self->answer(std::move(out)); });
 }
 
-void Session::respond(HttpOut out, bool keep_alive, bool head) {
-  keep_alive = keep_alive && !set_.stopping();
-  response_ = {};
-  response_.version(11);
-  response_.result(static_cast<http::status>(out.status));
-  response_.set(http::field::server, "homerig-server");
-  response_.set(http::field::content_type, out.content_type);
-  for (auto& [name, value] : out.headers) response_.set(name, value);
-  response_.keep_alive(keep_alive);
-  // A HEAD answer tells the length of the body a GET would get, and sends none.
-  const std::size_t length = out.body.size();
-  if (!head) response_.body() = std::move(out.body);
-  response_.prepare_payload();
-  if (head && out.status != 304) response_.content_length(length);
-  stream_.expires_after(limits_.timeout);
-  http::async_write(stream_, response_,
-                    [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {
-                      self->on_write(ec, keep_alive);
-                    });
+void Session::answer(HttpOut out) {
+  if (!loop_.in_this_thread()) return loop_.hand_over(shared_from_this(), std::move(out));
+  respond(out, keep_alive_);
 }
 
-void Session::on_write(beast::error_code ec, bool keep_alive) {
-  if (ec || !keep_alive) return close();
+void Session::respond(const HttpOut& out, bool keep_alive) {
+  if (closed_) return;
+  keep_alive_ = keep_alive && !set_.stopping();
+  out_.clear();
+  append_answer_head(out_, out, keep_alive_, head_);
+  written_ = 0;
+  write();
+}
+
+void Session::write() {
+  if (!registered_) {
+    while (written_ < out_.size()) {
+      const ssize_t sent =
+          ::send(fd_, out_.data() + written_, out_.size() - written_, MSG_NOSIGNAL);
+      if (sent >= 0) {
+        written_ += static_cast<std::size_t>(sent);
+        continue;
+      }
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return close();
+      register_socket();
+      break;
+    }
+    if (written_ == out_.size()) return on_written();
+  }
+  wait_until(Clock::now() + limits_.timeout);
+  net::async_write(socket_, net::buffer(out_.data() + written_, out_.size() - written_),
+                   [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                     self->stop_waiting();
+                     if (self->closed_) return;
+                     if (ec) return self->close();
+                     self->written_ = self->out_.size();
+                     self->on_written();
+                   });
+}
+
+void Session::on_written() {
+  head_ = false;
+  if (!keep_alive_ || set_.stopping()) return close();
   answered_ = true;
-  wait_for_request();
+  deadline_ = Clock::now() + limits_.idle_timeout;
+  // Requests sent ahead are answered one after the other from the loop, not from deeper and
+  // deeper in this call.
+  if (buffer_.size() > 0)
+    return net::post(loop_.io(), [self = shared_from_this()] { self->read(); });
+  read();
 }
+
+void Session::register_socket() {
+  if (registered_) return;
+  beast::error_code ec;
+  socket_.assign(protocol_, fd_, ec);
+  registered_ = true;
+  if (ec) close();
+}
+
+void Session::wait_until(Clock::time_point deadline) {
+  deadline_ = deadline;
+  loop_.watch(*this);
+}
+
+void Session::stop_waiting() { loop_.unwatch(*this); }
 
 void Session::close() {
+  if (closed_) return;
+  closed_ = true;
+  stop_waiting();
   set_idle(false);
-  idle_timer_.cancel();
-  beast::error_code ec;
-  stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ec);
-  stream_.socket().close(ec);
+  if (registered_) {
+    beast::error_code ec;
+    socket_.close(ec);
+  } else {
+    ::close(fd_);
+  }
 }
 
 }  // namespace homerig

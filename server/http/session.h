@@ -1,26 +1,32 @@
 #pragma once
 // One accepted connection: read a request (with a time limit and a body limit), hand it to the
-// service, write the answer, and go on while the client keeps the connection alive.
+// service, write the answer when the service gives it, and go on while the client keeps the
+// connection alive.
+//
+// A session runs on the thread of its IoLoop only; an answer given on another thread is handed
+// over to that loop. It reads and writes the socket itself, without the reactor, as long as the
+// socket has what it needs (a new connection is accepted once its request has arrived): only
+// when it must wait is the socket registered with the loop's reactor, and from then on the
+// reactor carries its reads and writes.
 
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <unordered_map>
+#include <string>
 
+#include "http/io_loop.h"
+#include "http/session_set.h"
 #include "service/http_exchange.h"
-#include "service/metrics.h"
 
 namespace homerig {
-
-using RequestHandler = std::function<HttpOut(const HttpIn&)>;
 
 struct SessionLimits {
   std::size_t max_body_bytes = 8192;
@@ -32,75 +38,71 @@ struct SessionLimits {
   std::chrono::seconds idle_timeout{10};
 };
 
-class Session;
-
-// The live sessions of a process, so that shutdown can close the idle ones and wait for the busy
-// ones, and so that a full process can make room by closing the connections idle the longest.
-// Outlives every session (sessions hold a reference); thread-safe.
-class SessionSet {
- public:
-  explicit SessionSet(Metrics& metrics) : metrics_(metrics) {}
-
-  void add(Session* session, std::weak_ptr<Session> weak);
-  void remove(Session* session);
-  // A session waiting for a request is idle; one reading, answering or writing is busy.
-  void set_idle(Session* session, bool idle);
-  std::size_t size() const;
-  // Closes up to `count` of the sessions idle the longest, counting each in the metrics; returns
-  // how many were asked to close (a session that has just become busy finishes its request).
-  std::size_t shed_oldest_idle(std::size_t count);
-  // Marks the process as stopping and closes every session waiting for a request. Sessions in
-  // the middle of a request finish it and then close. on_empty runs (on some I/O thread) once no
-  // session is left; at once when there is none.
-  void stop(std::function<void()> on_empty);
-  bool stopping() const { return stopping_.load(); }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  struct Entry {
-    std::weak_ptr<Session> session;
-    Clock::time_point idle_since = Clock::time_point::max();  // max while busy
-  };
-
-  Metrics& metrics_;
-  mutable std::mutex mutex_;
-  std::unordered_map<Session*, Entry> sessions_;
-  std::atomic<bool> stopping_{false};
-  std::function<void()> on_empty_;
-};
-
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(boost::asio::ip::tcp::socket socket, SessionSet& set, const SessionLimits& limits,
-          const RequestHandler& handler);
-  ~Session();
+  using Clock = IoLoop::Clock;
 
+  // fd is a connected, non-blocking socket the session owns from now on. loop, set, limits and
+  // handler must outlive the session.
+  Session(IoLoop& loop, int fd, const boost::asio::ip::tcp::endpoint& peer, SessionSet& set,
+          const SessionLimits& limits, const RequestHandler& handler);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // On the loop's thread, at once after construction.
   void start();
-  // Closes the connection when it is waiting for a request; otherwise lets it finish.
+  // Closes the connection when it is waiting for a request; otherwise lets it finish. Any thread.
   void close_if_idle();
+  // Since when the session has waited for a request; nullopt while it reads, answers or writes,
+  // or while a close_if_idle() is on its way. Any thread.
+  std::optional<Clock::time_point> idle_since() const;
 
  private:
-  void wait_for_request();
-  void read_request();
-  void on_read(boost::beast::error_code ec);
-  void respond(HttpOut out, bool keep_alive, bool head = false);
-  void on_write(boost::beast::error_code ec, bool keep_alive);
+  friend class IoLoop;
+  static constexpr std::size_t kNotWatched = std::numeric_limits<std::size_t>::max();
+
+  void read();
+  // Feeds the buffered bytes to the parser: true once they made a request (handed on) or an error
+  // (answered); false when more bytes are needed.
+  bool parse();
+  void read_from_reactor();
+  void on_request();
+  void answer(HttpOut out);
+  void respond(const HttpOut& out, bool keep_alive);
+  void write();
+  void on_written();
+  void register_socket();
+  void wait_until(Clock::time_point deadline);
+  void stop_waiting();
   void set_idle(bool idle);
   void close();
 
-  boost::beast::tcp_stream stream_;
-  boost::asio::steady_timer idle_timer_;
-  boost::beast::flat_buffer buffer_;
-  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-  boost::beast::http::response<boost::beast::http::string_body> response_;
+  IoLoop& loop_;
+  int fd_;
+  // Holds fd_ once the session has waited on it; until then the session reads and writes fd_.
+  boost::asio::ip::tcp::socket socket_;
+  boost::asio::ip::tcp protocol_;
+  bool registered_ = false;
+  bool closed_ = false;
+  std::string peer_;
   SessionSet& set_;
   const SessionLimits& limits_;
   const RequestHandler& handler_;
-  std::string peer_;
+  boost::beast::flat_buffer buffer_;
+  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+  std::string out_;  // the answer being written
+  std::size_t written_ = 0;
+  bool keep_alive_ = false;
+  bool head_ = false;  // the request is a HEAD: its answer tells the body's length, sends none
   bool idle_ = false;
-  std::uint64_t idle_round_ = 0;  // counts idle waits, so a late timer of an old wait does nothing
-  bool answered_ = false;         // an answer was written: the connection is a kept-alive one
-  std::chrono::steady_clock::time_point request_deadline_;
+  // What idle_since() reads, as Clock ticks: kBusy while not idle. Written on the loop's thread.
+  static constexpr Clock::rep kBusy = std::numeric_limits<Clock::rep>::max();
+  std::atomic<Clock::rep> idle_since_{kBusy};
+  std::atomic<bool> close_asked_{false};  // close_if_idle() has posted its close, not yet run
+  bool answered_ = false;  // an answer was written: the connection is a kept-alive one
+  Clock::time_point deadline_;
+  std::size_t watch_index_ = kNotWatched;  // place in the loop's watched sessions
 };
 
 }  // namespace homerig

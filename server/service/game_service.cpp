@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <future>
 
 #include "handlers/access.h"
 #include "service/install_digest.h"
@@ -46,27 +47,49 @@ GameService::Settings GameService::settings() const {
 }
 
 HttpOut GameService::handle(const HttpIn& request) {
-  const auto start = std::chrono::steady_clock::now();
+  std::promise<HttpOut> answer;
+  auto answered = answer.get_future();
+  handle(HttpIn(request), [&answer](HttpOut out) { answer.set_value(std::move(out)); });
+  return answered.get();
+}
+
+void GameService::handle(HttpIn request, Respond respond) {
+  Exchange exchange;
+  exchange.start = std::chrono::steady_clock::now();
   metrics_.request_started();
-  const std::string path = request.target.substr(0, request.target.find('?'));
-  const Route* route = nullptr;
-  std::string code;
-  std::error_code storage_error;
+  exchange.path = request.target.substr(0, request.target.find('?'));
   const Settings now = settings();
-  const std::string client = now.proxies->client_address(request.peer, request.forwarded_for);
-  HttpOut out = answer(request, now, client, path, route, code, storage_error);
+  exchange.client = now.proxies->client_address(request.peer, request.forwarded_for);
+  const Route* route = nullptr;
+  Form form;
+  RequestContext context;
+  auto refusal = check(request, now, exchange, route, form, context);
+  exchange.known = route != nullptr || exchange.path == kReadinessPath;
+  exchange.method = std::move(request.method);
+  if (refusal) return finish(exchange, std::move(*refusal), {}, respond);
+  dispatch_async(
+      *route, std::move(form), std::move(context), storage_,
+      [this, exchange = std::move(exchange), respond = std::move(respond)](HandlerReply reply) {
+        finish(exchange, {reply.status, std::move(reply.body)}, reply.storage_error, respond);
+      });
+}
+
+void GameService::finish(const Exchange& exchange, HttpOut out,
+                         const std::error_code& storage_error, const Respond& respond) {
   const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const bool known = route != nullptr || path == kReadinessPath;
-  metrics_.request_finished(known ? path : other_paths_ ? "web" : "other", out.status, seconds);
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - exchange.start).count();
+  metrics_.request_finished(exchange.known ? exchange.path
+                            : other_paths_ ? "web"
+                                           : "other",
+                            out.status, seconds);
   if (out.status == 500) metrics_.storage_error();
   if (out.status == 429) metrics_.rate_limited();
   if (log_ && (log_requests_ || storage_error)) {
     char line[320];
     std::snprintf(line, sizeof line, "method=%s path=%s status=%d ms=%.3f code=%s peer=%s",
-                  printable(request.method, 8).c_str(), printable(path).c_str(), out.status,
-                  seconds * 1000.0, code.empty() ? "-" : code.c_str(),
-                  printable(client, 48).c_str());
+                  printable(exchange.method, 8).c_str(), printable(exchange.path).c_str(),
+                  out.status, seconds * 1000.0, exchange.code.empty() ? "-" : exchange.code.c_str(),
+                  printable(exchange.client, 48).c_str());
     if (storage_error) {
       // The database's own words for what failed (a result code and its text): no value of the
       // request is in them.
@@ -78,41 +101,46 @@ HttpOut GameService::handle(const HttpIn& request) {
       log_(LogLevel::Info, line);
     }
   }
-  return out;
+  respond(std::move(out));
 }
 
-HttpOut GameService::answer(const HttpIn& request, const Settings& settings,
-                            const std::string& client, const std::string& path, const Route*& route,
-                            std::string& code, std::error_code& storage_error) {
+std::optional<HttpOut> GameService::check(const HttpIn& request, const Settings& settings,
+                                          Exchange& exchange, const Route*& route, Form& form,
+                                          RequestContext& context) {
+  const std::string& path = exchange.path;
   route = router_.find(path);
   if (path == kReadinessPath) {
-    if (request.method != "GET") return {405, "method not allowed"};
-    if (const auto error = health_.status()) return {503, "storage: " + error.message() + "\n"};
-    return {200, "ready\n"};
+    if (request.method != "GET") return HttpOut{405, "method not allowed"};
+    if (const auto error = health_.status()) {
+      return HttpOut{503, "storage: " + error.message() + "\n"};
+    }
+    return HttpOut{200, "ready\n"};
   }
   const GameLimits& limits = settings.limits;
   const double now =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
-  if (!per_address_.allow(client, now)) return {429, "too many requests"};
-  if (route == nullptr)
+  if (!per_address_.allow(exchange.client, now)) return HttpOut{429, "too many requests"};
+  if (route == nullptr) {
     return other_paths_ ? other_paths_(request) : HttpOut{404, "no such endpoint"};
+  }
   const std::string_view wanted = route->method == HttpMethod::Get ? "GET" : "POST";
-  if (request.method != wanted) return {405, "method not allowed"};
-  if (request.body.size() > limits.max_body_bytes) return {413, "body too large"};
-  const auto form = decode_form(request.body, {limits.max_fields, limits.max_field_bytes});
-  if (!form) return {400, "malformed form"};
+  if (request.method != wanted) return HttpOut{405, "method not allowed"};
+  if (request.body.size() > limits.max_body_bytes) return HttpOut{413, "body too large"};
+  auto decoded = decode_form(request.body, {limits.max_fields, limits.max_field_bytes});
+  if (!decoded) return HttpOut{400, "malformed form"};
+  form = std::move(*decoded);
   std::string install = install_digest(request.install);
-  if (const auto player = code_field(*form)) {
-    code = int_text(*player);
+  if (const auto player = code_field(form)) {
+    exchange.code = int_text(*player);
     // The bucket is the code together with the install that sends it: only the code's own install
     // spends the code's budget. Requests that name the code from elsewhere wear down a bucket of
     // their own and the sender's address, whatever the handler then answers.
-    if (!per_code_.allow(code + ' ' + install, now)) return {429, "too many requests"};
+    if (!per_code_.allow(exchange.code + ' ' + install, now)) {
+      return HttpOut{429, "too many requests"};
+    }
   }
-  RequestContext context{std::move(install), client, unix_now()};
-  HandlerReply reply = dispatch(*route, *form, context, storage_);
-  storage_error = reply.storage_error;
-  return {reply.status, std::move(reply.body), "text/plain; charset=utf-8"};
+  context = RequestContext{std::move(install), exchange.client, unix_now()};
+  return std::nullopt;
 }
 
 }  // namespace homerig

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "service/client_address.h"
@@ -31,6 +32,11 @@ class GameService {
   // its reason) until set_log_requests(false), which leaves only the errors.
   GameService(Storage& storage, const GameLimits& limits, Metrics& metrics, LogSink log);
 
+  // Answers through `respond`: once the request's transaction has ended
+  // (Storage::transact_async), on the thread that ended it: a write from the thread that
+  // committed it, so the calling thread goes on meanwhile.
+  void handle(HttpIn request, Respond respond);
+  // The same, waiting for the answer.
   HttpOut handle(const HttpIn& request);
 
   // Settings a running server may change (SIGHUP): requests that have begun keep the old ones.
@@ -53,10 +59,21 @@ class GameService {
     GameLimits limits;
     std::shared_ptr<const TrustedProxies> proxies;
   };
-  // route is set to the endpoint the path names (nullptr: none), whatever the answer.
-  HttpOut answer(const HttpIn& request, const Settings& settings, const std::string& client,
-                 const std::string& path, const Route*& route, std::string& code_for_log,
-                 std::error_code& storage_error);
+  // What one request's log line and metrics need, from its start to its answer.
+  struct Exchange {
+    std::chrono::steady_clock::time_point start;
+    std::string method;
+    std::string path;
+    std::string client;
+    std::string code;    // the player code for the log; empty when the request named none
+    bool known = false;  // the path is an endpoint (else it counts as "other")
+  };
+  // The refusal of a request that fails a limit or names no endpoint; nullopt when its route is
+  // to run, with route, form and context set for it.
+  std::optional<HttpOut> check(const HttpIn& request, const Settings& settings, Exchange& exchange,
+                               const Route*& route, Form& form, RequestContext& context);
+  void finish(const Exchange& exchange, HttpOut out, const std::error_code& storage_error,
+              const Respond& respond);
   Settings settings() const;
 
   Storage& storage_;

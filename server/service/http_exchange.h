@@ -2,6 +2,7 @@
 // A request as the HTTP front hands it to a service, and the answer it writes back. Plain values:
 // the services are tested with them, no socket involved.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,5 +28,18 @@ struct HttpOut {
   // Further headers, written as they are (the web root's caching and encoding headers).
   std::vector<std::pair<std::string, std::string>> headers;
 };
+
+// Takes the answer to one request. A service calls it exactly once per request, from any thread:
+// at once, or later from the thread that finished the request's work (a committed write). The
+// connection stays open, and the request counts as in flight, until it is called.
+using Respond = std::function<void(HttpOut)>;
+
+// Where a parsed request becomes its answer: the one seam between the HTTP front and a service.
+using RequestHandler = std::function<void(HttpIn, Respond)>;
+
+// A handler whose every answer is ready at once.
+inline RequestHandler answer_at_once(std::function<HttpOut(const HttpIn&)> answer) {
+  return [answer = std::move(answer)](HttpIn in, Respond respond) { respond(answer(in)); };
+}
 
 }  // namespace homerig

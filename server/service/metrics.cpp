@@ -33,15 +33,25 @@ Metrics::Metrics()
     : start_time_(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
                       .count()) {}
 
+Metrics::Shard& Metrics::own_shard() {
+  // A thread keeps the shard it drew first, for every Metrics (a process has one).
+  thread_local const std::size_t drawn = next_shard_.fetch_add(1, std::memory_order_relaxed);
+  return shards_[drawn % kShards];
+}
+
 void Metrics::request_finished(const std::string& path, int status, double seconds) {
   in_flight_.fetch_sub(1, std::memory_order_relaxed);
-  std::lock_guard lock(mutex_);
-  ++requests_[{path, status}];
+  Shard& shard = own_shard();
   std::size_t bucket = 0;
   while (bucket < kBuckets.size() && seconds > kBuckets[bucket]) ++bucket;
-  ++histogram_[bucket];
-  duration_sum_ += seconds;
-  ++duration_count_;
+  std::lock_guard lock(shard.mutex);
+  auto it = shard.requests.find(path);
+  if (it == shard.requests.end())
+    it = shard.requests.emplace(path, std::map<int, std::uint64_t>{}).first;
+  ++it->second[status];
+  ++shard.histogram[bucket];
+  shard.duration_sum += seconds;
+  ++shard.duration_count;
 }
 
 std::string Metrics::prometheus_text() const {
@@ -54,31 +64,40 @@ std::string Metrics::prometheus_text() const {
   std::snprintf(line, sizeof line, "process_start_time_seconds %.3f\n", start_time_);
   out += line;
 
+  std::map<std::pair<std::string, int>, std::uint64_t> requests;
+  std::array<std::uint64_t, kBuckets.size() + 1> histogram{};
+  double duration_sum = 0;
+  std::uint64_t duration_count = 0;
+  for (const Shard& shard : shards_) {
+    std::lock_guard lock(shard.mutex);
+    for (const auto& [path, counts] : shard.requests) {
+      for (const auto& [status, count] : counts) requests[{path, status}] += count;
+    }
+    for (std::size_t i = 0; i < histogram.size(); ++i) histogram[i] += shard.histogram[i];
+    duration_sum += shard.duration_sum;
+    duration_count += shard.duration_count;
+  }
   family(out, "homerig_requests_total", "counter", "Requests answered by the game listener.");
-  {
-    std::lock_guard lock(mutex_);
-    for (const auto& [key, count] : requests_) {
-      std::snprintf(line, sizeof line, "homerig_requests_total{path=\"%s\",status=\"%d\"} %llu\n",
-                    key.first.c_str(), key.second, static_cast<unsigned long long>(count));
-      out += line;
-    }
-    family(out, "homerig_request_duration_seconds", "histogram",
-           "Time from request read to reply.");
-    std::uint64_t cumulative = 0;
-    for (std::size_t i = 0; i < kBuckets.size(); ++i) {
-      cumulative += histogram_[i];
-      std::snprintf(line, sizeof line, "homerig_request_duration_seconds_bucket{le=\"%g\"} %llu\n",
-                    kBuckets[i], static_cast<unsigned long long>(cumulative));
-      out += line;
-    }
-    std::snprintf(line, sizeof line,
-                  "homerig_request_duration_seconds_bucket{le=\"+Inf\"} %llu\n"
-                  "homerig_request_duration_seconds_sum %.6f\n"
-                  "homerig_request_duration_seconds_count %llu\n",
-                  static_cast<unsigned long long>(duration_count_), duration_sum_,
-                  static_cast<unsigned long long>(duration_count_));
+  for (const auto& [key, count] : requests) {
+    std::snprintf(line, sizeof line, "homerig_requests_total{path=\"%s\",status=\"%d\"} %llu\n",
+                  key.first.c_str(), key.second, static_cast<unsigned long long>(count));
     out += line;
   }
+  family(out, "homerig_request_duration_seconds", "histogram", "Time from request read to reply.");
+  std::uint64_t cumulative = 0;
+  for (std::size_t i = 0; i < kBuckets.size(); ++i) {
+    cumulative += histogram[i];
+    std::snprintf(line, sizeof line, "homerig_request_duration_seconds_bucket{le=\"%g\"} %llu\n",
+                  kBuckets[i], static_cast<unsigned long long>(cumulative));
+    out += line;
+  }
+  std::snprintf(line, sizeof line,
+                "homerig_request_duration_seconds_bucket{le=\"+Inf\"} %llu\n"
+                "homerig_request_duration_seconds_sum %.6f\n"
+                "homerig_request_duration_seconds_count %llu\n",
+                static_cast<unsigned long long>(duration_count), duration_sum,
+                static_cast<unsigned long long>(duration_count));
+  out += line;
 
   family(out, "homerig_requests_in_flight", "gauge", "Game requests being answered now.");
   sample(out, "homerig_requests_in_flight", in_flight_.load());

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -44,11 +45,19 @@ class Metrics {
   std::atomic<std::uint64_t> connections_shed_{0};
   std::atomic<std::uint64_t> connections_refused_{0};
   std::atomic<std::uint64_t> accept_errors_{0};
-  mutable std::mutex mutex_;
-  std::map<std::pair<std::string, int>, std::uint64_t> requests_;
-  std::array<std::uint64_t, kBuckets.size() + 1> histogram_{};
-  double duration_sum_ = 0;
-  std::uint64_t duration_count_ = 0;
+  // The request counts, kept apart per thread (each thread writes its own shard, under a lock
+  // nobody else wants while it does) and added up when they are read.
+  struct Shard {
+    mutable std::mutex mutex;
+    std::map<std::string, std::map<int, std::uint64_t>, std::less<>> requests;  // path, status
+    std::array<std::uint64_t, kBuckets.size() + 1> histogram{};
+    double duration_sum = 0;
+    std::uint64_t duration_count = 0;
+  };
+  static constexpr std::size_t kShards = 16;
+  Shard& own_shard();
+  std::array<Shard, kShards> shards_;
+  std::atomic<std::size_t> next_shard_{0};
 };
 
 }  // namespace homerig

@@ -2,6 +2,10 @@
 // Token buckets by key (a player code, a peer address): `rate` requests per second on average,
 // up to `burst` at once. Thread-safe.
 
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -25,13 +29,25 @@ class RateLimiter {
     double tokens;
     double stamp;
   };
-  void prune(double now);
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
+  // The buckets are split by key over shards with a lock each, so that threads asking for
+  // different keys seldom wait for each other.
+  struct Shard {
+    std::mutex mutex;
+    std::unordered_map<std::string, Bucket, Hash, std::equal_to<>> buckets;
+    double last_prune = 0;
+  };
+  static constexpr std::size_t kShards = 16;
+  void prune(Shard& shard, double rate, double burst, double now);
 
-  double rate_;
-  double burst_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, Bucket> buckets_;
-  double last_prune_ = 0;
+  std::atomic<double> rate_{0};
+  std::atomic<double> burst_{1};
+  std::array<Shard, kShards> shards_;
 };
 
 }  // namespace homerig

@@ -1,5 +1,8 @@
 #include "service/router.h"
 
+#include <future>
+#include <memory>
+
 #include "handlers/handlers.h"
 #include "handlers/mirror.h"
 #include "wire/assert.h"
@@ -115,14 +118,32 @@ const Route* Router::find(std::string_view path) const {
 
 HandlerReply dispatch(const Route& route, const Form& form, const RequestContext& context,
                       Storage& storage) {
-  HandlerReply reply;
-  const RequestForm request(*route.endpoint, form);
-  const auto error = storage.transact(route.mode, [&](StorageTx& tx) {
-    reply = route.handler(request, context, tx);
-    return reply.status < 400;
-  });
-  if (error) return {500, "storage error: " + error.message(), error};
-  return reply;
+  std::promise<HandlerReply> done;
+  auto reply = done.get_future();
+  dispatch_async(route, form, context, storage,
+                 [&done](HandlerReply r) { done.set_value(std::move(r)); });
+  return reply.get();
+}
+
+void dispatch_async(const Route& route, Form form, RequestContext context, Storage& storage,
+                    std::function<void(HandlerReply)> done) {
+  struct Job {
+    Form form;
+    RequestContext context;
+    HandlerReply reply;
+  };
+  auto job = std::make_shared<Job>(Job{std::move(form), std::move(context), {}});
+  storage.transact_async(
+      route.mode,
+      [&route, job](StorageTx& tx) {
+        const RequestForm request(*route.endpoint, job->form);
+        job->reply = route.handler(request, job->context, tx);
+        return job->reply.status < 400;
+      },
+      [job, done = std::move(done)](std::error_code error) {
+        if (error) return done({500, "storage error: " + error.message(), error});
+        done(std::move(job->reply));
+      });
 }
 
 }  // namespace homerig

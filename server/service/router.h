@@ -1,6 +1,7 @@
 #pragma once
 // The endpoint table: path -> method, transaction mode and handler.
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,8 +33,13 @@ class Router {
 };
 
 // Runs the handler in one transaction: a reply of 400 or more rolls back, a database failure
-// gives 500 and changes nothing.
+// gives 500 and changes nothing. Waits for dispatch_async below.
 HandlerReply dispatch(const Route& route, const Form& form, const RequestContext& context,
                       Storage& storage);
+
+// The same through Storage::transact_async: done gets the reply once the transaction is
+// committed or rolled back, on the thread that finished it.
+void dispatch_async(const Route& route, Form form, RequestContext context, Storage& storage,
+                    std::function<void(HandlerReply)> done);
 
 }  // namespace homerig

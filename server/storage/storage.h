@@ -212,6 +212,17 @@ class Storage {
   // database error when the transaction could not run or commit (it is then rolled back).
   virtual std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) = 0;
 
+  // The same transaction without waiting for it: body runs (perhaps on another thread, perhaps
+  // more than once when a backend runs a conflicting transaction again), then done gets what
+  // transact() would have returned, exactly once, after the commit or the rollback, on the thread
+  // that finished the transaction. Nothing of body's work is visible to others before done runs
+  // without an error. Both must stay callable until done has run. The default runs transact() on
+  // the calling thread; a backend that commits many writes together takes a write into its next
+  // batch and returns at once.
+  using TxBody = std::function<bool(StorageTx&)>;
+  using TxDone = std::function<void(std::error_code)>;
+  virtual void transact_async(TxMode mode, TxBody body, TxDone done) { done(transact(mode, body)); }
+
   // Whether the database takes writes now, for the health and readiness probes: an error while
   // it does not. A backend commits a small write of its own, outside the data StorageTx reads
   // (so that a full disk, a file made read-only or a lost server shows), and also reports a

@@ -59,12 +59,12 @@ TEST(ConnectionTest, ConnectionsThatSendNoRequestAreClosed) {
   for (int fd : {silent, kept, half}) ::close(fd);
 }
 
-// A server allowed 64 descriptors, and 100 connections that send nothing and are not timed out:
-// a player's request on a new connection is still answered, because the connections idle the
-// longest are closed to make room. With the cap left to the server, it never runs out; with a cap
-// past its descriptor limit, it runs out and the failed accepts close idle connections.
-// Built with the sanitizers, the server's runtime checks pointers through a pipe of its own; out of
-// descriptors that check fails and reports a fault that is none.
+// A server allowed 64 descriptors, and 100 kept-alive connections, each idle after one answer and
+// not timed out: a player's request on a new connection is still answered, because the
+// connections idle the longest are closed to make room. With the cap left to the server, it never
+// runs out; with a cap past its descriptor limit, it runs out and the failed accepts close idle
+// connections. Built with the sanitizers, the server's runtime checks pointers through a pipe of
+// its own; out of descriptors that check fails and reports a fault that is none.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -105,6 +105,8 @@ TEST(ConnectionTest, OutOfDescriptorsTheOldestIdleConnectionsMakeRoom) {
     for (int i = 0; i < 100; ++i) {
       const int fd = server.connect_socket();
       ASSERT_GE(fd, 0);
+      ServerProcess::send_all(fd, "GET /OpenAd.php HTTP/1.1\r\nHost: x\r\n\r\n");
+      ASSERT_EQ(body_of(read_one_answer(fd)), "0") << i;
       idle.push_back(fd);
     }
     const auto reply = ServerProcess::exchange_within(

@@ -1,6 +1,11 @@
 // The real executable on 127.0.0.1 with raw requests.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
 #include "open_storage.h"
 #include "server_process.h"
 
@@ -48,12 +53,65 @@ TEST(SocketTest, KeepAliveCarriesSeveralRequests) {
   EXPECT_EQ(body_of(replies.substr(replies.find("1HTTP") + 1)), "0");
 }
 
+// However a request arrives (whole, in pieces the server must wait for, byte by byte), on a new
+// or a kept-alive connection, its answer comes once its write is committed: the file holds the
+// value as soon as the answer is read.
+TEST(SocketTest, AnAnswerComesAfterItsWriteWhateverPiecesTheRequestCameIn) {
+  ServerProcess server;
+  ASSERT_EQ(body_of(server.exchange(ServerProcess::post("/CheckEm.php", "code=1234567"))), "1");
+  std::string error;
+  auto storage = open_storage("sqlite:" + server.db_path(), error);
+  ASSERT_NE(storage, nullptr) << error;
+  const auto stored_score = [&] {
+    std::optional<std::string> score;
+    storage->transact(TxMode::Read, [&](StorageTx& tx) {
+      score = tx.mirror(1234567, "best_score");
+      return true;
+    });
+    return score;
+  };
+  struct Case {
+    const char* what;
+    std::size_t piece;  // bytes sent at a time, with a pause between; 0: all at once
+    bool keep_alive;
+  };
+  const int kept = server.connect_socket();
+  ASSERT_GE(kept, 0);
+  int score = 100;
+  for (const Case& c :
+       {Case{"whole", 0, false}, Case{"in pieces", 40, false}, Case{"byte by byte", 1, false},
+        Case{"whole, kept alive", 0, true}, Case{"in pieces, kept alive", 40, true}}) {
+    SCOPED_TRACE(c.what);
+    std::string request =
+        ServerProcess::post("/Get_Score.php", "code=1234567&score=" + std::to_string(++score));
+    if (c.keep_alive)
+      request.replace(request.find("Connection: close"), 17, "Connection: keep-alive");
+    const int fd = c.keep_alive ? kept : server.connect_socket();
+    ASSERT_GE(fd, 0);
+    const std::size_t step = c.piece == 0 ? request.size() : c.piece;
+    for (std::size_t at = 0; at < request.size(); at += step) {
+      ServerProcess::send_all(fd, request.substr(at, step));
+      if (c.piece != 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::string answer;
+    char byte;
+    while (answer.find("\r\n\r\n1") == std::string::npos && ::recv(fd, &byte, 1, 0) == 1) {
+      answer += byte;
+    }
+    EXPECT_EQ(status_line(answer), "HTTP/1.1 200 OK");
+    EXPECT_EQ(stored_score(), std::to_string(score));
+    if (!c.keep_alive) ::close(fd);
+  }
+  ::close(kept);
+}
+
 // SIGTERM while a request is half sent: the server stops accepting, finishes that request,
 // commits it and exits 0.
 TEST(SocketTest, TerminateFinishesTheRequestInFlight) {
   ServerProcess server;
   ASSERT_EQ(body_of(server.exchange(ServerProcess::post("/CheckEm.php", "code=1234567"))), "1");
-  const int idle = server.connect_socket();  // sends nothing: closed at shutdown
+  // Sends nothing: the kernel holds it back from the server until its first bytes arrive.
+  const int idle = server.connect_socket();
   const int busy = server.connect_socket();
   ASSERT_GE(busy, 0);
   const std::string request = ServerProcess::post("/Get_Score.php", "code=1234567&score=4242");
@@ -67,9 +125,11 @@ TEST(SocketTest, TerminateFinishesTheRequestInFlight) {
   const auto reply = ServerProcess::read_all(busy);
   ::close(busy);
   EXPECT_EQ(status_line(reply), "HTTP/1.1 200 OK");
-  EXPECT_EQ(ServerProcess::read_all(idle), "");
-  ::close(idle);
   EXPECT_EQ(server.wait_exit(std::chrono::seconds(5)), 0);
+  // What it sends after the stop is refused, not taken and lost.
+  ServerProcess::send_all(idle, request);
+  EXPECT_TRUE(ServerProcess::closed_by_server(idle, std::chrono::seconds(5)));
+  ::close(idle);
 
   std::string error;
   auto storage = open_storage("sqlite:" + server.db_path(), error);

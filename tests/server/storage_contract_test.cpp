@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -633,6 +636,115 @@ TEST_P(StorageWrites, ConcurrentWritesKeepExactlyTheOnesThatCommitted) {
               expected)
         << t;
   }
+}
+
+// Writes handed over together, as the server's I/O threads hand them over without waiting: a
+// backend may commit many as one transaction, yet each keeps all of its writes or none, and hears
+// its own outcome exactly once, only after its work is committed (a read from there sees it).
+TEST_P(StorageWrites, WritesHandedOverTogetherEachEndOnTheirOwn) {
+  constexpr int kCount = 90;
+  struct Outcome {
+    int calls = 0;
+    std::error_code error;
+    std::optional<std::string> seen;
+  };
+  std::vector<Outcome> outcomes(kCount);
+  std::mutex mutex;
+  std::condition_variable all_done;
+  int finished = 0;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string key = "k" + std::to_string(i);
+    storage_->transact_async(
+        TxMode::Write,
+        [i, key](StorageTx& tx) {
+          tx.set_mirror(300, key, "v");
+          if (i % 4 == 2) tx.insert_player({.code = 1, .install = "taken"});  // fails
+          return i % 4 != 1;                                                  // 1: refused
+        },
+        [&, i, key](std::error_code error) {
+          std::optional<std::string> seen;
+          const auto read_error = storage_->transact(TxMode::Read, [&](StorageTx& tx) {
+            seen = tx.mirror(300, key);
+            return true;
+          });
+          std::lock_guard lock(mutex);
+          EXPECT_FALSE(read_error) << read_error.message();
+          ++outcomes[i].calls;
+          outcomes[i].error = error;
+          outcomes[i].seen = seen;
+          ++finished;
+          all_done.notify_all();
+        });
+  }
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(
+        all_done.wait_for(lock, std::chrono::seconds(60), [&] { return finished == kCount; }));
+  }
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(outcomes[i].calls, 1) << i;
+    EXPECT_EQ(static_cast<bool>(outcomes[i].error), i % 4 == 2) << i;
+    EXPECT_EQ(outcomes[i].seen,
+              i % 4 == 0 || i % 4 == 3 ? std::optional<std::string>("v") : std::nullopt)
+        << i;
+  }
+}
+
+// A write committed together with others ranks players as the rows it reads say: a change of
+// the leaderboard made by an earlier write of the same commit counts, one not seen does not.
+TEST_P(StorageWrites, AWriteRanksByTheRowsItSeesWhateverItIsCommittedWith) {
+  ranked(10, "Bob", 5.0, 1);
+  ranked(11, "Carol", 3.0, 1);
+  std::mutex mutex;
+  std::condition_variable all_done;
+  int finished = 0;
+  const auto done = [&](std::error_code error) {
+    EXPECT_FALSE(error) << error.message();
+    std::lock_guard lock(mutex);
+    ++finished;
+    all_done.notify_all();
+  };
+  // The first holds the writer a moment, so that the next two are handed over meanwhile.
+  storage_->transact_async(
+      TxMode::Write,
+      [](StorageTx& tx) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        tx.set_setting("course", "2");
+        return true;
+      },
+      done);
+  storage_->transact_async(
+      TxMode::Write,
+      [](StorageTx& tx) {
+        auto carol = tx.player(11);
+        carol->profit = 9.0;
+        carol->profit_reached = 2;
+        tx.update_player(*carol);
+        return true;
+      },
+      done);
+  std::optional<double> carol_seen;
+  std::int64_t bob_place = 0;
+  storage_->transact_async(
+      TxMode::Write,
+      [&](StorageTx& tx) {
+        carol_seen = tx.player(11)->profit;
+        bob_place = tx.place_of(10);
+        return true;
+      },
+      done);
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(all_done.wait_for(lock, std::chrono::seconds(60), [&] { return finished == 3; }));
+  }
+  ASSERT_TRUE(carol_seen.has_value());
+  // A write that does not see the change may find Bob's place counted either way: places come
+  // from the leaderboard as committed now, which may hold a commit newer than the rows the write
+  // reads (on PostgreSQL, where writes run side by side).
+  if (*carol_seen == 9.0) {
+    EXPECT_EQ(bob_place, 2);
+  }
+  EXPECT_EQ(read<std::int64_t>([](StorageTx& tx) { return tx.place_of(10); }), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StorageContract, ::testing::ValuesIn(kStorageBackends),

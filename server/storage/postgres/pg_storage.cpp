@@ -1,6 +1,10 @@
 #include "storage/postgres/pg_storage.h"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <pqxx/connection>
 #include <pqxx/except>
 #include <pqxx/nontransaction>
@@ -72,6 +76,13 @@ PgStorage::PgStorage(std::string url, const PgOptions& options)
     : url_(std::move(url)), options_(options) {}
 
 PgStorage::~PgStorage() {
+  // Every job queued runs and is told before the connections go.
+  {
+    std::lock_guard lock(jobs_mutex_);
+    workers_stopping_ = true;
+  }
+  jobs_ready_.notify_all();
+  for (auto& worker : workers_) worker.join();
   stopping_ = true;
   if (listener_.joinable()) listener_.join();
 }
@@ -105,6 +116,13 @@ std::unique_ptr<PgStorage> PgStorage::open(const std::string& url, const PgOptio
     error = "loading the leaderboard: " + storage->listener_error_;
     lock.unlock();
     return nullptr;  // the destructor stops the thread
+  }
+  lock.unlock();
+  for (int i = 0; i < std::max(1, options.pool_size); ++i) {
+    storage->workers_.emplace_back([s = storage.get()] {
+      ::pthread_setname_np(::pthread_self(), "pg-worker");
+      s->work();
+    });
   }
   return storage;
 }
@@ -232,18 +250,10 @@ PgStorage::Outcome PgStorage::run_once(pqxx::connection& connection, TxMode mode
     const bool keep = body(ops);
     std::vector<PgTx::VersionedRank> ranks;
     if (keep && ops.failure() == PgFailure::None) ranks = ops.publish_ranks();
-    switch (ops.failure()) {
-      case PgFailure::None:
-        break;
-      case PgFailure::Retry:
-        return Outcome::Retry;
-      case PgFailure::Lost:
-        note_failure(ops.failure_text());
-        return Outcome::Lost;
-      case PgFailure::Fatal:
-        note_failure(ops.failure_text());
-        error = make_error(PgError::statement_failed);
-        return Outcome::Failed;
+    if (const auto stop = stop_for(ops)) return *stop;
+    if (ops.failure() == PgFailure::Fatal) {
+      error = make_error(PgError::statement_failed);
+      return Outcome::Failed;
     }
     if (!keep) return Outcome::Done;  // refused by the body: the destructor rolls back
     committing = true;
@@ -314,6 +324,187 @@ std::error_code PgStorage::transact(TxMode mode, const std::function<bool(Storag
     }
     if (mode == TxMode::Write) note_write(error);
     return error;
+  }
+}
+
+std::optional<PgStorage::Outcome> PgStorage::stop_for(const PgTx& ops) {
+  switch (ops.failure()) {
+    case PgFailure::None:
+      return std::nullopt;
+    case PgFailure::Retry:
+      return Outcome::Retry;
+    case PgFailure::Lost:
+      note_failure(ops.failure_text());
+      return Outcome::Lost;
+    case PgFailure::Fatal:
+      note_failure(ops.failure_text());
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool PgStorage::job_conflicted(const Job& job) {
+  return job.result == make_error(PgError::conflicts_persist);
+}
+
+int PgStorage::most_in_batch() const {
+  // A backend keeps the first 64 subtransactions of a transaction in shared memory; past them,
+  // every snapshot of every backend has to look further. Each request that writes takes one.
+  constexpr int kMostSavepoints = 60;
+  return std::clamp(options_.batch_most, 1, kMostSavepoints);
+}
+
+void PgStorage::transact_async(TxMode mode, TxBody body, TxDone done) {
+  {
+    std::lock_guard lock(jobs_mutex_);
+    if (mode == TxMode::Write) {
+      writes_.push_back({std::move(body), std::move(done), {}});
+    } else {
+      reads_.push_back({std::move(body), std::move(done), {}});
+    }
+  }
+  jobs_ready_.notify_one();
+}
+
+// Each worker takes the writes queued, up to batch_most, while fewer than kBatchesAtOnce batches
+// run, and otherwise the oldest read: a batch is what arrived while the ones before it ran.
+void PgStorage::work() {
+  std::unique_lock lock(jobs_mutex_);
+  for (;;) {
+    jobs_ready_.wait(lock, [&] {
+      return workers_stopping_ || !reads_.empty() ||
+             (!writes_.empty() && batches_running_ < kBatchesAtOnce);
+    });
+    if (!writes_.empty() && batches_running_ < kBatchesAtOnce) {
+      const auto most = static_cast<std::size_t>(batch_cap_.load());
+      std::vector<Job> batch;
+      if (writes_.size() <= most) {
+        batch.swap(writes_);
+      } else {
+        std::move(writes_.begin(), writes_.begin() + static_cast<std::ptrdiff_t>(most),
+                  std::back_inserter(batch));
+        writes_.erase(writes_.begin(), writes_.begin() + static_cast<std::ptrdiff_t>(most));
+      }
+      ++batches_running_;
+      lock.unlock();
+      run_writes(batch);
+      for (Job& job : batch) job.done(job.result);
+      batch.clear();
+      lock.lock();
+      --batches_running_;
+      // A batch's place is free: a worker waiting for it may take the writes queued meanwhile.
+      if (!writes_.empty()) jobs_ready_.notify_all();
+      continue;
+    }
+    if (!reads_.empty()) {
+      Job job = std::move(reads_.front());
+      reads_.pop_front();
+      lock.unlock();
+      job.done(transact(TxMode::Read, job.body));
+      lock.lock();
+      continue;
+    }
+    if (workers_stopping_ && writes_.empty()) return;
+  }
+}
+
+void PgStorage::run_writes(std::span<Job> batch) {
+  if (batch.size() > 1) {
+    std::error_code error;
+    auto connection = acquire(error);
+    if (!connection) {
+      for (Job& job : batch) job.result = error;
+      note_write(error);
+      return;
+    }
+    const Outcome outcome = run_batch_once(*connection, batch);
+    if (outcome == Outcome::Lost) {
+      connection.reset();
+      release(nullptr);
+    } else {
+      release(std::move(connection));
+    }
+    // Under conflicts (several instances writing neighbouring rows) the batches shrink, so that
+    // fewer requests run twice; without, they grow back.
+    if (outcome == Outcome::Retry) {
+      batch_cap_.store(std::max(1, batch_cap_.load() / 2));
+    } else {
+      batch_cap_.store(std::min(most_in_batch(), batch_cap_.load() + 1));
+    }
+    if (outcome != Outcome::Lost && outcome != Outcome::Retry) return;
+  }
+  // Alone, each with transact()'s retries, its lane and its reconnection.
+  for (Job& job : batch) job.result = transact(TxMode::Write, job.body);
+  if (batch.size() == 1 && !job_conflicted(batch.front())) {
+    batch_cap_.store(std::min(most_in_batch(), batch_cap_.load() + 1));
+  }
+}
+
+PgStorage::Outcome PgStorage::run_batch_once(pqxx::connection& connection, std::span<Job> batch) {
+  std::vector<Job*> kept;
+  std::error_code body_failure;  // of a body the database failed
+  bool committing = false;
+  const auto fail_kept = [&](PgError why) {
+    for (Job* job : kept) job->result = make_error(why);
+    note_write(make_error(why));
+  };
+  try {
+    pqxx::transaction<pqxx::isolation_level::serializable> tx(connection);
+    std::vector<std::int32_t> rank_changes;  // of the bodies kept so far
+    for (Job& job : batch) {
+      job.result = {};
+      const std::size_t mark = rank_changes.size();
+      PgTx ops(tx, ranks_, rank_changes, true);
+      bool keep = job.body(ops);
+      if (const auto stop = stop_for(ops)) return *stop;
+      if (ops.failure() == PgFailure::Fatal) {
+        // A failed statement leaves the transaction unusable up to the last savepoint: without
+        // one of this request's own, the others' work cannot be kept in this transaction.
+        if (!ops.saved()) return Outcome::Retry;
+        job.result = body_failure = make_error(PgError::statement_failed);
+        keep = false;
+      }
+      if (keep) {
+        kept.push_back(&job);
+      } else {
+        rank_changes.resize(mark);
+        if (ops.saved()) tx.exec(std::string("ROLLBACK TO SAVEPOINT ") + PgTx::kSavepoint);
+      }
+    }
+    if (kept.empty()) {
+      if (body_failure) note_write(body_failure);
+      return Outcome::Done;  // the destructor rolls back
+    }
+    PgTx publisher(tx, ranks_, rank_changes, false);
+    const auto ranks = publisher.publish_ranks();
+    if (const auto stop = stop_for(publisher)) return *stop;
+    if (publisher.failure() == PgFailure::Fatal) {
+      fail_kept(PgError::statement_failed);
+      return Outcome::Failed;
+    }
+    committing = true;
+    tx.commit();
+    for (const auto& r : ranks) {
+      ranks_.apply(r.rank.code, r.rank.named, r.rank.key.profit, r.rank.key.reached, r.version);
+    }
+    note_write(body_failure);
+    return Outcome::Done;
+  } catch (const pqxx::in_doubt_error& e) {
+    note_failure(e.what());
+    fail_kept(PgError::commit_in_doubt);
+    return Outcome::Failed;
+  } catch (const pqxx::transaction_rollback&) {  // the commit's own serialization check
+    return Outcome::Retry;
+  } catch (const pqxx::broken_connection& e) {
+    note_failure(e.what());
+    if (!committing) return Outcome::Lost;
+    fail_kept(PgError::commit_in_doubt);
+    return Outcome::Failed;
+  } catch (const std::exception& e) {
+    note_failure(e.what());
+    for (Job& job : batch) job.result = make_error(PgError::statement_failed);
+    note_write(make_error(PgError::statement_failed));
+    return Outcome::Failed;
   }
 }
 

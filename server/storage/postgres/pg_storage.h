@@ -18,9 +18,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pqxx/connection>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,8 +44,11 @@ enum class PgError {
 const std::error_category& pg_category();
 
 struct PgOptions {
-  int pool_size = 8;  // connections at most; a transaction past them waits for one to be free
+  int pool_size = 8;    // connections at most; a transaction past them waits for one to be free
+  int batch_most = 64;  // write transactions committed together at most; 1: each alone
 };
+
+class PgTx;
 
 class PgStorage final : public Storage {
  public:
@@ -53,11 +59,22 @@ class PgStorage final : public Storage {
   ~PgStorage() override;
 
   std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) override;
+  // Runs on the storage's own threads, one per pooled connection, so the caller never waits for
+  // a round trip. Writes queued meanwhile go together: one SERIALIZABLE transaction, each body in
+  // a savepoint of its own, taken before its first change (a body that refuses or fails is
+  // rolled back alone), one commit for all. A batch that meets a conflict with a concurrent
+  // transaction, has a statement fail outside a savepoint, or loses its connection before the
+  // commit, keeps nothing, and its bodies run again alone as transact() runs them (with its
+  // retries). The batches' size adapts: halved after a conflict, one more after a commit, up to
+  // batch_most (at most 60). At most kBatchesAtOnce batches run at a time: enough to keep the
+  // database busy while each waits for its round trips, few enough that they seldom conflict.
+  void transact_async(TxMode mode, TxBody body, TxDone done) override;
   std::error_code check_health() override;
   // PostgreSQL keeps no file of this process: pg_dump makes its backups.
   std::error_code backup(const std::string& destination) override;
 
   static constexpr int kConflictRetries = 40;
+  static constexpr int kBatchesAtOnce = 4;
   static constexpr int kLaneAfter = 3;  // conflicts after which a transaction takes the lane
 
   // The last detailed PostgreSQL message of a failed transaction, for the log.
@@ -67,6 +84,17 @@ class PgStorage final : public Storage {
   PgStorage(std::string url, const PgOptions& options);
 
   enum class Outcome { Done, Retry, Lost, Failed };
+
+  struct Job {
+    TxBody body;
+    TxDone done;
+    std::error_code result;
+  };
+  void work();  // the body of each worker thread
+  // Commits a batch of writes, or runs each alone when the batch cannot be committed as one.
+  void run_writes(std::span<Job> batch);
+  // One try of the batch in one transaction; Retry or Lost: nothing was kept.
+  Outcome run_batch_once(pqxx::connection& connection, std::span<Job> batch);
   Outcome run_once(pqxx::connection& connection, TxMode mode,
                    const std::function<bool(StorageTx&)>& body, std::error_code& error);
 
@@ -87,6 +115,20 @@ class PgStorage final : public Storage {
   std::condition_variable pool_free_;
   std::vector<std::unique_ptr<pqxx::connection>> idle_;
   int open_connections_ = 0;
+
+  std::mutex jobs_mutex_;
+  std::condition_variable jobs_ready_;
+  std::deque<Job> reads_;
+  std::vector<Job> writes_;
+  int batches_running_ = 0;
+  int most_in_batch() const;
+  static bool job_conflicted(const Job& job);
+  // Retry or Lost when a transaction cannot go on after ops' failure (noted for the log, as a
+  // Fatal one is); nullopt when it can, or when the failure is Fatal, which each caller settles.
+  std::optional<Outcome> stop_for(const PgTx& ops);
+  std::atomic<int> batch_cap_{1};  // writes a worker takes at most, from 1 to most_in_batch()
+  bool workers_stopping_ = false;
+  std::vector<std::thread> workers_;
 
   RankIndex ranks_;
   std::atomic<bool> stopping_{false};

@@ -49,6 +49,10 @@ template <typename... Args>
 pqxx::result PgTx::run_as(bool conflict_retries, const std::string& sql, Args&&... args) {
   if (failure_ != PgFailure::None) return {};
   try {
+    if (savepoint_before_write_ && !saved_ && sql.compare(0, 6, "SELECT") != 0) {
+      tx_.exec(std::string("SAVEPOINT ") + kSavepoint);
+      saved_ = true;
+    }
     // Each text is prepared once per connection (on its first use there) and then only bound
     // and run: the server parses and plans it once. The name is made from the text; declaring
     // it again on the same connection with the same text changes nothing.

@@ -27,7 +27,21 @@ class PgTx final : public StorageTx {
  public:
   // tx and ranks must outlive this. ranks is the committed leaderboard this instance knows; the
   // transaction's own changes are read from the database until they are committed.
-  PgTx(pqxx::transaction_base& tx, const RankIndex& ranks) : tx_(tx), ranks_(ranks) {}
+  PgTx(pqxx::transaction_base& tx, const RankIndex& ranks)
+      : tx_(tx), ranks_(ranks), rank_changes_(own_rank_changes_) {}
+  // One request of several in one transaction: rank_changes holds the players whose place the
+  // requests before it changed, and gets this one's; it must outlive this. Before the request's
+  // first statement that changes something, the transaction takes the savepoint kSavepoint, so
+  // that the request alone can be rolled back (saved() tells whether it was taken): a request
+  // that only reads leaves nothing to roll back, and costs no round trip for a savepoint.
+  static constexpr const char* kSavepoint = "request";
+  PgTx(pqxx::transaction_base& tx, const RankIndex& ranks, std::vector<std::int32_t>& rank_changes,
+       bool savepoint_before_write)
+      : tx_(tx),
+        ranks_(ranks),
+        rank_changes_(rank_changes),
+        savepoint_before_write_(savepoint_before_write) {}
+  bool saved() const { return saved_; }
 
   PgFailure failure() const { return failure_; }
   const std::string& failure_text() const { return failure_text_; }
@@ -116,7 +130,10 @@ class PgTx final : public StorageTx {
 
   pqxx::transaction_base& tx_;
   const RankIndex& ranks_;
-  std::vector<std::int32_t> rank_changes_;
+  std::vector<std::int32_t> own_rank_changes_;
+  std::vector<std::int32_t>& rank_changes_;
+  const bool savepoint_before_write_ = false;
+  bool saved_ = false;
   PgFailure failure_ = PgFailure::None;
   std::string failure_text_;
 };

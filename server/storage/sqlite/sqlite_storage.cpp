@@ -1,11 +1,13 @@
 #include "storage/sqlite/sqlite_storage.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 #include "storage/sqlite/sqlite_connection.h"
 #include "storage/sqlite/sqlite_schema.h"
@@ -18,6 +20,13 @@ SqliteStorage::SqliteStorage(std::unique_ptr<SqliteConnection> connection,
     : options_(options), connection_(std::move(connection)) {}
 
 SqliteStorage::~SqliteStorage() {
+  // Every write queued is committed and told before the connections close.
+  {
+    std::lock_guard lock(queue_mutex_);
+    writer_stopping_ = true;
+  }
+  queue_filled_.notify_one();
+  if (writer_thread_.joinable()) writer_thread_.join();
   {
     std::lock_guard lock(checkpoint_mutex_);
     stopping_ = true;
@@ -28,8 +37,15 @@ SqliteStorage::~SqliteStorage() {
 
 namespace {
 
-// WAL pages past which the checkpoint thread copies them into the database file.
-constexpr int kCheckpointPages = 1000;
+// WAL pages past which the checkpoint thread copies them into the database file (16 MB of WAL).
+// A checkpoint copies each page once however often the WAL holds it, and syncs twice: under the
+// game's mix of writes (bench/perf), four times SQLite's own default of a thousand pages answers
+// about a sixth more requests a second.
+constexpr int kCheckpointPages = 4000;
+
+// Every connection reads the database file through a memory map rather than a read call per
+// page (the WAL is still read with calls, and every write goes through them): up to this size.
+constexpr const char* kMapFile = "PRAGMA mmap_size = 4294967296";
 
 // A connection to the file at path; nullptr with `error` set, naming the file, on failure.
 std::unique_ptr<SqliteConnection> open_connection(const std::string& path, int flags,
@@ -75,8 +91,8 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
   sqlite3_busy_timeout(db, 5000);
   // WAL with NORMAL sync: a committed transaction survives a crash of the process; only a crash
   // of the machine can take the last ones back.
-  for (const char* pragma :
-       {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON"}) {
+  for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                             "PRAGMA foreign_keys = ON", kMapFile}) {
     // Two servers opening a new file at once both turn it to WAL; SQLite answers the one whose
     // wait could deadlock "locked" at once, without its busy handler: that one tries again.
     int rc = connection->exec(pragma);
@@ -95,6 +111,10 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
     error = path + ": " + error;
     return nullptr;
   }
+  storage->writer_thread_ = std::thread([s = storage.get()] {
+    ::pthread_setname_np(::pthread_self(), "sqlite-writer");
+    s->writes();
+  });
   if (path != ":memory:" && !path.empty()) {
     for (int i = 0; i < options.readers; ++i) {
       auto connection_of_reader =
@@ -103,7 +123,8 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
       sqlite3* reader = connection_of_reader->db();
       sqlite3_busy_timeout(reader, 5000);
       // A read transaction that tried to write would wait for the writer's lock: refuse it.
-      if (connection_of_reader->exec("PRAGMA query_only = 1") != SQLITE_OK) {
+      if (connection_of_reader->exec("PRAGMA query_only = 1") != SQLITE_OK ||
+          connection_of_reader->exec(kMapFile) != SQLITE_OK) {
         error = path + ": " + connection_error(reader, "PRAGMA query_only");
         return nullptr;
       }
@@ -113,6 +134,11 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
     storage->checkpointer_ =
         open_connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error);
     if (!storage->checkpointer_) return nullptr;
+    // A connection that has never read the file has not opened its WAL, and checkpoints nothing.
+    if (storage->checkpointer_->exec("SELECT count(*) FROM sqlite_master") != SQLITE_OK) {
+      error = path + ": " + connection_error(storage->checkpointer_->db(), "opening the WAL");
+      return nullptr;
+    }
     // The writer no longer checkpoints at its commits; it tells the thread when the WAL grew.
     sqlite3* writer = storage->connection_->db();
     sqlite3_wal_autocheckpoint(writer, 0);
@@ -130,7 +156,10 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
           return SQLITE_OK;
         },
         storage.get());
-    storage->checkpoint_thread_ = std::thread([s = storage.get()] { s->checkpoints(); });
+    storage->checkpoint_thread_ = std::thread([s = storage.get()] {
+      ::pthread_setname_np(::pthread_self(), "sqlite-ckpt");
+      s->checkpoints();
+    });
   }
   return storage;
 }
@@ -160,29 +189,49 @@ void SqliteStorage::note_write(const std::error_code& error) {
 }
 
 std::error_code SqliteStorage::transact(TxMode mode, const std::function<bool(StorageTx&)>& body) {
-  return mode == TxMode::Write ? write(body) : read(body);
+  if (mode == TxMode::Read) return read(body);
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::error_code result;
+  transact_async(
+      mode, [&body](StorageTx& tx) { return body(tx); },
+      [&](std::error_code error) {
+        std::lock_guard lock(mutex);
+        result = error;
+        done = true;
+        finished.notify_one();
+      });
+  std::unique_lock lock(mutex);
+  finished.wait(lock, [&] { return done; });
+  return result;
 }
 
-// The first writer to find no batch running runs one with everything queued by then, its own
-// included; the others wait, and whoever finds its write not yet done when a batch ends runs
-// the next. No thread waits for a timer: a batch is what arrived during the commit before it.
-std::error_code SqliteStorage::write(const std::function<bool(StorageTx&)>& body) {
-  PendingWrite mine;
-  mine.body = &body;
+void SqliteStorage::transact_async(TxMode mode, TxBody body, TxDone done) {
+  if (mode == TxMode::Read) return done(read(body));
+  bool was_empty = false;
+  {
+    std::lock_guard lock(queue_mutex_);
+    was_empty = queue_.empty();
+    queue_.push_back({std::move(body), std::move(done), {}});
+  }
+  if (was_empty) queue_filled_.notify_one();
+}
+
+// A batch is what arrived while the one before it committed: no write waits for a timer, and
+// under load the batches grow by themselves.
+void SqliteStorage::writes() {
+  const std::size_t most = static_cast<std::size_t>(std::max(1, options_.batch_most));
+  std::vector<PendingWrite> batch;
   std::unique_lock lock(queue_mutex_);
-  queue_.push_back(&mine);
-  while (!mine.done) {
-    if (committing_) {
-      queue_done_.wait(lock);
-      continue;
-    }
-    committing_ = true;
-    const std::size_t most = static_cast<std::size_t>(std::max(1, options_.batch_most));
-    std::vector<PendingWrite*> batch;
+  for (;;) {
+    queue_filled_.wait(lock, [&] { return !queue_.empty() || writer_stopping_; });
+    if (queue_.empty()) return;  // stopping, and nothing left
     if (queue_.size() <= most) {
       batch.swap(queue_);
     } else {
-      batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(most));
+      std::move(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(most),
+                std::back_inserter(batch));
       queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(most));
     }
     lock.unlock();
@@ -190,27 +239,26 @@ std::error_code SqliteStorage::write(const std::function<bool(StorageTx&)>& body
       std::lock_guard connection_lock(mutex_);
       run_batch(batch);
     }
+    for (PendingWrite& p : batch) p.done(p.result);
+    batch.clear();
     lock.lock();
-    for (PendingWrite* p : batch) p->done = true;
-    committing_ = false;
-    queue_done_.notify_all();
   }
-  return mine.result;
 }
 
-void SqliteStorage::run_batch(const std::vector<PendingWrite*>& batch) {
+void SqliteStorage::run_batch(std::vector<PendingWrite>& batch) {
   sqlite3* db = connection_->db();
   int rc = connection_->step("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) {
     const std::error_code error(rc, sqlite_category());
-    for (PendingWrite* p : batch) p->result = error;
+    for (PendingWrite& p : batch) p.result = error;
     note_write(error);
     return;
   }
   std::vector<std::int32_t> rank_changes;  // of the bodies kept so far
   std::vector<PendingWrite*> kept;
   std::error_code failure;  // of a body the database failed
-  for (PendingWrite* p : batch) {
+  for (PendingWrite& write : batch) {
+    PendingWrite* p = &write;
     // Some failures (a full disk, say) end the whole transaction at once: nothing after them may
     // run outside it, and nothing before them was kept.
     if (sqlite3_get_autocommit(db) != 0) {
@@ -225,7 +273,7 @@ void SqliteStorage::run_batch(const std::vector<PendingWrite*>& batch) {
       continue;
     }
     SqliteTx tx(*connection_, ranks_, rank_changes);
-    const bool keep = (*p->body)(tx);
+    const bool keep = p->body(tx);
     if (tx.failure() != SQLITE_OK || !keep) {
       if (!alone) connection_->step("ROLLBACK TO request");
       rank_changes.resize(mark);

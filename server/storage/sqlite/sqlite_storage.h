@@ -32,25 +32,27 @@ class SqliteStorage final : public Storage {
                                              bool create = true, const SqliteOptions& options = {});
   ~SqliteStorage() override;
 
-  // A write transaction joins the batch being gathered while another commits, and returns once
-  // the batch that holds it is committed: each body runs inside a savepoint of the batch's one
-  // transaction, so a body that fails or refuses is rolled back alone, and the commit makes all
-  // the others durable at once (or none, and all of them report the error). A read transaction
-  // runs on a reader connection of its own, concurrently with the writes and with other reads;
-  // for ":memory:" it runs on the writer's connection. The leaderboard's places come from an
-  // index in memory, filled when the file opens and kept by every commit: this process must be
-  // the only one that changes names or leaderboard values in the file (the admin verbs change
-  // neither).
+  // A write transaction joins the batch the writer thread gathers while it commits the one
+  // before: each body runs inside a savepoint of the batch's one transaction, so a body that
+  // fails or refuses is rolled back alone, and the commit makes all the others durable at once
+  // (or none, and all of them report the error). transact_async returns at once and the writer
+  // thread calls done after the commit; transact waits for it. A read transaction runs on the
+  // calling thread, on a reader connection of its own, concurrently with the writes and with
+  // other reads; for ":memory:" it runs on the writer's connection. The leaderboard's places
+  // come from an index in memory, filled when the file opens and kept by every commit: this
+  // process must be the only one that changes names or leaderboard values in the file (the admin
+  // verbs change neither).
   std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) override;
+  void transact_async(TxMode mode, TxBody body, TxDone done) override;
   std::error_code check_health() override;
   // SQLite's online backup, in one step, into `destination` + ".partial", renamed when whole.
   std::error_code backup(const std::string& destination) override;
 
  private:
   struct PendingWrite {
-    const std::function<bool(StorageTx&)>* body = nullptr;
+    TxBody body;
+    TxDone done;
     std::error_code result;
-    bool done = false;
   };
 
   SqliteStorage(std::unique_ptr<SqliteConnection> connection, const SqliteOptions& options);
@@ -59,9 +61,10 @@ class SqliteStorage final : public Storage {
   bool load_ranks(std::string& error);
   // Remembers how the last write transaction ended; holds mutex_.
   void note_write(const std::error_code& error);
-  std::error_code write(const std::function<bool(StorageTx&)>& body);
+  // The writer thread: takes what is queued, up to batch_most, commits it, tells each its end.
+  void writes();
   // Runs and commits one batch on the writer's connection; holds mutex_.
-  void run_batch(const std::vector<PendingWrite*>& batch);
+  void run_batch(std::vector<PendingWrite>& batch);
   std::error_code read(const std::function<bool(StorageTx&)>& body);
   std::error_code read_on(SqliteConnection& connection,
                           const std::function<bool(StorageTx&)>& body);
@@ -74,9 +77,10 @@ class SqliteStorage final : public Storage {
   std::chrono::steady_clock::time_point write_failure_at_;
 
   std::mutex queue_mutex_;
-  std::condition_variable queue_done_;
-  std::vector<PendingWrite*> queue_;
-  bool committing_ = false;  // a thread is running a batch
+  std::condition_variable queue_filled_;
+  std::vector<PendingWrite> queue_;
+  bool writer_stopping_ = false;
+  std::thread writer_thread_;
 
   // Checkpoints of the WAL into the database file, with their fsync, run on a thread and a
   // connection of their own, beside the writer and the readers, rather than inside a commit.
