@@ -234,8 +234,16 @@ bool has_words(std::string_view text) {
 
 const Translation* catalogue_for(const Translations& all, std::string_view language) {
   if (auto it = all.find(language); it != all.end()) return &it->second;
-  if (auto it = all.find(std::string_view("en")); it != all.end()) return &it->second;
+  if (auto it = all.find(kSourceLanguage); it != all.end()) return &it->second;
   return nullptr;
+}
+
+std::string first_available_language(const std::vector<std::string>& preferred,
+                                     const Translations& available) {
+  for (const std::string& language : preferred) {
+    if (language == kSourceLanguage || available.count(language) != 0) return language;
+  }
+  return {};
 }
 
 }  // namespace homerig

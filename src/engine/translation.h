@@ -67,4 +67,13 @@ bool has_words(std::string_view text);
 // there, and the texts show as the game wrote them.
 const Translation* catalogue_for(const Translations& all, std::string_view language);
 
+// The language the game's texts are written in, which needs no catalogue (en.po only rewords some
+// of them for an English reader).
+inline constexpr std::string_view kSourceLanguage = "en";
+
+// The first of `preferred` (most wanted first) that the game can show: the source language or one
+// with a catalogue in `available`; empty when none is.
+std::string first_available_language(const std::vector<std::string>& preferred,
+                                     const Translations& available);
+
 }  // namespace homerig
