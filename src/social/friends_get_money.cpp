@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/amounts.h"
+#include "common/name_in_text.h"
 #include "common/request_lines.h"
 #include "engine/pref_store.h"
 #include "social/social_messages.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr double kAcknowledgeAfter = 1.0;
 
 std::string arrival_line(const TransferNote& note) {
-  return shown_name(note.name, note.from) + " sent you " + int_text(note.dollars) +
+  return name_in_text(shown_name(note.name, note.from)) + " sent you " + int_text(note.dollars) +
          std::string(kDollarUnit);
 }
 
