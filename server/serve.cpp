@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "admin/admin_service.h"
-#include "http/io_loop.h"
 #include "console/console_service.h"
+#include "http/io_loop.h"
 #include "http/listener.h"
 #include "open_storage.h"
 #include "reload.h"
