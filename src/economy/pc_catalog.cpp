@@ -158,7 +158,7 @@ std::int32_t daily_charge(int tier) {
 }
 
 std::int32_t pc_price(int tier) {
-  return is_tier(tier) ? kPcPriceFactor * kTierRows[tier - 1].prices[0] : 0;
+  return is_tier(tier) ? kPcPriceFactor * kTierRows[index_of(tier - 1)].prices[0] : 0;
 }
 
 int house_for_tier(int tier) { return is_tier(tier) ? (tier - 1) / kTiersPerHome : 0; }
