@@ -35,7 +35,7 @@ bool killed_after(const fs::path& db, int transactions) {
     auto storage = SqliteStorage::open(db.string(), error);
     if (!storage) ::_exit(1);
     for (int i = 0; i < transactions; ++i) {
-      const std::string value(12 * 1024, static_cast<char>('a' + i % 26));
+      const std::string value(std::size_t{12} * 1024, static_cast<char>('a' + i % 26));
       const auto failed = storage->transact(TxMode::Write, [&](StorageTx& tx) {
         tx.set_mirror(1000000 + i % 50, "balancedollars", value);
         return true;

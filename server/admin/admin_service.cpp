@@ -1,5 +1,7 @@
 #include "admin/admin_service.h"
 
+#include <utility>
+
 #include "wire/form_codec.h"
 
 namespace homerig {
@@ -10,7 +12,7 @@ AdminService::AdminService(Storage& storage, const Metrics& metrics, const std::
       trail_(storage, log),
       health_(storage),
       metrics_(metrics),
-      log_(log),
+      log_(std::move(log)),
       token_(token) {}
 
 bool AdminService::authorised(const HttpIn& request) const {

@@ -89,7 +89,7 @@ AdminResult AdminTrail::run(const std::vector<std::string>& words, const AdminAc
   entry.arguments = arguments_of(shown);
   entry.player = admin_verb_player(words);
   bool recorded = false;
-  const AdminResult result =
+  AdminResult result =
       run_admin_verb(storage_, words, [&](StorageTx& tx, const AdminResult& answer) {
         entry.outcome = "ok";
         entry.detail = detail_of(without_secrets(answer.text, words, shown));

@@ -77,7 +77,7 @@ bool is_change(std::string_view method) { return method != "GET" && method != "H
 }  // namespace
 
 ConsoleService::ConsoleService(Storage& storage, const Metrics& metrics, const AdminToken& token,
-                               LogSink log, ConsoleSetup setup)
+                               const LogSink& log, ConsoleSetup setup)
     : steady_now([] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();

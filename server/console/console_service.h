@@ -58,8 +58,8 @@ class ConsoleService {
   };
 
   // storage, metrics, token outlive this. A folder without the page is logged and answered 503.
-  ConsoleService(Storage& storage, const Metrics& metrics, const AdminToken& token, LogSink log,
-                 ConsoleSetup setup);
+  ConsoleService(Storage& storage, const Metrics& metrics, const AdminToken& token,
+                 const LogSink& log, ConsoleSetup setup);
   ~ConsoleService();
 
   // Whether the path (without its query) is the console's: /console and everything under it.

@@ -117,7 +117,7 @@ TEST_P(Economy, TheCacheWorksInTheBackgroundKeepsItsFiguresAndReadsAgainWhenOld)
   cache.unix_now = [&] { return clock.load(); };
   const auto settled = [&] {
     for (int i = 0; i < 2000; ++i) {
-      const auto state = cache.get();
+      auto state = cache.get();
       if (!state.computing) return state;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

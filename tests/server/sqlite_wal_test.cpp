@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What the log may hold: the writer waits for a checkpoint past some 32 MB.
-constexpr std::uintmax_t kWalBound = 40u * 1024 * 1024;
+constexpr std::uintmax_t kWalBound = std::uintmax_t{40} * 1024 * 1024;
 
 // A server's file, written as fast as the writer goes: every transaction rewrites one of 50
 // players' mirror values of 12 kB (a few pages each), some 15 MB of log for every 1 000.
@@ -37,7 +37,7 @@ class SqliteWal : public ::testing::Test {
   std::uintmax_t write(int transactions) {
     std::uintmax_t largest = 0;
     for (int i = 0; i < transactions; ++i) {
-      const std::string value(12 * 1024, static_cast<char>('a' + i % 26));
+      const std::string value(std::size_t{12} * 1024, static_cast<char>('a' + i % 26));
       const auto error = storage_->transact(TxMode::Write, [&](StorageTx& tx) {
         tx.set_mirror(1000000 + i % 50, "balancedollars", value);
         return true;
