@@ -108,11 +108,12 @@ class Cluster:
 
 def collect(player):
     """Lists the transfers waiting, adds them, acknowledges the highest: the game's collection. The
-    player has ask(path, fields), code, received (number -> dollars) and errors."""
+    player has ask(path, fields), code, received (number -> dollars) and errors. Returns how many
+    were listed: the server lists a few at a time, so a backlog takes several collections."""
     status, text = player.ask("/Transfers_Waiting.php", {"code": player.code})
     if status != 200:
         player.errors.append(f"{player.code} waiting: {status} {text!r}")
-        return
+        return 0
     rows = urllib.parse.parse_qsl(text, keep_blank_values=True)
     highest = 0
     for (_, number), _, _, (_, dollars) in zip(*[iter(rows)] * 4):
@@ -125,6 +126,14 @@ def collect(player):
         status, text = player.ask("/Transfers_Received.php", {"code": player.code, "id": highest})
         if status != 200:
             player.errors.append(f"{player.code} received: {status} {text!r}")
+    return len(rows) // 4
+
+
+def collect_all(player, most=1000):
+    """Collects until nothing is listed, as a game left running does over its next minutes."""
+    for _ in range(most):
+        if collect(player) == 0:
+            return
 
 
 def money_failures(cluster, players, start_dollars):

@@ -18,7 +18,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cluster_harness import Cluster, collect, get, money_failures, post  # noqa: E402
+from cluster_harness import Cluster, collect, collect_all, get, money_failures, post  # noqa: E402
 
 PLAYERS = 16
 START_DOLLARS = 100000
@@ -189,7 +189,7 @@ def main():
             for t in threads:
                 t.join(timeout=240)
             for p in players:
-                collect(p)
+                collect_all(p)
             failures = [e for p in players for e in p.errors]
             if any(t.is_alive() for t in threads):
                 failures.append("a player was still playing 240 s after the end")

@@ -17,7 +17,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cluster_harness import Cluster, collect, money_failures, post  # noqa: E402
+from cluster_harness import Cluster, collect, collect_all, money_failures, post  # noqa: E402
 
 PLAYERS = 40
 START_DOLLARS = 1000
@@ -89,7 +89,7 @@ def play(player, everyone, barrier):
         p.must("/Leaderboard/Leaderboard_.php", {"name": p.name, "money": f"{p.profit:.4f}"})
         collect(p)
     barrier.wait()
-    collect(p)  # what the friend sent in its last round
+    collect_all(p)  # what the friend sent in its last rounds
 
 
 def main():
