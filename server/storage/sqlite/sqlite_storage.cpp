@@ -85,6 +85,11 @@ void SqliteStorage::checkpoints() {
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std::string& error,
                                                    bool create, const SqliteOptions& options) {
+  // SQLite counts every allocation it makes under one mutex of the whole process, which the
+  // writer and every reader then take turns at; nothing here reads the counts. Only possible
+  // before SQLite's first use in the process (later it refuses, and the counting stays).
+  static const int counting_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)counting_off;
   auto connection = open_connection(
       path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, error);
   if (!connection) return nullptr;
