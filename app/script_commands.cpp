@@ -19,6 +19,12 @@ void load_screens(ScriptContext& s, const CommandLine& c) {
   if (auto e = s.catalog().load_file(s.resolve(c.after(0)), s.registry())) fail_script(*e);
 }
 
+// The reader puts the included file's lines in place of this one (app/script_reader.cpp), so a
+// run never reaches it.
+void include_script(ScriptContext&, const CommandLine&) {
+  fail_script("include is read before the script runs");
+}
+
 void use_data_dir(ScriptContext& s, const CommandLine& c) { s.set_data_dir(s.resolve(c.after(0))); }
 
 void set_locale(ScriptContext& s, const CommandLine& c) {
@@ -141,6 +147,8 @@ constexpr bool kText = true;
 // Two lines a row, whatever their length, so the table reads as one.
 // clang-format off
 constexpr ScriptCommand kCommands[] = {
+    {"include", "FILE", 1, kText, include_script,
+     "the commands of another script, in place of this line (for shared set-ups)"},
     {"screens", "FILE", 1, kText, load_screens,
      "load screen files over the built-in ones (a screen of the same index is replaced)"},
     {"data-dir", "DIR", 1, kText, use_data_dir,

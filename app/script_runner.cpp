@@ -7,6 +7,7 @@
 #include "app/script_bodies.h"
 #include "app/script_commands.h"
 #include "app/script_context.h"
+#include "app/script_reader.h"
 #include "app/script_text.h"
 #include "host/game_files.h"
 
@@ -22,22 +23,15 @@ class Runner {
 
  private:
   void load_built_in_screens();
-  void command(CommandLine& c);
+  void command(const ScriptLine& line);
 
   const ScriptOptions& options_;
   ScriptContext context_;
   ScreenNarrator narrator_;
 };
 
-void Runner::command(CommandLine& c) {
-  const ScriptCommand* row = find_script_command(c.words);
-  if (!row || !row->free_text) {
-    c.drop_trailing_comment();
-    row = find_script_command(c.words);
-  }
-  const std::string error = script_command_error(row, c.words);
-  if (!error.empty()) fail_script(error);
-  row->run(context_, c);
+void Runner::command(const ScriptLine& line) {
+  line.row->run(context_, line.command);
   check_random_draws(context_);
 }
 
@@ -48,9 +42,10 @@ void Runner::load_built_in_screens() {
 }
 
 int Runner::run() {
-  std::ifstream in(options_.script_path);
-  if (!in) {
-    std::cerr << options_.script_path << ": cannot open the script\n";
+  std::vector<std::string> errors;
+  const std::vector<ScriptLine> lines = read_script(options_.script_path, errors);
+  if (!errors.empty()) {
+    for (const std::string& e : errors) std::cerr << e << "\n";
     return 1;
   }
   try {
@@ -63,29 +58,21 @@ int Runner::run() {
     std::cerr << f.what << "\n";
     return 1;
   }
-  std::string line;
-  int number = 0;
-  int commands = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    CommandLine c;
-    if (!parse_command_line(line, c)) continue;
+  for (const ScriptLine& line : lines) {
     try {
-      command(c);
-      ++commands;
+      command(line);
     } catch (const ScriptFailure& f) {
-      std::cerr << options_.script_path << ":" << number << ": " << trim(line) << ": " << f.what
+      std::cerr << line.file << ":" << line.number << ": " << trim(line.text) << ": " << f.what
                 << "\n";
       return 1;
     }
     if (options_.verbose) {
-      std::cerr << number << ": " << trim(line) << "\n";
+      std::cerr << line.number << ": " << trim(line.text) << "\n";
       if (GameSession* session = context_.running()) narrator_.tell(session->runtime(), std::cerr);
     }
   }
   context_.end_session();
-  std::cout << "script passed: " << commands << " commands\n";
+  std::cout << "script passed: " << lines.size() << " commands\n";
   return 0;
 }
 
@@ -94,6 +81,15 @@ int Runner::run() {
 int run_script(const ScriptOptions& options) {
   Runner runner(options);
   return runner.run();
+}
+
+int check_script(const std::string& path) {
+  std::vector<std::string> errors;
+  const std::vector<ScriptLine> lines = read_script(path, errors);
+  for (const std::string& e : errors) std::cerr << e << "\n";
+  if (!errors.empty()) return 1;
+  std::cout << path << ": " << lines.size() << " commands, every one known\n";
+  return 0;
 }
 
 }  // namespace homerig

@@ -39,7 +39,13 @@ struct ScriptOptions {
   double ad_load_failure_share = 0.0;
 };
 
-// Runs the script; 0 when every expect held, else 1 (the failure goes to stderr).
+// Runs the script; 0 when every expect held, else 1 (the failure goes to stderr). Every line (and
+// every line of the scripts it includes) is read and looked up before the first one runs: a line
+// that cannot run stops the script before it starts, with every such line on stderr.
 int run_script(const ScriptOptions& options);
+
+// Reads the script as run_script() does and runs nothing: 0 when every line is a command with
+// its arguments, else 1 with each line that is not on stderr.
+int check_script(const std::string& path);
 
 }  // namespace homerig

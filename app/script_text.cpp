@@ -10,7 +10,7 @@ std::string trim(const std::string& text) {
 }
 
 std::string unquote(const std::string& raw) {
-  const std::string text = trim(raw);
+  std::string text = trim(raw);
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return text;
   std::string out;
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {

@@ -25,6 +25,7 @@
 #include "window/game_window.h"
 #include "window/play_loop.h"
 #include "window/sdl_audio.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
@@ -84,9 +85,9 @@ std::unique_ptr<GameWindow> open_window() {
   return window;
 }
 
-int play(const ScriptOptions& options, GameWindow& window) {
+int play(const ScriptOptions& options, GameWindow& window, const Translations& translations) {
   GameSettings settings;
-  if (auto e = apply_settings(settings, options.config_path, options.settings)) {
+  if (auto e = apply_settings(settings, config_to_read(options.config_path), options.settings)) {
     std::cerr << *e << "\n";
     return 1;
   }
@@ -153,6 +154,12 @@ int play(const ScriptOptions& options, GameWindow& window) {
   }
   // Games on the same log append to it; this line tells them apart.
   log->line("-- homerig started on the profile " + data_dir);
+  // A first start speaks the player's language, when the game has it; the settings screen
+  // changes it from then on.
+  if (session->store().ReadString(keys::kLanguage).empty()) {
+    const std::string language = first_available_language(environment_languages(), translations);
+    if (!language.empty()) session->store().WriteString(keys::kLanguage, language);
+  }
   Runtime& runtime = session->runtime();
   // The welcome (the tour at the first launch, then the start-up the player chose), or the start
   // screen for a set of screens without one.
@@ -189,7 +196,7 @@ int run_window(const ScriptOptions& options) {
   auto window = open_window();
   if (!window) return kNoDisplay;
   window->set_translations(&translations);
-  if (options.script_path.empty()) return play(options, *window);
+  if (options.script_path.empty()) return play(options, *window, translations);
   WindowScriptDisplay display(*window);
   ScriptOptions with_display = options;
   with_display.display = &display;

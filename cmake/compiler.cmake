@@ -35,3 +35,33 @@ add_library(homerig_warnings INTERFACE)
 target_compile_options(homerig_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers
   $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local -Wno-restrict>
   $<$<BOOL:${HOMERIG_WERROR}>:-Werror>)
+
+# Debian's build flags (dpkg-buildflags, with every hardening feature): fortified libc calls,
+# stack protector, read-only relocations bound at start. The packages and the dev tree build with
+# them, so the tests read back hardened packages; the clang presets do without (the sanitizers
+# replace them). The file-prefix map is left out: it would make the debug info's source paths
+# relative, and a debugger in a build tree could not find the sources.
+option(HOMERIG_DEBIAN_BUILDFLAGS "Compile and link with Debian's hardening flags (dpkg-buildflags)"
+  OFF)
+if(HOMERIG_DEBIAN_BUILDFLAGS)
+  find_program(HOMERIG_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+        ${HOMERIG_DPKG_BUILDFLAGS} --get ${kind}
+      OUTPUT_VARIABLE flags_${kind} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE "-ffile-prefix-map=[^ ]*" "" flags_${kind} "${flags_${kind}}")
+  endforeach()
+  string(APPEND CMAKE_CXX_FLAGS " ${flags_CPPFLAGS} ${flags_CXXFLAGS}")
+  # In dpkg-buildflags' hardening set from dpkg 1.22 on, where the processor has them.
+  include(CheckCXXCompilerFlag)
+  foreach(flag -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "HOMERIG_HAS${flag}" has_flag)
+    check_cxx_compiler_flag(${flag} ${has_flag})
+    if(${has_flag})
+      string(APPEND CMAKE_CXX_FLAGS " ${flag}")
+    endif()
+  endforeach()
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " ${flags_LDFLAGS}")
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " ${flags_LDFLAGS}")
+endif()

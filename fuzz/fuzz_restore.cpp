@@ -4,8 +4,8 @@
 //
 // Input: the first byte picks the decimal separator (odd: ',', even: '.'); the rest is the reply.
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,7 +34,9 @@ constexpr std::string_view kLevelPrefixes[] = {"Graphic_Card_upgrade_PC", "CPU_u
                                                "Power_Supply_upgrade_PC"};
 constexpr std::size_t kTier = 0, kHouse = 9, kProfitInformation = 23;
 
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 bool is_float_position(std::size_t i) { return i == 5 || i == 10 || i == 11 || i == 23; }
 

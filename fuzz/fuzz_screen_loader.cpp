@@ -61,13 +61,29 @@ void play(const ScreenCatalog& catalog) {
   }
 }
 
+// "fuzzed.json: ..." or "fuzzed.json:LINE: ...".
+bool names_the_file(const std::string& message) {
+  const std::string origin(kOrigin);
+  if (message.rfind(origin + ":", 0) != 0) return false;
+  std::size_t i = origin.size() + 1;
+  while (i < message.size() && message[i] >= '0' && message[i] <= '9') ++i;
+  return message.compare(i, 1, i == origin.size() + 1 ? " " : ":") == 0;
+}
+
 void check(const std::string& text) {
+  // The modder's check goes through the whole file past every fault; each one names the file,
+  // and a file it finds no fault in loads.
+  std::vector<std::string> problems;
+  check_screen_text(text, std::string(kOrigin), registry(), problems);
+  for (const std::string& p : problems) FUZZ_CHECK(names_the_file(p), p);
   ScreenCatalog catalog;
   const auto error = catalog.load_text(text, std::string(kOrigin), registry());
   if (error) {
     // Nothing of a refused file is kept, and the message says which file it was.
     FUZZ_CHECK(catalog.size() == 0, *error);
-    FUZZ_CHECK(error->rfind(std::string(kOrigin) + ": ", 0) == 0, *error);
+    FUZZ_CHECK(names_the_file(*error), *error);
+    FUZZ_CHECK(!problems.empty(),
+               "the check found nothing in a file that does not load: " + *error);
     return;
   }
   play(catalog);

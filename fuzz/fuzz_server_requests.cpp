@@ -266,7 +266,7 @@ void run(std::string_view input) {
     std::string_view rest = line;
     const auto take = [&rest] {
       const auto cut = rest.find(' ');
-      const std::string word(rest.substr(0, cut));
+      std::string word(rest.substr(0, cut));
       rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 1);
       return word;
     };

@@ -6,6 +6,8 @@ entry's) as PNG files.
 
 Usage: tools/make_images.py [OUT_DIR]   (default: assets/images next to this tool)
 
+The icon is also drawn in the sizes of the desktops' hicolor theme, into OUT_DIR/../icons/.
+
 Only the standard library: shapes are filled on an RGBA grid with 4x4 supersampling and written
 as PNG through zlib, so the pictures can be remade on any machine and diffed as sources.
 """
@@ -239,6 +241,8 @@ def coin():
 
 
 # --- icon: the window's and the desktop entry's -----------------------------------------------
+
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 
 def icon():
     """A tile with a mining tower and a coin in front: reads at 16 pixels as at 256."""
@@ -488,6 +492,13 @@ def main():
     for name, picture in pictures.items():
         picture.save(os.path.join(out, name + ".png"))
         print(name)
+    # The desktop entry's icon in the sizes desktops look up (hicolor), beside the pictures.
+    icons = os.path.join(out, "..", "icons", "hicolor")
+    for size in ICON_SIZES:
+        folder = os.path.join(icons, f"{size}x{size}", "apps")
+        os.makedirs(folder, exist_ok=True)
+        pictures["icon"].save(os.path.join(folder, "homerig.png"), scale=size / SIZE)
+        print(f"icon {size}x{size}")
     # The browser game's icons for the home screen (its web app manifest): the same tile at the
     # two sizes every browser asks for.
     web = os.path.join(here, "..", "assets", "web") if len(sys.argv) <= 1 else out

@@ -4,8 +4,9 @@
 #
 #   tools/run_clang_tidy.sh BUILD_DIR [FILE...]   (no FILE: every source the build compiles)
 #
-# Exits non-zero when clang-tidy reports a finding. Not part of the tests: findings are for the
-# reader to judge, and a run over every file takes minutes.
+# Exits non-zero when clang-tidy reports a finding; `./dev test` (CI) ends with it, so the tree
+# stays at none. A finding that is not a fault is silenced where it stands, with a reason:
+# `// NOLINTNEXTLINE(check-name): why`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: tools/run_clang_tidy.sh BUILD_DIR [FILE...]}

@@ -20,7 +20,8 @@ Digest digest_of(std::string_view text) {
 
 }  // namespace
 
-AdminService::AdminService(Storage& storage, const Metrics& metrics, std::string token, LogSink log)
+AdminService::AdminService(Storage& storage, const Metrics& metrics, const std::string& token,
+                           LogSink log)
     : storage_(storage), health_(storage), metrics_(metrics), log_(std::move(log)) {
   set_token(token);
 }

@@ -19,7 +19,7 @@ namespace homerig {
 class AdminService {
  public:
   // token must not be empty; storage and metrics must outlive the service.
-  AdminService(Storage& storage, const Metrics& metrics, std::string token, LogSink log);
+  AdminService(Storage& storage, const Metrics& metrics, const std::string& token, LogSink log);
 
   HttpOut handle(const HttpIn& request);
 

@@ -32,8 +32,9 @@ bool out_of_descriptors(const boost::system::error_code& ec) {
 
 }  // namespace
 
-Listener::Listener(std::vector<IoLoop*> loops, SessionSet& sessions, const SessionLimits& limits,
-                   const std::size_t& max_connections, Metrics& metrics, RequestHandler handler)
+Listener::Listener(const std::vector<IoLoop*>& loops, SessionSet& sessions,
+                   const SessionLimits& limits, const std::size_t& max_connections,
+                   Metrics& metrics, RequestHandler handler)
     : sessions_(sessions),
       limits_(limits),
       max_connections_(max_connections),

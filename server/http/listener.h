@@ -23,7 +23,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
   // idle. It is read as connections arrive, so it may be set after open() and before start().
   // The loops, handler, limits, sessions, max_connections and metrics must outlive every session
   // the listener starts.
-  Listener(std::vector<IoLoop*> loops, SessionSet& sessions, const SessionLimits& limits,
+  Listener(const std::vector<IoLoop*>& loops, SessionSet& sessions, const SessionLimits& limits,
            const std::size_t& max_connections, Metrics& metrics, RequestHandler handler);
 
   // Binds and listens on the first address the host resolves to (an IP address, "[IPv6]" or a

@@ -39,7 +39,9 @@ using RequestHandler = std::function<void(HttpIn, Respond)>;
 
 // A handler whose every answer is ready at once.
 inline RequestHandler answer_at_once(std::function<HttpOut(const HttpIn&)> answer) {
-  return [answer = std::move(answer)](HttpIn in, Respond respond) { respond(answer(in)); };
+  return [answer = std::move(answer)](const HttpIn& in, const Respond& respond) {
+    respond(answer(in));
+  };
 }
 
 }  // namespace homerig

@@ -221,6 +221,8 @@ class Storage {
   // batch and returns at once.
   using TxBody = std::function<bool(StorageTx&)>;
   using TxDone = std::function<void(std::error_code)>;
+  // By value for the backends that keep both for a later batch; this default needs neither after.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void transact_async(TxMode mode, TxBody body, TxDone done) { done(transact(mode, body)); }
 
   // Whether the database takes writes now, for the health and readiness probes: an error while

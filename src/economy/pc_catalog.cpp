@@ -53,8 +53,9 @@ const std::array<IncrementException, 4> kIncrementExceptions = {{
 float nearest_float(Decimal d, std::int64_t factor) {
   // from_chars rounds correctly; going through double first could round twice.
   char text[48];
-  const int n = std::snprintf(text, sizeof text, "%llde-%d",
-                              static_cast<long long>(d.units * factor), d.scale);
+  const int n =
+      std::snprintf(text, sizeof text, "%llde-%d",
+                    static_cast<long long>(d.units) * static_cast<long long>(factor), d.scale);
   float value = 0.0f;
   std::from_chars(text, text + n, value);
   return value;

@@ -23,13 +23,13 @@ void Component::log(std::string_view line) const {
 
 char Component::decimal() const { return ctx_.locale ? ctx_.locale->decimal_separator() : '.'; }
 
-void Component::post_for_session(ServerRequest request,
+void Component::post_for_session(const ServerRequest& request,
                                  std::function<void(PrefStore&, const Reply&)> outcome) {
   PrefStore* st = ctx_.store;
-  ctx_.server->send(request,
-                    [st, life = ctx_.server->life(), outcome = std::move(outcome)](Reply reply) {
-                      if (!life.expired()) outcome(*st, reply);
-                    });
+  ctx_.server->send(
+      request, [st, life = ctx_.server->life(), outcome = std::move(outcome)](const Reply& reply) {
+        if (!life.expired()) outcome(*st, reply);
+      });
 }
 
 }  // namespace homerig

@@ -53,7 +53,7 @@ class Component {
   // Posts `request` and hands its outcome to `outcome` in a later frame even when this component's
   // screen has closed by then, as long as the session lives: for an outcome the game must record
   // whatever screen is open. `outcome` gets the store only and must not capture the component.
-  void post_for_session(ServerRequest request,
+  void post_for_session(const ServerRequest& request,
                         std::function<void(PrefStore&, const Reply&)> outcome);
   // `co_await seconds(s)` resumes at the first frame once s seconds of game time have passed.
   auto seconds(double s);

@@ -15,6 +15,10 @@
 
 namespace homerig {
 
+// The canvas every screen is laid out on, in canvas units; hosts scale it to their window.
+inline constexpr int kScreenWidth = 540;
+inline constexpr int kScreenHeight = 960;
+
 // A field the screen file sets.
 struct FieldDef {
   std::string name;

@@ -1,12 +1,15 @@
 #include "engine/screen_loader.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string_view>
+
+#include "engine/json_lines.h"
 
 namespace homerig {
 
@@ -78,6 +81,42 @@ ObjectStyle read_style(const json& style) {
   return s;
 }
 
+// The style keys a drawer reads (docs/screens.md, "Style keys").
+constexpr std::array<std::string_view, 10> kStyleKeys = {
+    "color",  "background", "border", "bar_color", "font_size",
+    "radius", "align",      "wrap",   "key",       "keyboard"};
+
+// What is wrong with one style entry, for a screen check; empty when it is a value the drawer
+// takes. The game itself leaves such entries out and draws on (read_style).
+std::string style_problem(const std::string& key, const json& v) {
+  if (std::find(kStyleKeys.begin(), kStyleKeys.end(), key) == kStyleKeys.end())
+    return "is not a style key (color, background, border, bar_color, font_size, radius, align, "
+           "wrap, key, keyboard)";
+  if (key == "color" || key == "background" || key == "border" || key == "bar_color") {
+    bool parts_in_range = true;
+    if (v.is_array())
+      for (const json& part : v)
+        if (part.is_number() && (part.get<double>() < 0 || part.get<double>() > 255))
+          parts_in_range = false;
+    if (!read_color(v) || !parts_in_range)
+      return "is not a colour: " + v.dump() +
+             " (\"#rrggbb\", \"#rrggbbaa\", or [r, g, b] or [r, g, b, a] with parts 0..255)";
+    return {};
+  }
+  if (key == "font_size" && !(v.is_number() && v.get<double>() >= 6 && v.get<double>() <= 200))
+    return "must be a number from 6 to 200, not " + v.dump();
+  if (key == "radius" && !(v.is_number() && v.get<double>() >= 0))
+    return "must be a number of 0 or more, not " + v.dump();
+  if (key == "align" && !(v.is_string() && (v == "left" || v == "center" || v == "right")))
+    return "must be \"left\", \"center\" or \"right\", not " + v.dump();
+  if (key == "wrap" && !v.is_boolean()) return "must be true or false, not " + v.dump();
+  if (key == "key" && !(v.is_string() && !v.get_ref<const std::string&>().empty()))
+    return "must name a key, not " + v.dump();
+  if (key == "keyboard" && !(v.is_string() && (v == "text" || v == "numeric")))
+    return "must be \"text\" or \"numeric\", not " + v.dump();
+  return {};
+}
+
 bool is_text_kind(ObjectKind k) {
   return k == ObjectKind::Text || k == ObjectKind::Button || k == ObjectKind::Input;
 }
@@ -90,20 +129,58 @@ void list_in_slots(std::vector<ObjectDef>& objects, std::vector<ObjectDef*>& out
   }
 }
 
+// Where an object's rect starts on the canvas: its panels' corners added up.
+struct Origin {
+  float x = 0, y = 0;
+};
+
 class Checker {
  public:
-  Checker(std::string file, const Registry& registry, ScreenDef& out)
-      : file_(std::move(file)), registry_(registry), out_(out) {}
+  // `text` is the file's text, for the lines of messages; `pointer` the screen's place in it
+  // ("" or "/screens/N"). With `problems`, the checker goes on past a fault, reports each one
+  // there (with what the game itself lets through: style entries it ignores, rects off the
+  // canvas) and screen() returns nullopt; without, screen() returns the first fault.
+  Checker(std::string file, std::string_view text, std::string pointer, const Registry& registry,
+          ScreenDef& out, std::vector<std::string>* problems = nullptr)
+      : file_(std::move(file)),
+        text_(text),
+        at_(std::move(pointer)),
+        registry_(registry),
+        out_(out),
+        problems_(problems) {}
 
   std::optional<std::string> screen(const json& j);
 
  private:
-  std::string where(const std::string& rest) const {
-    return file_ + ": screen \"" + screen_name_ + "\": " + rest;
+  // "FILE:LINE" of the value at `pointer`, or "FILE" when the line is not known.
+  std::string place(const std::string& pointer) const {
+    if (!lines_) lines_ = index_json_lines(text_);
+    auto it = lines_->find(pointer);
+    return it == lines_->end() ? file_ : file_ + ":" + std::to_string(it->second);
+  }
+  std::string where_at(const std::string& pointer, const std::string& rest) const {
+    return place(pointer) + ": screen \"" + screen_name_ + "\": " + rest;
+  }
+  std::string where(const std::string& rest) const { return where_at(at_, rest); }
+  // A finding of a check only (nothing the game refuses), at `pointer`.
+  void note(const std::string& pointer, const std::string& rest) const {
+    if (problems_) problems_->push_back(where_at(pointer, rest));
+  }
+  // A fault, in check mode kept and passed over: true when the caller is to go on.
+  bool keep_going(const std::optional<std::string>& error) const {
+    if (!error || !problems_) return false;
+    problems_->push_back(*error);
+    return true;
   }
   // `in_body`: the object lies inside a body, so a body it is makes a part of that body.
+  // `slotted` tells the caller whether the object took a slot (and so must be kept in the tree,
+  // whose walk in slot order the bindings rely on), even when it then failed.
   std::optional<std::string> object(const json& j, ObjectDef& out, const std::string& path,
-                                    bool in_body);
+                                    const std::string& pointer, Origin origin, bool in_body,
+                                    bool& slotted);
+  void check_style(const json& style, const std::string& me, const std::string& pointer) const;
+  void check_rect(const ObjectDef& o, const std::string& me, const std::string& pointer,
+                  Origin origin) const;
   std::optional<std::string> body_keys(const json& j, ObjectDef& out, const std::string& me,
                                        bool part) const;
   // The template whose objects hold `slot`, as its index in template_slots_; -1 for none.
@@ -115,8 +192,12 @@ class Checker {
                                      const char* key, std::optional<OpTarget>& out) const;
 
   std::string file_;
+  std::string_view text_;
+  mutable std::optional<JsonLines> lines_;  // made at the first message
+  std::string at_;                          // the pointer of what is being checked
   const Registry& registry_;
   ScreenDef& out_;
+  std::vector<std::string>* problems_;
   std::string screen_name_;
   std::vector<ObjectKind> kinds_;            // by slot
   std::vector<const ComponentType*> types_;  // by place
@@ -127,8 +208,10 @@ class Checker {
     std::string text, object_id;
     const char* key;
     std::size_t slot;
+    std::string pointer;  // the object's, for the message's line
   };
   std::vector<PendingBinding> bindings_;
+  std::vector<std::string> component_pointers_;  // by place
 };
 
 // The physics keys of a body (docs/screens.md, "Bodies").
@@ -200,8 +283,41 @@ int Checker::template_of(std::size_t slot) const {
   return -1;
 }
 
+void Checker::check_style(const json& style, const std::string& me,
+                          const std::string& pointer) const {
+  for (auto it = style.begin(); it != style.end(); ++it) {
+    const std::string problem = style_problem(it.key(), it.value());
+    if (!problem.empty())
+      note(pointer + "/style/" + it.key(), me + ": style \"" + it.key() + "\" " + problem);
+  }
+}
+
+void Checker::check_rect(const ObjectDef& o, const std::string& me, const std::string& pointer,
+                         Origin origin) const {
+  const Rect& r = o.rect;
+  if (r.w < 0 || r.h < 0) {
+    note(pointer + "/rect", me + ": rect has a negative width or height");
+    return;
+  }
+  const float left = origin.x + r.x, top = origin.y + r.y;
+  if (left < 0 || top < 0 || left + r.w > kScreenWidth || top + r.h > kScreenHeight) {
+    auto text = [](float v) {
+      std::ostringstream out;
+      out << v;
+      return out.str();
+    };
+    note(pointer + "/rect", me + ": rect reaches past the " + std::to_string(kScreenWidth) + " x " +
+                                std::to_string(kScreenHeight) + " canvas: it covers x " +
+                                text(left) + " to " + text(left + r.w) + ", y " + text(top) +
+                                " to " + text(top + r.h));
+  }
+}
+
 std::optional<std::string> Checker::object(const json& j, ObjectDef& out, const std::string& path,
-                                           bool in_body) {
+                                           const std::string& pointer, Origin origin, bool in_body,
+                                           bool& slotted) {
+  at_ = pointer;
+  slotted = false;
   static const std::set<std::string> kKeys = [] {
     std::set<std::string> keys = {"id",   "kind",   "text",    "image",    "rect", "visible",
                                   "fill", "on_tap", "on_edit", "children", "style"};
@@ -224,6 +340,7 @@ std::optional<std::string> Checker::object(const json& j, ObjectDef& out, const 
   if (!out_.object_slots.emplace(out.id, slot).second)
     return where(me + ": field \"id\" repeats an id of this screen");
   kinds_.push_back(out.kind);
+  slotted = true;
   auto text_field = [&](const char* key, std::string& dst) -> std::optional<std::string> {
     if (!j.contains(key)) return std::nullopt;
     if (!j[key].is_string()) return where(me + ": field \"" + key + "\" must be a text");
@@ -247,28 +364,36 @@ std::optional<std::string> Checker::object(const json& j, ObjectDef& out, const 
         !std::all_of(r.begin(), r.end(), [](const json& v) { return v.is_number(); }))
       return where(me + ": field \"rect\" must be [x, y, width, height]");
     out.rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    check_rect(out, me, pointer, origin);
   }
   if (j.contains("style")) {
     if (!j["style"].is_object()) return where(me + ": field \"style\" must be a JSON object");
     out.style = read_style(j["style"]);
+    check_style(j["style"], me, pointer);
   }
   if (auto e = body_keys(j, out, me, in_body && out.kind == ObjectKind::Body)) return e;
-  if (!out.on_tap.empty()) bindings_.push_back({out.on_tap, out.id, "on_tap", slot});
+  if (!out.on_tap.empty()) bindings_.push_back({out.on_tap, out.id, "on_tap", slot, pointer});
   if (!out.on_edit.empty()) {
     if (out.kind != ObjectKind::Input) return where(me + ": field \"on_edit\" needs an input");
-    bindings_.push_back({out.on_edit, out.id, "on_edit", slot});
+    bindings_.push_back({out.on_edit, out.id, "on_edit", slot, pointer});
   }
   if (j.contains("children")) {
     if (!j["children"].is_array()) return where(me + ": field \"children\" must be a list");
     if (out.kind != ObjectKind::Panel && out.kind != ObjectKind::Body)
       return where(me + ": field \"children\" needs a panel or a body");
+    const Origin corner{origin.x + out.rect.x, origin.y + out.rect.y};
+    std::size_t i = 0;
     for (const json& c : j["children"]) {
       ObjectDef child;
-      if (auto e =
-              object(c, child, "in \"" + out.id + "\"", in_body || out.kind == ObjectKind::Body))
-        return e;
-      out.children.push_back(std::move(child));
+      bool child_slotted = false;
+      auto e =
+          object(c, child, "in \"" + out.id + "\"", pointer + "/children/" + std::to_string(i++),
+                 corner, in_body || out.kind == ObjectKind::Body, child_slotted);
+      if (child_slotted) out.children.push_back(std::move(child));
+      if (keep_going(e)) continue;
+      if (e) return e;
     }
+    at_ = pointer;
   }
   if (out.body.is_template) template_slots_.emplace_back(slot, kinds_.size());
   return std::nullopt;
@@ -386,17 +511,27 @@ std::string Checker::read_field(const FieldSpec& field, const json& v, FieldValu
 std::optional<std::string> Checker::fields(std::size_t place, const json& j) {
   ComponentDef& c = out_.components[place];
   const ComponentType& type = *types_[place];
+  const std::string base = at_;
   for (auto it = j.begin(); it != j.end(); ++it) {
+    at_ = base + "/fields/" + it.key();
     const std::string me =
         "component \"" + c.id + "\" (" + c.type + "): field \"" + it.key() + "\"";
     const FieldSpec* field = type.field(it.key());
-    if (!field) return where(me + ": no such field in " + c.type);
-    FieldDef def{it.key(), static_cast<std::size_t>(field - type.fields.data()), {}};
-    const std::string problem = read_field(*field, it.value(), def.value);
-    if (!problem.empty())
-      return where(me + " (" + std::string(field_kind_name(field->kind)) + ") " + problem);
+    std::optional<std::string> error;
+    FieldDef def{it.key(), 0, {}};
+    if (!field) {
+      error = where(me + ": no such field in " + c.type);
+    } else {
+      def.spec = static_cast<std::size_t>(field - type.fields.data());
+      const std::string problem = read_field(*field, it.value(), def.value);
+      if (!problem.empty())
+        error = where(me + " (" + std::string(field_kind_name(field->kind)) + ") " + problem);
+    }
+    if (keep_going(error)) continue;
+    if (error) return error;
     c.fields.push_back(std::move(def));
   }
+  at_ = base;
   // A component whose body references name a template runs once per copy of it: one template.
   int pattern = -1;
   for (const FieldDef& f : c.fields) {
@@ -443,25 +578,45 @@ std::optional<std::string> Checker::screen(const json& j) {
   if (!j.contains("name") || !j["name"].is_string()) return where("field \"name\" must be a text");
   out_.name = screen_name_;
   out_.file = file_;
+  const std::string base = at_;
   if (j.contains("objects")) {
     if (!j["objects"].is_array()) return where("field \"objects\" must be a list");
+    std::size_t i = 0;
     for (const json& o : j["objects"]) {
       ObjectDef def;
-      if (auto e = object(o, def, "#" + std::to_string(out_.objects.size() + 1), false)) return e;
-      out_.objects.push_back(std::move(def));
+      bool slotted = false;
+      auto e = object(o, def, "#" + std::to_string(i + 1), base + "/objects/" + std::to_string(i),
+                      Origin{}, false, slotted);
+      ++i;
+      if (slotted) out_.objects.push_back(std::move(def));
+      if (keep_going(e)) continue;
+      if (e) return e;
     }
   }
+  at_ = base;
   if (j.contains("components")) {
     if (!j["components"].is_array()) return where("field \"components\" must be a list");
+    std::size_t i = 0;
     for (const json& c : j["components"]) {
+      at_ = base + "/components/" + std::to_string(i++);
       ComponentDef def;
-      if (auto e = component(c, def)) return e;
-      out_.components.push_back(std::move(def));
+      auto e = component(c, def);
+      // A component that took a place is kept, failed or not, so places and types stay in step.
+      if (types_.size() > out_.components.size()) {
+        component_pointers_.push_back(at_);
+        out_.components.push_back(std::move(def));
+      }
+      if (keep_going(e)) continue;
+      if (e) return e;
     }
   }
-  for (std::size_t place = 0; place < out_.components.size(); ++place)
-    if (field_docs_[place])
-      if (auto e = fields(place, *field_docs_[place])) return e;
+  for (std::size_t place = 0; place < out_.components.size(); ++place) {
+    if (!field_docs_[place]) continue;
+    at_ = component_pointers_[place];
+    auto e = fields(place, *field_docs_[place]);
+    if (keep_going(e)) continue;
+    if (e) return e;
+  }
   // The tree is complete: its objects stay where they are from here on.
   std::vector<ObjectDef*> by_slot;
   by_slot.reserve(kinds_.size());
@@ -469,23 +624,32 @@ std::optional<std::string> Checker::screen(const json& j) {
   for (const PendingBinding& b : bindings_) {
     ObjectDef& o = *by_slot[b.slot];
     std::optional<OpTarget>& target = b.key == std::string_view("on_tap") ? o.tap_op : o.edit_op;
-    if (auto e = binding(b.text, b.object_id, b.key, target)) return e;
+    at_ = b.pointer + "/" + b.key;
+    auto e = binding(b.text, b.object_id, b.key, target);
+    if (keep_going(e)) continue;
+    if (e) return e;
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> ScreenCatalog::load_text(const std::string& text,
-                                                    const std::string& origin,
-                                                    const Registry& registry) {
-  json doc;
+namespace {
+
+// The JSON of a screen file, or the reason it is none; `items` the screens it holds with their
+// places in it.
+std::optional<std::string> parse_screens(const std::string& text, const std::string& origin,
+                                         json& doc,
+                                         std::vector<std::pair<const json*, std::string>>& items) {
   int depth = 0;
   try {
     doc = json::parse(text, [&depth](int level, json::parse_event_t, json&) {
       depth = std::max(depth, level);
       return true;
     });
+  } catch (const json::parse_error& e) {
+    return origin + ":" + std::to_string(line_of_offset(text, e.byte == 0 ? 0 : e.byte - 1)) +
+           ": not valid JSON: " + e.what();
   } catch (const json::exception& e) {  // a number like 1e999 throws out_of_range, not parse_error
     return origin + ": not valid JSON: " + e.what();
   }
@@ -495,27 +659,94 @@ std::optional<std::string> ScreenCatalog::load_text(const std::string& text,
   if (depth > kMaxJsonDepth) {
     return origin + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
   }
-  std::vector<const json*> items;
   if (doc.is_object() && doc.contains("screens")) {
     if (!doc["screens"].is_array()) return origin + ": field \"screens\" must be a list";
     if (doc.size() != 1) return origin + ": a file with \"screens\" holds nothing else";
-    for (const json& s : doc["screens"]) items.push_back(&s);
+    std::size_t i = 0;
+    for (const json& s : doc["screens"]) items.emplace_back(&s, "/screens/" + std::to_string(i++));
   } else {
-    items.push_back(&doc);
+    items.emplace_back(&doc, "");
   }
+  return std::nullopt;
+}
+
+std::string repeated_index(const std::string& origin, const ScreenDef& def) {
+  return origin + ": screen \"" + def.name + "\": field \"index\" repeats screen " +
+         std::to_string(def.index) + " of this file";
+}
+
+}  // namespace
+
+std::optional<std::string> ScreenCatalog::load_text(const std::string& text,
+                                                    const std::string& origin,
+                                                    const Registry& registry) {
+  json doc;
+  std::vector<std::pair<const json*, std::string>> items;
+  if (auto e = parse_screens(text, origin, doc, items)) return e;
   std::vector<std::shared_ptr<ScreenDef>> parsed;
   std::set<int> seen;
-  for (const json* item : items) {
+  for (const auto& [item, pointer] : items) {
     auto def = std::make_shared<ScreenDef>();
-    Checker checker(origin, registry, *def);
+    Checker checker(origin, text, pointer, registry, *def);
     if (auto e = checker.screen(*item)) return e;
-    if (!seen.insert(def->index).second)
-      return origin + ": screen \"" + def->name + "\": field \"index\" repeats screen " +
-             std::to_string(def->index) + " of this file";
+    if (!seen.insert(def->index).second) return repeated_index(origin, *def);
     parsed.push_back(std::move(def));
   }
   for (auto& def : parsed) screens_[def->index] = std::move(def);
   return std::nullopt;
+}
+
+std::size_t check_screen_text(const std::string& text, const std::string& origin,
+                              const Registry& registry, std::vector<std::string>& problems) {
+  json doc;
+  std::vector<std::pair<const json*, std::string>> items;
+  if (auto e = parse_screens(text, origin, doc, items)) {
+    problems.push_back(*e);
+    return 0;
+  }
+  std::set<int> seen;
+  for (const auto& [item, pointer] : items) {
+    ScreenDef def;
+    Checker checker(origin, text, pointer, registry, def, &problems);
+    if (auto e = checker.screen(*item)) {
+      problems.push_back(*e);
+      continue;
+    }
+    if (!seen.insert(def.index).second) problems.push_back(repeated_index(origin, def));
+  }
+  return items.size();
+}
+
+std::size_t check_screen_files(const std::vector<std::string>& paths, const Registry& registry,
+                               std::vector<std::string>& problems) {
+  std::size_t screens = 0;
+  for (const std::string& path : paths) {
+    std::error_code ec;
+    std::vector<std::string> files;
+    if (std::filesystem::is_directory(path, ec)) {
+      for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+          files.push_back(entry.path().string());
+      if (ec) {
+        problems.push_back(path + ": cannot read the screens folder: " + ec.message());
+        continue;
+      }
+      std::sort(files.begin(), files.end());
+    } else {
+      files.push_back(path);
+    }
+    for (const std::string& file : files) {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) {
+        problems.push_back(file + ": cannot open the screen file");
+        continue;
+      }
+      std::stringstream buffer;
+      buffer << in.rdbuf();
+      screens += check_screen_text(buffer.str(), file, registry, problems);
+    }
+  }
+  return screens;
 }
 
 std::optional<std::string> ScreenCatalog::load_file(const std::string& path,

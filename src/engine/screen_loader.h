@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/schema.h"
 #include "engine/screen_def.h"
@@ -31,5 +32,16 @@ class ScreenCatalog {
  private:
   std::map<int, std::shared_ptr<const ScreenDef>> screens_;
 };
+
+// A modder's check of screen files: the checks of loading them, going on past every fault, with
+// each fault added to `problems` as "FILE:LINE: ..." (the line of the value at fault), and with
+// what loading lets through on purpose: style entries the drawer ignores (unknown keys, bad
+// colours and values) and rects that reach past the canvas. Keeps nothing. `paths` are files
+// or folders (every *.json of a folder, in name order); returns how many screens were read.
+std::size_t check_screen_files(const std::vector<std::string>& paths, const Registry& registry,
+                               std::vector<std::string>& problems);
+// The same for one text; `origin` names it in messages.
+std::size_t check_screen_text(const std::string& text, const std::string& origin,
+                              const Registry& registry, std::vector<std::string>& problems);
 
 }  // namespace homerig

@@ -38,8 +38,8 @@ void ServerLink::send(const ServerRequest& request, std::function<void(Reply)> d
   if (request.method == HttpMethod::Post) http.body = encode_form(request.fields);
   http.headers.emplace_back(std::string(kInstallHeader), secret_);
   ++sent_;
-  http_.send(std::move(http), [done = std::move(done),
-                               weak = std::weak_ptr<ServerReach>(reach_)](HttpResult result) {
+  http_.send(std::move(http), [done = std::move(done), weak = std::weak_ptr<ServerReach>(reach_)](
+                                  const HttpResult& result) {
     if (auto reach = weak.lock()) {
       *reach = result.transport_error.empty() ? ServerReach::Answered : ServerReach::Unreachable;
     }

@@ -220,4 +220,12 @@ std::optional<std::string> load_translations(const std::string& dir, Translation
   return std::nullopt;
 }
 
+std::string first_available_language(const std::vector<std::string>& preferred,
+                                     const Translations& available) {
+  for (const std::string& language : preferred) {
+    if (language == kSourceLanguage || available.count(language) != 0) return language;
+  }
+  return {};
+}
+
 }  // namespace homerig

@@ -51,4 +51,12 @@ class Translation {
 using Translations = std::map<std::string, Translation, std::less<>>;
 std::optional<std::string> load_translations(const std::string& dir, Translations& out);
 
+// The language the game's texts are written in, which needs no catalogue.
+inline constexpr std::string_view kSourceLanguage = "en";
+
+// The first of `preferred` (most wanted first) that the game can show: the source language or one
+// with a catalogue in `available`; empty when none is.
+std::string first_available_language(const std::vector<std::string>& preferred,
+                                     const Translations& available);
+
 }  // namespace homerig

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "host/assets.h"
+#include "host/profile.h"
 
 namespace homerig {
 
@@ -16,6 +17,15 @@ std::optional<std::string> apply_settings(
     if (!settings.set(name, value)) return "unknown setting \"" + name + "\"";
   }
   return std::nullopt;
+}
+
+std::string config_to_read(const std::string& given) {
+  if (!given.empty()) return given;
+  std::string path = default_config_path();
+  std::error_code ec;
+  // A folder or a file it cannot stat is still named, so that reading it says what is wrong.
+  if (std::filesystem::exists(path, ec) || ec) return path;
+  return {};
 }
 
 std::optional<std::string> load_screens(ScreenCatalog& catalog, const Registry& registry,

@@ -16,6 +16,10 @@ std::optional<std::string> apply_settings(
     GameSettings& settings, const std::string& config_path,
     const std::vector<std::pair<std::string, std::string>>& overrides);
 
+// The config file a played game reads: `given` (--config) when named, else the player's own
+// default_config_path() when it exists, else none (empty). Scripts read only what they name.
+std::string config_to_read(const std::string& given);
+
 // Every screen of `dirs` (the built-in screens when empty) into `catalog`; the first error's
 // text. With `skip_missing` a folder that does not exist is passed over instead.
 std::optional<std::string> load_screens(ScreenCatalog& catalog, const Registry& registry,

@@ -37,6 +37,10 @@ std::optional<std::string> ensure_dir(const std::string& dir) {
 
 std::string store_path(const std::string& dir) { return dir + "/profile.sqlite"; }
 
+std::string default_config_path() {
+  return xdg_dir("XDG_CONFIG_HOME", "/.config") + "/config.json";
+}
+
 std::string default_state_dir() { return xdg_dir("XDG_STATE_HOME", "/.local/state"); }
 
 std::unique_ptr<ProfileLock> ProfileLock::take(const std::string& dir, std::string& error) {

@@ -19,6 +19,10 @@ std::optional<std::string> load_or_create_install_secret(const std::string& dir,
 
 std::string store_path(const std::string& dir);
 
+// $XDG_CONFIG_HOME/homerig/config.json, else $HOME/.config/homerig/config.json: the settings a
+// played game reads when no --config names a file.
+std::string default_config_path();
+
 // $XDG_STATE_HOME/homerig, else $HOME/.local/state/homerig: where the debug log goes.
 std::string default_state_dir();
 

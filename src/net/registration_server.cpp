@@ -158,7 +158,7 @@ void Server::register_player() {
   // A refusal (the name taken meanwhile, say) would leave the player named here and nameless on
   // the server for good: it puts the player back in the first run, and the next name registers.
   // No answer at all changes nothing: the registration may have arrived.
-  post_for_session(std::move(request), [](PrefStore& store, const Reply& reply) {
+  post_for_session(request, [](PrefStore& store, const Reply& reply) {
     if (reply.ok() || reply.status < 400) return;
     store.WriteInt(keys::kPastFirstRun, 0);
     store.WriteString(keys::kName, "");

@@ -3,14 +3,15 @@
 // hit-tested in canvas units; the drawing is scaled to the window's pixels, so text and edges are
 // drawn at the size they are shown instead of being a small picture stretched.
 
+#include "engine/screen_def.h"
 #include "window/damage.h"
 #include "window/imgui_backends.h"
 #include "window/tap_target.h"
 
 namespace homerig {
 
-inline constexpr int kCanvasWidth = 540;
-inline constexpr int kCanvasHeight = 960;
+inline constexpr int kCanvasWidth = kScreenWidth;
+inline constexpr int kCanvasHeight = kScreenHeight;
 
 struct CanvasView {
   Letterbox window;  // canvas units -> window coordinates, which mouse events use

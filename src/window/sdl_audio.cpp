@@ -99,7 +99,7 @@ void SdlAudio::screen_opened() {
 void SdlAudio::callback(void* self, Uint8* stream, int length) {
   auto* out = reinterpret_cast<float*>(stream);
   const int frames = length / static_cast<int>(sizeof(float) * kChannels);
-  std::fill(out, out + frames * kChannels, 0.0f);
+  std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * kChannels, 0.0f);
   static_cast<SdlAudio*>(self)->mix(out, frames);
 }
 

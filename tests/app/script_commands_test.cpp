@@ -244,5 +244,89 @@ TEST(ScriptCommands, TheShellAndAdCommandsTakeTrailingComments) {
   EXPECT_EQ(p.out, "script passed: 5 commands\n");
 }
 
+// Scripts of several files in a folder of their own: every line is read, includes too, before
+// the first one runs.
+class ScriptFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = (std::filesystem::temp_directory_path() / "homerig-reader-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string write(const std::string& name, const std::string& text) {
+    std::string path = dir + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+  // Runs `path` as --script (or only reads it, as --script-check); the status and what it
+  // printed.
+  Played run(const std::string& path, bool check_only = false) {
+    std::ostringstream out, err;
+    std::streambuf* cout_was = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* cerr_was = std::cerr.rdbuf(err.rdbuf());
+    ScriptOptions options;
+    options.script_path = path;
+    const int status = check_only ? check_script(path) : run_script(options);
+    std::cout.rdbuf(cout_was);
+    std::cerr.rdbuf(cerr_was);
+    return {status, out.str(), err.str()};
+  }
+  std::string dir;
+};
+
+TEST_F(ScriptFiles, AMistakeOnTheLastLineStopsTheScriptBeforeItsFirstLineRuns) {
+  const std::string profile = dir + "/profile";
+  const std::string path = write("late.hrs", "data-dir " + profile +
+                                                 "\nopen 0\nstore set a int 1\nbogus\n"
+                                                 "store set a int\n");
+  for (bool check_only : {false, true}) {
+    SCOPED_TRACE(check_only ? "--script-check" : "--script");
+    const Played p = run(path, check_only);
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, path + ":4: bogus: unknown command\n" + path +
+                         ":5: store set a int: needs 4 argument(s)\n");
+    EXPECT_EQ(p.out, "");
+    EXPECT_FALSE(std::filesystem::exists(profile)) << "a line ran";
+  }
+}
+
+TEST_F(ScriptFiles, AnIncludedSetUpRunsInPlaceOfItsLine) {
+  write("setup.hrs", "# shared\nstore set greeting text hi\ninclude more.hrs\n");
+  write("more.hrs", "store set count int 2\n");
+  const std::string path = write(
+      "main.hrs", "include setup.hrs\nexpect store greeting text hi\nexpect store count int 2\n");
+  const Played p = run(path);
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.out, "script passed: 4 commands\n");
+  const Played checked = run(path, true);
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_EQ(checked.out, path + ": 4 commands, every one known\n");
+}
+
+TEST_F(ScriptFiles, IncludesThatCannotBeReadAreNamedWithTheLineThatIncludesThem) {
+  const std::string loop_a = write("a.hrs", "include b.hrs\n");
+  const std::string loop_b = write("b.hrs", "seed 1\ninclude a.hrs\n");
+  const std::string broken = write("broken.hrs", "seed 1\nfrmes 2 0.1\n");
+  struct Case {
+    const char* script;
+    std::string printed;
+  } cases[] = {
+      {"include nowhere.hrs",
+       "1: include nowhere.hrs: " + dir + "/nowhere.hrs: cannot open the script\n"},
+      {"include a.hrs", loop_b + ":2: include a.hrs: " + loop_a + " includes itself again\n"},
+      {"seed 1\ninclude broken.hrs", broken + ":2: frmes 2 0.1: unknown command\n"},
+      {"include", "1: include: needs 1 argument(s)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string path = write("main.hrs", c.script);
+    const Played p = run(path);
+    EXPECT_EQ(p.status, 1);
+    std::string err = p.err;
+    if (err.rfind(path + ":", 0) == 0) err.erase(0, path.size() + 1);
+    EXPECT_EQ(err, c.printed);
+  }
+}
+
 }  // namespace
 }  // namespace homerig

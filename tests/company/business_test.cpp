@@ -300,7 +300,7 @@ constexpr std::int64_t kH = 3600, kD = 86400;
 
 INSTANTIATE_TEST_SUITE_P(
     Absences, CapitalAccrual,
-    ::testing::Values(Accrual{"FiveHoursAndAHalf", 240, 5 * kH + 30 * 60, 50, true},
+    ::testing::Values(Accrual{"FiveHoursAndAHalf", 240, 5 * kH + kH / 2, 50, true},
                       Accrual{"TwoDaysAndAnHour", 240, 2 * kD + kH, 480, true},
                       Accrual{"TenDaysCountThree", 240, 10 * kD, 720, true},
                       Accrual{"NeverAccruedCountsThreeDays", 240, kNever, 720, true},

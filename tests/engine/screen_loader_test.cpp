@@ -249,5 +249,77 @@ TEST(ScreenLoader, LaterFileReplacesSameIndex) {
   EXPECT_TRUE(c.load_text("{ not json", "c.json", r)->find("c.json") != std::string::npos);
 }
 
+// A modder's file with a fault of every sort, one to a line: the check names each with its line,
+// goes on past the ones that stop a load, and loading the same file still fails at the first.
+TEST(ScreenCheck, ReportsEveryFaultWithItsLine) {
+  const Registry r = probe_registry();
+  const std::string text =
+      "{\"index\": 7, \"name\": \"shop\", \"objects\": [\n"                                   // 1
+      "  {\"id\": \"a\", \"kind\": \"text\", \"style\": {\"colour\": \"#fff\"}},\n"           // 2
+      "  {\"id\": \"b\", \"kind\": \"text\", \"style\": {\"color\": \"#12345\"}},\n"          // 3
+      "  {\"id\": \"c\", \"kind\": \"slider\"},\n"                                            // 4
+      "  {\"id\": \"d\", \"kind\": \"panel\", \"rect\": [500, 0, 40, 40], \"children\": [\n"  // 5
+      "    {\"id\": \"e\", \"kind\": \"text\", \"rect\": [30, 0, 20, 20]}]},\n"               // 6
+      "  {\"id\": \"f\", \"kind\": \"button\", \"on_tap\": \"p.Stop\"}],\n"                   // 7
+      " \"components\": [{\"id\": \"p\", \"type\": \"Probe\", \"fields\": {\n"                // 8
+      "   \"count\": \"three\",\n"                                                            // 9
+      "   \"Text\": \"label\"}}]}\n";                                                         // 10
+  std::vector<std::string> problems;
+  EXPECT_EQ(check_screen_text(text, "mod.json", r, problems), 1u);
+  struct Want {
+    const char* at;
+    const char* says;
+  } wants[] = {
+      {"mod.json:2: ", "style \"colour\" is not a style key"},
+      {"mod.json:3: ", "style \"color\" is not a colour: \"#12345\""},
+      {"mod.json:4: ", "field \"kind\" must be one of"},
+      {"mod.json:6: ",
+       "object \"e\": rect reaches past the 540 x 960 canvas: it covers x 530 to 550"},
+      // fields in name order, as the file's object keeps them
+      {"mod.json:10: ", "field \"Text\" (text reference) names no object of this screen"},
+      {"mod.json:9: ", "field \"count\" (int) must be a 32-bit integer"},
+      {"mod.json:7: ", "has no operation \"Stop\""},
+  };
+  ASSERT_EQ(problems.size(), std::size(wants)) << ::testing::PrintToString(problems);
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    EXPECT_EQ(problems[i].rfind(wants[i].at, 0), 0u) << problems[i];
+    EXPECT_NE(problems[i].find(wants[i].says), std::string::npos) << problems[i];
+  }
+  ScreenCatalog catalog;
+  auto e = catalog.load_text(text, "mod.json", r);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->rfind("mod.json:4: ", 0), 0u) << "the first fault that stops a load: " << *e;
+  EXPECT_EQ(catalog.size(), 0u);
+}
+
+TEST(ScreenCheck, ACleanFileHasNoProblemAndBadJsonNamesItsLine) {
+  const Registry r = probe_registry();
+  std::vector<std::string> problems;
+  EXPECT_EQ(check_screen_text(screen_with(R"("count": 3)"), "ok.json", r, problems), 1u);
+  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+  EXPECT_EQ(check_screen_text("{\"index\": 1,\n \"name\": \"x\",,\n}", "bad.json", r, problems),
+            0u);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].rfind("bad.json:2: not valid JSON", 0), 0u) << problems[0];
+}
+
+TEST(ScreenCheck, EveryScreenOfAFileIsCheckedAndARepeatedIndexNamed) {
+  const Registry r = probe_registry();
+  std::vector<std::string> problems;
+  const std::string text = R"({"screens": [
+    {"index": 1, "name": "one", "nonsense": 1},
+    {"index": 2, "name": "two", "objects": [{"id": "x", "kind": "text", "rect": [0, 0, -5, 10]}]},
+    {"index": 2, "name": "again"}]})";
+  EXPECT_EQ(check_screen_text(text, "many.json", r, problems), 3u);
+  ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("many.json:2: screen \"one\": unknown field \"nonsense\""),
+            std::string::npos)
+      << problems[0];
+  EXPECT_NE(problems[1].find("many.json:3: screen \"two\": object \"x\": rect has a negative"),
+            std::string::npos)
+      << problems[1];
+  EXPECT_NE(problems[2].find("repeats screen 2"), std::string::npos) << problems[2];
+}
+
 }  // namespace
 }  // namespace homerig

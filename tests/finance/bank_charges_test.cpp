@@ -8,9 +8,6 @@
 namespace homerig::bank_test {
 namespace {
 
-// Failure messages name the row of a parameterised case.
-using bank_test::PrintTo;
-
 struct PcChargeCase {
   const char* name;
   std::vector<int> tiers;  // owned besides "pc1"; the highest decides the charge

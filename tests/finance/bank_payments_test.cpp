@@ -9,9 +9,6 @@
 namespace homerig::bank_test {
 namespace {
 
-// Failure messages name the row of a parameterised case.
-using bank_test::PrintTo;
-
 using keys::Part;
 
 // The restored income is a bit-exact rule (32-bit float sums in a fixed order), so it is compared

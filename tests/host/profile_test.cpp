@@ -1,11 +1,14 @@
 // One game per profile, and the debug log file of the window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "host/file_log.h"
+#include "host/game_files.h"
 #include "host/game_registry.h"
 #include "host/game_session.h"
 #include "host/headless_platform.h"
@@ -112,6 +115,53 @@ TEST_F(FileLogTest, AFileThatCannotBeWrittenIsNamed) {
   std::string error;
   EXPECT_FALSE(FileLog::open(blocked + "/homerig.log", error));
   EXPECT_NE(error.find(blocked + "/homerig.log: "), std::string::npos) << error;
+}
+
+// The player's own settings file under $XDG_CONFIG_HOME, read when no --config names one.
+class PlayerConfigTest : public TempFolder {
+ protected:
+  void SetUp() override {
+    TempFolder::SetUp();
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved = old;
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    path = dir + "/homerig/config.json";
+  }
+  void TearDown() override {
+    if (saved)
+      ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    TempFolder::TearDown();
+  }
+  void write(const std::string& text) {
+    fs::create_directories(dir + "/homerig");
+    std::ofstream(path) << text;
+  }
+  std::optional<std::string> saved;
+  std::string path;
+};
+
+TEST_F(PlayerConfigTest, KeepsTheServerAddressWhenNoConfigIsNamed) {
+  write(R"({"server_base_url": "https://game.example.org"})");
+  EXPECT_EQ(default_config_path(), path);
+  GameSettings settings;
+  ASSERT_FALSE(apply_settings(settings, config_to_read(""), {}));
+  EXPECT_EQ(settings.get(SettingId::ServerBaseUrl), "https://game.example.org");
+}
+
+TEST_F(PlayerConfigTest, ANamedConfigWinsAndAMissingOneIsNoError) {
+  EXPECT_EQ(config_to_read(""), "") << "no file: the defaults";
+  write("{}");
+  EXPECT_EQ(config_to_read("/elsewhere/config.json"), "/elsewhere/config.json");
+  EXPECT_EQ(config_to_read(""), path);
+}
+
+TEST_F(PlayerConfigTest, ABrokenFileStopsTheGameNamingIt) {
+  write(R"({"server_base_url": )");
+  GameSettings settings;
+  const auto error = apply_settings(settings, config_to_read(""), {});
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find(path), std::string::npos) << *error;
 }
 
 }  // namespace

@@ -78,5 +78,22 @@ TEST(Translations, EveryTranslationKeepsThePartsTheGameFillsIn) {
   }
 }
 
+TEST(Translations, AFirstStartTakesTheFirstWantedLanguageTheGameHas) {
+  Translations available;
+  available["ru"];
+  struct Case {
+    std::vector<std::string> preferred;
+    std::string want;
+  } cases[] = {
+      {{"ru_RU", "ru"}, "ru"},
+      {{"de_DE", "de", "ru"}, "ru"},  // German is wanted first, but has no catalogue
+      {{"en_GB", "en", "ru"}, "en"},  // the game's own language needs none
+      {{"de"}, ""},
+      {{}, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(first_available_language(c.preferred, available), c.want) << c.want;
+}
+
 }  // namespace
 }  // namespace homerig

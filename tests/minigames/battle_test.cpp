@@ -206,9 +206,11 @@ TEST_F(BattleTest, TheRosterAndTheFilesCostAreLoaded) {
   open();
   const Attack& a = attack();
   EXPECT_EQ(a.Cost_Files, 5);
-  EXPECT_EQ(a.roster[2 * 3], 2);        // Moriss_worm
-  EXPECT_EQ(a.roster[7 * 3 + 1], 9);    // My_Doom_damage
-  EXPECT_EQ(a.roster[21 * 3 + 2], 33);  // Norton_en_health
+  // The roster holds three values a virus: row * 3 + column.
+  const auto at = [&a](std::size_t row, std::size_t column) { return a.roster[row * 3 + column]; };
+  EXPECT_EQ(at(2, 0), 2);    // Moriss_worm
+  EXPECT_EQ(at(7, 1), 9);    // My_Doom_damage
+  EXPECT_EQ(at(21, 2), 33);  // Norton_en_health
 }
 
 // Before the fight: each side's damage and health, what a win pays, the seconds until it.

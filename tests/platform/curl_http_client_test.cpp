@@ -233,7 +233,7 @@ TEST(CurlHttpClient, CallbackMayStartTheNextRequest) {
   CurlHttpClient client;
   Outcome second;
   bool first_done = false;
-  client.send(post(server, "/daily_t.php", "code=1"), [&](HttpResult) {
+  client.send(post(server, "/daily_t.php", "code=1"), [&](const HttpResult&) {
     first_done = true;
     client.send(post(server, "/daily_r.php", "code=1"), second.catcher());
   });
@@ -256,7 +256,7 @@ TEST(CurlHttpClient, DestructionAbandonsPendingTransfersWithoutCallingThem) {
   auto token = std::make_shared<int>(0);
   bool called = false;
   client->send(post(server, "/Stop_Comp.php", "code=1"),
-               [&called, token](HttpResult) { called = true; });
+               [&called, token](const HttpResult&) { called = true; });
   ASSERT_TRUE(server.wait_for_requests(1));
   client->poll();
   client.reset();

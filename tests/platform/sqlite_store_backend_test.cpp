@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/pref_store.h"
+#include "platform/sqlite/prefs_table.h"
 #include "support/store_test_support.h"
 
 namespace homerig {
@@ -159,6 +160,42 @@ TEST_F(SqliteStore, ClosingRetriesWritesThatFailedEarlier) {
 
   auto reopened = open_store();
   EXPECT_EQ(reopened->ReadInt("salary"), 500);
+}
+
+TEST_F(SqliteStore, AProfileCarriesItsFormatAndAnOlderOneIsMarkedOnOpen) {
+  {
+    auto store = open_store();
+    store->WriteInt("balancedollars", 5);
+  }
+  {
+    RawDb raw(file_);
+    EXPECT_EQ(raw.scalar("PRAGMA user_version"), std::to_string(PrefsTable::kProfileFormat));
+    // As a game from before the format was kept left it.
+    ASSERT_EQ(raw.exec("PRAGMA user_version=0"), "");
+  }
+  auto store = open_store();
+  EXPECT_EQ(store->ReadInt("balancedollars"), 5);
+  RawDb raw(file_);
+  EXPECT_EQ(raw.scalar("PRAGMA user_version"), std::to_string(PrefsTable::kProfileFormat));
+}
+
+TEST_F(SqliteStore, AProfileOfANewerGameIsRefusedAndLeftAsItWas) {
+  {
+    auto store = open_store();
+    store->WriteInt("balancedollars", 5);
+  }
+  const std::string newer = std::to_string(PrefsTable::kProfileFormat + 1);
+  {
+    RawDb raw(file_);
+    ASSERT_EQ(raw.exec("PRAGMA user_version=" + newer), "");
+  }
+  std::string error;
+  EXPECT_EQ(SqliteStoreBackend::open(file_, error), nullptr);
+  EXPECT_NE(error.find("written by a newer homerig (profile format " + newer), std::string::npos)
+      << error;
+  RawDb raw(file_);
+  EXPECT_EQ(raw.scalar("PRAGMA user_version"), newer);
+  EXPECT_EQ(raw.scalar("SELECT value FROM prefs WHERE key = 'balancedollars'"), "5");
 }
 
 TEST(SqliteStoreOpen, FailsWithAnErrorText) {

@@ -111,7 +111,7 @@ struct Age {
 const Age kAges[] = {Age{0, 1, 60},
                      Age{kDay - 1, 1, 60},
                      Age{kDay, 2, 180},
-                     Age{3 * kDay + 5 * 3600, 4, 600},
+                     Age{3 * kDay + 5 * kDay / 24, 4, 600},
                      Age{9 * kDay - 1, 9, 2700},
                      Age{9 * kDay, 10, 3300},
                      Age{400 * kDay, 10, 3300},

@@ -73,7 +73,7 @@ TEST_P(CompetitionTest, OneRunningCompetitionPerPlayerAndStop) {
   EXPECT_EQ(
       ok("/friends_Comp.php", "code=4444444&Type=0&Text=2&P_1=3333333&P_2=&P_3=&P_4=&P_5=", "d"),
       "1");
-  now_ += 6 * 86400;  // seven days
+  now_ += std::int64_t{6} * 86400;  // seven days
   EXPECT_EQ(ok("/friends_list.php", "code=4444444", ""), "1");
 }
 

@@ -80,7 +80,7 @@ TEST(DatabaseOperations, AFullDiskShowsInTheLogAndTheProbesUntilThereIsRoomAgain
   TempDir dir;
   const fs::path db = dir.path() / "server.db";
   make_database(db);
-  const rlim_t room = fs::file_size(db) + 96 * 1024;
+  const rlim_t room = fs::file_size(db) + rlim_t{96} * 1024;
   ::setenv("HOMERIG_SERVER_ADMIN_TOKEN", "t", 1);
   ServerProcess server({"--admin-listen", "127.0.0.1:0"}, "sqlite:" + db.string(), [room] {
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing

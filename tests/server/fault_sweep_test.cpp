@@ -147,7 +147,7 @@ class FaultSweep : public ::testing::TestWithParam<StorageBackend> {
       const auto reply = send(*storage, path, body, std::move(install));
       EXPECT_EQ(reply.status, 200) << "seeding " << path << " " << body << ": " << reply.body;
     };
-    const auto admin = [&](std::vector<std::string> words) {
+    const auto admin = [&](const std::vector<std::string>& words) {
       const auto result = run_admin_verb(*storage, words);
       EXPECT_TRUE(result.ok) << "seeding: " << result.text;
     };

@@ -23,7 +23,7 @@ struct Family {
 std::string family_of(const std::string& sample, const std::map<std::string, Family>& families) {
   for (const char* suffix : {"_bucket", "_sum", "_count"}) {
     if (sample.ends_with(suffix)) {
-      const auto base = sample.substr(0, sample.size() - std::string(suffix).size());
+      auto base = sample.substr(0, sample.size() - std::string(suffix).size());
       if (auto it = families.find(base); it != families.end() && it->second.type == "histogram") {
         return base;
       }

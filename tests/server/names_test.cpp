@@ -28,6 +28,7 @@ constexpr const char* kBadNames[] = {
     "Miner%7F",       // DEL
     "Miner%C2%85",    // a C1 control (NEL)
     "",               // empty
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one name, split over three lines
     "%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF"
     "%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF%D0%AF"
     "%D0%AF%D0%AF%D0%AF",  // 33 two-byte letters: 66 bytes, past the limit of 64

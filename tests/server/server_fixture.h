@@ -64,7 +64,7 @@ class ServerTest : public ::testing::TestWithParam<StorageBackend> {
     }
   }
 
-  void admin(std::vector<std::string> words) {
+  void admin(const std::vector<std::string>& words) {
     const auto result = run_admin_verb(*storage_, words);
     ASSERT_TRUE(result.ok) << result.text;
   }

@@ -41,8 +41,8 @@ class ServerProcess {
   // db replaces the temporary SQLite file when given (the temporary one is made with --init);
   // extra arguments go after the standard ones (a --listen of theirs replaces 127.0.0.1:0);
   // in_child runs in the child just before it becomes the server (limits, environment, user).
-  explicit ServerProcess(std::vector<std::string> extra = {}, std::string db = "",
-                         std::function<void()> in_child = {}) {
+  explicit ServerProcess(std::vector<std::string> extra = {}, const std::string& db = "",
+                         const std::function<void()>& in_child = {}) {
     dir_ =
         std::filesystem::temp_directory_path() /
         ("homerig-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
@@ -192,7 +192,7 @@ class ServerProcess {
     if (fd < 0) return {};
     set_receive_timeout(fd, limit);
     send_all(fd, raw);
-    const auto reply = read_all(fd);
+    auto reply = read_all(fd);
     ::close(fd);
     return reply;
   }
@@ -203,7 +203,7 @@ class ServerProcess {
     const int fd = connect_to(port);
     if (fd < 0) return {};
     send_all(fd, raw);
-    const auto reply = read_all(fd);
+    auto reply = read_all(fd);
     ::close(fd);
     return reply;
   }

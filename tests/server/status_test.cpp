@@ -43,9 +43,9 @@ TEST_P(StatusTest, CourseIsTheSettingAndDriftsOnlyWhenTurnedOn) {
   admin({"course", "1500"});
   EXPECT_EQ(ok("/OpenCourse.php", "Course=Course", ""), "1500");
   admin({"course-drift", "10", "24"});
-  now_ = 6 * 3600;  // a quarter of the period: the top of the swing
+  now_ = std::int64_t{6} * 3600;  // a quarter of the period: the top of the swing
   EXPECT_EQ(ok("/OpenCourse.php", "Course=Course", ""), "1650");
-  now_ = 18 * 3600;
+  now_ = std::int64_t{18} * 3600;
   EXPECT_EQ(ok("/OpenCourse.php", "Course=Course", ""), "1350");
 }
 

@@ -127,7 +127,7 @@ class RequestsAndList : public SocialTest {
     open(52);
   }
   // Answers a whole list load: the given friends (code, name), then "false".
-  void list(std::vector<std::pair<std::string, std::string>> friends) {
+  void list(const std::vector<std::pair<std::string, std::string>>& friends) {
     for (const auto& [code, name] : friends) {
       answer("/friends_list.php", code);
       for (int k = 0; k < 3; ++k) answer("/Name.php", name);

@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -267,7 +268,7 @@ std::vector<unsigned char> stretched_twice(const unsigned char* rgba, int w, int
         const float top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
         const float bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
         out[(static_cast<std::size_t>(y) * 2 * w + x) * 4 + c] =
-            static_cast<unsigned char>(top * (1 - fy) + bottom * fy + 0.5f);
+            static_cast<unsigned char>(std::lround(top * (1 - fy) + bottom * fy));
       }
     }
   }

@@ -594,6 +594,31 @@ TEST(SystemLocale, DecimalSeparatorOfTheLanguage) {
   for (const Case& c : cases) EXPECT_EQ(decimal_separator_for(c.locale), c.want) << c.locale;
 }
 
+TEST(SystemLocale, LanguagesInGettextOrder) {
+  struct Case {
+    LanguageEnvironment env;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+    std::vector<std::string> want;
+  } cases[] = {
+      {{"", "", "", "ru_RU.UTF-8"}, {"ru_RU", "ru"}},
+      {{"", "", "", "ru"}, {"ru"}},
+      // LC_ALL over LC_MESSAGES over LANG
+      {{"", "", "ru_RU.UTF-8", "en_US.UTF-8"}, {"ru_RU", "ru"}},
+      {{"", "de_DE.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8"}, {"de_DE", "de"}},
+      // LANGUAGE's list first, each with its base language, without repeats
+      {{"pt_BR:ru", "", "", "ru_RU.UTF-8"}, {"pt_BR", "pt", "ru", "ru_RU"}},
+      {{"uk_UA@euro::", "", "", "en_GB"}, {"uk_UA", "uk", "en_GB", "en"}},
+      // a C or POSIX locale turns LANGUAGE off, as gettext does
+      {{"ru", "", "", "C.UTF-8"}, {}},
+      {{"ru", "", "POSIX", "ru_RU.UTF-8"}, {}},
+      {{"ru", "", "", ""}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(preferred_languages(c.env), c.want)
+        << c.env.language << " | " << c.env.lc_all << " | " << c.env.lc_messages << " | "
+        << c.env.lang;
+  }
+}
+
 TEST(XdgBrowser, OpensWebAddressesOnly) {
   EXPECT_TRUE(is_web_address("https://example.org/studio"));
   EXPECT_TRUE(is_web_address("http://127.0.0.1:8080/"));

@@ -61,6 +61,7 @@ TEST(SocialLists, AnythingButAWholeListIsRefused) {
   EXPECT_FALSE(decode_transfers(eleven)) << "more entries than a reply may hold";
   for (const char* text :
        {"code=1", "code=1&name=A&code=2", "name=A&code=1", "code=-1&name=A", "code=x&name=A",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one body of six entries, two lines
         "code=1&name=a&code=2&name=b&code=3&name=c&code=4&"
         "name=d&code=5&name=e&code=6&name=f"}) {
     EXPECT_FALSE(decode_requests(text)) << text;

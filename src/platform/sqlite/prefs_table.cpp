@@ -5,7 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace homerig {
 
@@ -112,7 +114,27 @@ std::unique_ptr<PrefsTable> PrefsTable::open(const std::filesystem::path& path, 
   // WAL keeps the file consistent across a kill at any instant. With WAL, synchronous=NORMAL
   // syncs only at checkpoints: a committed transaction survives the process being killed, and
   // only a power loss may drop the last few commits (never corrupting the file).
-  const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema};
+  // The format is read before anything is written, so that a newer game's file stays as it was.
+  int format = 0;
+  if (sqlite3_exec(
+          db, "PRAGMA user_version",
+          [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+            return 0;
+          },
+          &format, nullptr) != SQLITE_OK) {
+    error = describe(db, "open");
+    return nullptr;
+  }
+  if (format > kProfileFormat) {
+    error = "this profile was written by a newer homerig (profile format " +
+            std::to_string(format) + "; this game reads up to " + std::to_string(kProfileFormat) +
+            "): play it with that version or newer";
+    return nullptr;
+  }
+  const std::string mark = "PRAGMA user_version=" + std::to_string(kProfileFormat);
+  const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema,
+                         mark.c_str()};
   for (const char* sql : setup) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
       error = describe(db, "open");

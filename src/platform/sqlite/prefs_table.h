@@ -18,11 +18,18 @@ namespace homerig {
 // every float exactly); a NaN float is stored as its 32-bit pattern in an INTEGER, because SQLite
 // turns a NaN REAL into NULL.
 //
+// The file's format version is SQLite's user_version: kProfileFormat in a file this game made, 0 in
+// one made before files carried a version (the same layout). A change to the store's keys or rows
+// raises kProfileFormat and migrates older files on open.
+//
 // Not thread-safe: one thread at a time, with a happens-before edge between users.
 class PrefsTable {
  public:
+  static constexpr int kProfileFormat = 1;
+
   // Opens or creates the file in WAL mode. Returns null and sets `error` when the file cannot be
-  // opened or is not a database.
+  // opened, is not a database, or was written by a newer game (a format above kProfileFormat),
+  // which is then left untouched.
   static std::unique_ptr<PrefsTable> open(const std::filesystem::path& path, int busy_timeout_ms,
                                           std::string& error);
   ~PrefsTable();
