@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "host/assets.h"
 #include "host/game_registry.h"
 
 namespace homerig {
@@ -130,6 +131,15 @@ ScreenObject& ScriptContext::object(const std::string& id) {
                            : " (screen " + std::to_string(index) + ")"));
   }
   return *o;
+}
+
+const Translations& ScriptContext::translations() {
+  if (!translations_) {
+    auto read = std::make_unique<Translations>();
+    if (auto e = load_translations(assets_dir() + "/translations", *read)) fail_script(*e);
+    translations_ = std::move(read);
+  }
+  return *translations_;
 }
 
 }  // namespace homerig

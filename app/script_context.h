@@ -9,6 +9,7 @@
 #include "app/script_runner.h"
 #include "app/tracked_http.h"
 #include "engine/screen_loader.h"
+#include "engine/translation.h"
 #include "host/game_session.h"
 #include "host/headless_platform.h"
 #include "platform/curl/curl_http_client.h"
@@ -64,6 +65,9 @@ class ScriptContext {
   std::string resolve(const std::string& path) const;
   // The object of the open screen; fails when there is none of that id.
   ScreenObject& object(const std::string& id);
+  // The game's catalogues (assets/translations), read at the first call; fails naming the line
+  // of a catalogue that cannot be read.
+  const Translations& translations();
 
  private:
   class TempDir {
@@ -87,6 +91,7 @@ class ScriptContext {
   std::string data_dir_;
   bool real_server_ = false;
   std::unique_ptr<GameSession> session_;
+  std::unique_ptr<Translations> translations_;
 };
 
 }  // namespace homerig

@@ -1,8 +1,13 @@
 #include "app/script_expects.h"
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
+#include "common/reading.h"
+#include "engine/pref_store.h"
 #include "wire/form_codec.h"
+#include "wire/keys.h"
 
 namespace homerig {
 
@@ -58,6 +63,45 @@ void expect_text(ScriptContext& s, const CommandLine& c) {
   const std::string want = c.after(2);
   ScreenObject& o = s.object(c.words[2]);
   if (o.text() != want) fail_script("found \"" + o.text() + "\"");
+}
+
+void expect_read(ScriptContext& s, const CommandLine& c) {
+  const std::string want = c.after(2);
+  ScreenObject& o = s.object(c.words[2]);
+  const std::string language = s.session().store().ReadString(keys::kLanguage);
+  std::string read =
+      read_text(reading_for(&s.translations(), language, s.platform().locale.decimal_separator()),
+                o.text(), o.style().unit);
+  // The narrow space between digit groups is written as a plain blank in a script.
+  for (std::size_t at; (at = read.find(kDigitGroupSeparator)) != std::string::npos;)
+    read.replace(at, kDigitGroupSeparator.size(), " ");
+  if (read != want) fail_script("reads \"" + read + "\"");
+}
+
+void expect_translated(ScriptContext& s, const CommandLine& c) {
+  const std::string& language = c.words[2];
+  const auto& all = s.translations();
+  const auto it = all.find(language);
+  if (it == all.end()) fail_script("no catalogue for \"" + language + "\"");
+  // After "except": objects that show what players typed (a name, say), which no catalogue has.
+  std::vector<std::string> typed;
+  if (c.words.size() > 3) {
+    if (c.words[3] != "except") fail_script("expected \"except ID ...\" after the language");
+    typed.assign(c.words.begin() + 4, c.words.end());
+  }
+  const LiveScreen* screen = s.session().runtime().screen();
+  if (!screen) fail_script("no screen is open");
+  std::string missing;
+  std::function<void(const ScreenObject&)> walk = [&](const ScreenObject& o) {
+    if (!o.shown()) return;
+    const bool skipped = std::find(typed.begin(), typed.end(), o.id()) != typed.end();
+    if (!skipped && o.kind() != ObjectKind::Input && has_words(o.text()) &&
+        !it->second.covers(o.text()))
+      missing += (missing.empty() ? "" : ", ") + o.id() + " \"" + o.text() + "\"";
+    for (const auto& child : o.children()) walk(*child);
+  };
+  for (const auto& o : screen->roots()) walk(*o);
+  if (!missing.empty()) fail_script("not in " + language + ".po: " + missing);
 }
 
 void expect_shown(ScriptContext& s, const CommandLine& c) { expect_shown_as(s, c, true); }

@@ -9,6 +9,8 @@ namespace homerig {
 
 void expect_store(ScriptContext& s, const CommandLine& c);
 void expect_text(ScriptContext& s, const CommandLine& c);
+void expect_read(ScriptContext& s, const CommandLine& c);
+void expect_translated(ScriptContext& s, const CommandLine& c);
 void expect_shown(ScriptContext& s, const CommandLine& c);
 void expect_hidden(ScriptContext& s, const CommandLine& c);
 void expect_enabled(ScriptContext& s, const CommandLine& c);

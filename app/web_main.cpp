@@ -102,7 +102,7 @@ int start() {
   if (!g.window) return stop(error);
   g.window->set_translations(&g.translations);
   g.clock = std::make_unique<SystemClock>(g.locale.decimal_separator() == ',');
-  g.audio = std::make_unique<SdlAudio>(assets_dir() + "/sounds");
+  g.audio = std::make_unique<SdlAudio>(assets_dir() + "/sounds", &g.log);
   g.browser = std::make_unique<TabBrowser>(g.settings.get_int(SettingId::PlatformIsIphone) == 1);
   TimedAdsOptions ad_options;
   ad_options.seed = std::random_device{}();

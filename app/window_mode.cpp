@@ -115,7 +115,7 @@ int play(const ScriptOptions& options, GameWindow& window, const Translations& t
     }
     log = file_log.get();
   }
-  SdlAudio audio(assets_dir() + "/sounds");
+  SdlAudio audio(assets_dir() + "/sounds", log);
   XdgBrowser browser(settings.get_int(SettingId::PlatformIsIphone) == 1);
   TimedAdsOptions ad_options;
   ad_options.failure_share = options.ad_load_failure_share;

@@ -3,7 +3,8 @@
 #                   which the game finds beside its executable at run time: src/host/assets.cpp),
 #                   its menu entry, icons, AppStream data and manual page
 #   homerig-server  the server, its systemd unit and system user, an example config, its guides,
-#                   the backup script and timer, the deployment examples and manual page
+#                   the backup script and timer, the deployment examples and manual page, the
+#                   operator's console page (DATADIR/homerig-server/console)
 #
 # `cmake --install BUILD --prefix DIR` puts both anywhere (the test install.prefix does that); the
 # package preset configures for /usr, the only prefix whose config goes to /etc.
@@ -125,6 +126,9 @@ install(FILES ${packaging}/homerig-server-backup.service packaging/backup/homeri
 # lintian's reading of what is meant (each override says why).
 install(FILES packaging/debian/homerig-server.lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME homerig-server
+  COMPONENT homerig-server)
+# The operator's console page, as the build laid it out (server/CMakeLists.txt).
+install(DIRECTORY ${HOMERIG_CONSOLE_BUILD_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/homerig-server/console
   COMPONENT homerig-server)
 
 # The Debian packages: `cmake --workflow --preset package` builds them into build/package/.

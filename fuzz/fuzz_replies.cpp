@@ -61,8 +61,9 @@ void collect(const std::vector<ObjectDef>& objects, std::vector<std::string>& id
 // request is refused before any handler reads it.
 void check_sent(const ScriptedHttp::Sent& sent) {
   static const ServerConfig limits;
-  FUZZ_CHECK(sent.body.size() <= limits.max_body_bytes, sent.path + " " + fuzz::quoted(sent.body));
-  const auto form = decode_form(sent.body, {limits.max_fields, limits.max_field_bytes});
+  FUZZ_CHECK(sent.body.size() <= limits.session.max_body_bytes,
+             sent.path + " " + fuzz::quoted(sent.body));
+  const auto form = decode_form(sent.body, {limits.game.max_fields, limits.game.max_field_bytes});
   FUZZ_CHECK(form.has_value() || sent.method == HttpMethod::Get,
              sent.path + " " + fuzz::quoted(sent.body));
 }

@@ -19,6 +19,7 @@
 #include "handlers/access.h"
 #include "net/restore.h"
 #include "service/game_service.h"
+#include "storage/forwarding_tx.h"
 #include "wire/endpoints.h"
 #include "wire/form_codec.h"
 #include "wire/social_lists.h"
@@ -28,135 +29,16 @@ namespace homerig {
 namespace {
 
 // Forwards every call and notes whether the transaction wrote anything.
-class WatchedTx final : public StorageTx {
+class WatchedTx final : public ForwardingTx {
  public:
-  explicit WatchedTx(StorageTx& inner) : in_(inner) {}
+  explicit WatchedTx(StorageTx& inner) : ForwardingTx(inner) {}
   bool wrote() const { return wrote_; }
 
-  std::optional<Player> player(std::int32_t code) override { return in_.player(code); }
-  std::optional<std::int32_t> code_of_install(std::string_view install) override {
-    return in_.code_of_install(install);
-  }
-  std::optional<std::int32_t> code_of_name(std::string_view name) override {
-    return in_.code_of_name(name);
-  }
-  std::optional<std::int32_t> code_of_company(std::string_view company) override {
-    return in_.code_of_company(company);
-  }
-  void insert_player(const Player& player) override {
-    write();
-    in_.insert_player(player);
-  }
-  void update_player(const Player& player) override {
-    write();
-    in_.update_player(player);
-  }
-  bool claim_name(std::int32_t code, std::string_view name) override {
-    write();
-    return in_.claim_name(code, name);
-  }
-  bool claim_company(std::int32_t code, std::string_view company, std::int32_t logo) override {
-    write();
-    return in_.claim_company(code, company, logo);
-  }
-  bool found_company(std::int32_t code, std::string_view name, std::int32_t logo,
-                     std::int64_t founded) override {
-    write();
-    return in_.found_company(code, name, logo, founded);
-  }
-  std::optional<CompanyBook> company_book(std::int32_t code) override {
-    return in_.company_book(code);
-  }
-  void set_company_capital(std::int32_t code, std::int32_t capital) override {
-    write();
-    in_.set_company_capital(code, capital);
-  }
-  std::optional<RankedCompany> company_at_place(std::int64_t place) override {
-    return in_.company_at_place(place);
-  }
-  std::optional<std::string> mirror(std::int32_t code, std::string_view key) override {
-    return in_.mirror(code, key);
-  }
-  void set_mirror(std::int32_t code, std::string_view key, std::string_view value) override {
-    write();
-    in_.set_mirror(code, key, value);
-  }
-  std::vector<std::pair<std::string, std::string>> mirror_all(std::int32_t code) override {
-    return in_.mirror_all(code);
-  }
-  std::optional<std::string> setting(std::string_view key) override { return in_.setting(key); }
-  void set_setting(std::string_view key, std::string_view value) override {
-    write();
-    in_.set_setting(key, value);
-  }
-  std::optional<std::int32_t> friend_at(std::int32_t code, std::int32_t slot) override {
-    return in_.friend_at(code, slot);
-  }
-  bool are_friends(std::int32_t a, std::int32_t b) override { return in_.are_friends(a, b); }
-  void add_friends(std::int32_t a, std::int32_t b) override {
-    write();
-    in_.add_friends(a, b);
-  }
-  bool remove_friends(std::int32_t a, std::int32_t b) override {
-    write();
-    return in_.remove_friends(a, b);
-  }
-  std::int32_t friend_count(std::int32_t code) override { return in_.friend_count(code); }
-  bool add_friend_request(std::int32_t from, std::int32_t to, std::int64_t now) override {
-    write();
-    return in_.add_friend_request(from, to, now);
-  }
-  bool has_friend_request(std::int32_t from, std::int32_t to) override {
-    return in_.has_friend_request(from, to);
-  }
-  bool remove_friend_request(std::int32_t from, std::int32_t to) override {
-    write();
-    return in_.remove_friend_request(from, to);
-  }
-  std::vector<FriendRequest> friend_requests_to(std::int32_t to, std::int32_t limit) override {
-    return in_.friend_requests_to(to, limit);
-  }
-  std::int32_t friend_requests_from(std::int32_t from) override {
-    return in_.friend_requests_from(from);
-  }
-  void add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) override {
-    write();
-    in_.add_friend_decline(from, decliner, now);
-  }
-  std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) override {
-    write();
-    return in_.take_friend_declines(from, limit);
-  }
-  std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                            std::int64_t now) override {
-    write();
-    return in_.add_transfer(from, to, amount, now);
-  }
-  std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) override {
-    return in_.waiting_transfers(to, limit);
-  }
-  std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) override {
-    write();
-    return in_.receive_transfers(to, up_to);
-  }
-  std::int64_t place_of(std::int32_t code) override { return in_.place_of(code); }
-  std::optional<Ranked> at_place(std::int64_t place) override { return in_.at_place(place); }
-  std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) override {
-    return in_.running_competition(code, now);
-  }
-  void insert_competition(const Competition& competition) override {
-    write();
-    in_.insert_competition(competition);
-  }
-  void stop_competition(std::int64_t id) override {
-    write();
-    in_.stop_competition(id);
-  }
-  std::string dump() override { return in_.dump(); }
-
  private:
-  void write() { wrote_ = true; }
-  StorageTx& in_;
+  bool pass(Access access) override {
+    if (access == Access::Write) wrote_ = true;
+    return true;
+  }
   bool wrote_ = false;
 };
 
@@ -174,6 +56,7 @@ class WatchedStorage final : public Storage {
       return keep;
     });
   }
+  std::string failure_detail() const override { return in_.failure_detail(); }
   std::error_code check_health() override { return in_.check_health(); }
   std::error_code backup(const std::string& destination) override {
     return in_.backup(destination);
@@ -223,13 +106,13 @@ void check_restore_reply(Storage& storage, const HttpIn& request, const std::str
 // service over it. The service keeps nothing from one input that changes an answer to the next:
 // its limits by time are off, and its metrics only count.
 struct Server {
-  Server() : service(storage, game_limits(unlimited()), metrics, nullptr) {
-    service.unix_now = [this] { return now; };
+  Server() : service(storage, unlimited().game, metrics, nullptr) {
+    service.unix_micros = [this] { return now * kTransferNumbersPerSecond; };
   }
   static ServerConfig unlimited() {
     ServerConfig config;
-    config.rate_per_code = 0;  // limits by time would make a run depend on the machine's speed
-    config.rate_per_address = 0;
+    config.game.rate_per_code = 0;  // limits by time would make a run depend on the machine's speed
+    config.game.rate_per_address = 0;
     return config;
   }
 

@@ -22,60 +22,94 @@ std::optional<std::string> check_trusted_proxies(std::string_view text) {
   return std::nullopt;
 }
 
+// The member a row sets: one of the settings' own (of_config), or of one of their parts.
+template <auto Member>
+auto& of_config(C& c) {
+  return c.*Member;
+}
+template <auto Member>
+auto& of_game(C& c) {
+  return c.game.*Member;
+}
+template <auto Member>
+auto& of_session(C& c) {
+  return c.session.*Member;
+}
+
 constexpr ConfigSetting kSettings[] = {
     {"listen", "127.0.0.1:8080", 0, 0,
-     "address of the game listener, HOST:PORT (port 0: any free port)", &C::listen},
-    {"db", "", 0, 0, "database: sqlite:PATH or postgresql://... (builds with PostgreSQL)", &C::db},
+     "address of the game listener, HOST:PORT (port 0: any free port)", &of_config<&C::listen>},
+    {"db", "", 0, 0, "database: sqlite:PATH or postgresql://... (builds with PostgreSQL)",
+     &of_config<&C::db>},
     {"db_pool_size", "8", 1, 1000,
      "database connections: PostgreSQL, at most (a transaction past them waits for one); "
      "SQLite, the readers beside the one writer",
-     &C::db_pool_size},
+     &of_config<&C::db_pool_size>},
     {"group_commit_max", "64", 1, 10000,
      "write transactions that arrive while one commits are committed together, up to this many "
      "(PostgreSQL: at most 60); 1: each alone",
-     &C::group_commit_max},
+     &of_config<&C::group_commit_max>},
     {"admin_listen", "", 0, 0,
-     "address of the admin listener (/healthz, /metrics, /admin); empty: none", &C::admin_listen},
+     "address of the admin listener (/healthz, /metrics, /admin); empty: none",
+     &of_config<&C::admin_listen>},
     {"admin_token", "", 0, 0, "bearer token the admin listener requires; no default",
-     &C::admin_token, true},
+     &of_config<&C::admin_token>, true},
     {"threads", "0", 0, kNoMax,
-     "I/O threads; 0: one per processor the server may run on, and one more", &C::threads},
-    {"max_body_bytes", "8192", 1, kNoMax, "largest request body accepted", &C::max_body_bytes},
-    {"max_fields", "32", 1, kNoMax, "most form fields accepted in one request", &C::max_fields,
-     true},
+     "I/O threads; 0: one per processor the server may run on, and one more",
+     &of_config<&C::threads>},
+    {"max_body_bytes", "8192", 1, kNoMax, "largest request body accepted",
+     &of_session<&SessionLimits::max_body_bytes>},
+    {"max_fields", "32", 1, kNoMax, "most form fields accepted in one request",
+     &of_game<&GameLimits::max_fields>, true},
     {"max_field_bytes", "1024", 1, kNoMax, "longest field name or value accepted, after decoding",
-     &C::max_field_bytes, true},
+     &of_game<&GameLimits::max_field_bytes>, true},
     {"rate_per_code", "30", 0, kNoMax,
      "requests per second allowed per player code from its own install; 0: no limit",
-     &C::rate_per_code, true},
+     &of_game<&GameLimits::rate_per_code>, true},
     {"burst_per_code", "60", 0, kNoMax, "requests a player code may send at once above its rate",
-     &C::burst_per_code, true},
+     &of_game<&GameLimits::burst_per_code>, true},
     {"rate_per_address", "300", 0, kNoMax,
-     "requests per second allowed per peer address; 0: no limit", &C::rate_per_address, true},
+     "requests per second allowed per peer address; 0: no limit",
+     &of_game<&GameLimits::rate_per_address>, true},
     {"burst_per_address", "600", 0, kNoMax,
-     "requests a peer address may send at once above its rate", &C::burst_per_address, true},
+     "requests a peer address may send at once above its rate",
+     &of_game<&GameLimits::burst_per_address>, true},
     {"request_timeout_seconds", "10", 1, kNoMax, "time a connection has to deliver its request",
-     &C::request_timeout_seconds},
+     &of_session<&SessionLimits::timeout>},
     {"idle_timeout_seconds", "10", 1, kNoMax,
-     "time a kept-alive connection may wait for its next request", &C::idle_timeout_seconds},
+     "time a kept-alive connection may wait for its next request",
+     &of_session<&SessionLimits::idle_timeout>},
     {"max_connections", "0", 0, kNoMax,
      "connections open at once, both listeners; a new one past it closes the one idle the "
      "longest; 0: the descriptor limit less a reserve",
-     &C::max_connections},
+     &of_config<&C::max_connections>},
+    {"drain_seconds", "0", 0, kNoMax,
+     "after SIGTERM, time the server goes on answering, with /readyz 503 and every connection "
+     "closed after its answer, so that a balancer moves the players elsewhere first",
+     &of_config<&C::drain_seconds>},
     {"shutdown_grace_seconds", "10", 0, kNoMax,
-     "time in-flight requests get to finish after SIGTERM", &C::shutdown_grace_seconds},
-    {"log_requests", "1", 0, 1, "one log line per request (1) or only errors (0)", &C::log_requests,
-     true},
+     "time in-flight requests get to finish after SIGTERM (after the drain)",
+     &of_config<&C::shutdown_grace_seconds>},
+    {"log_requests", "1", 0, 1, "one log line per request (1) or only errors (0)",
+     &of_config<&C::log_requests>, true},
     {"log_file", "", 0, 0,
      "file the log is appended to, opened again on SIGHUP (after logrotate); empty: stderr",
-     &C::log_file, true},
+     &of_config<&C::log_file>, true},
     {"trusted_proxies", "", 0, 0,
      "balancers whose X-Forwarded-For header names the client: addresses and networks, "
      "\"10.0.0.0/8, ::1\"; empty: the header is ignored",
-     &C::trusted_proxies, true, check_trusted_proxies},
+     &of_config<&C::trusted_proxies>, true, check_trusted_proxies},
     {"web_root", "", 0, 0,
      "folder of the browser game served at / of the game port (GET and HEAD); empty: none",
-     &C::web_root},
+     &of_config<&C::web_root>},
+    {"console_dir", "", 0, 0,
+     "folder of the operator's console page (on the admin listener, /console/); empty: the one "
+     "installed with the server",
+     &of_config<&C::console_dir>},
+    {"console_economy_seconds", "300", 10, kNoMax,
+     "the console's economy figures, which read every player, are read again when older than "
+     "this",
+     &of_config<&C::console_economy_seconds>},
 };
 
 template <typename T>
@@ -100,7 +134,8 @@ bool apply(ServerConfig& config, const ConfigSetting& row, std::string_view text
   const auto in_range = [&](double v) { return !(v < row.min || v > row.max); };
   return std::visit(
       [&](auto member) {
-        using T = std::remove_reference_t<decltype(config.*member)>;
+        auto& value = member(config);
+        using T = std::remove_reference_t<decltype(value)>;
         if constexpr (std::is_same_v<T, std::string>) {
           if (row.check != nullptr) {
             if (auto problem = row.check(text)) {
@@ -108,16 +143,21 @@ bool apply(ServerConfig& config, const ConfigSetting& row, std::string_view text
               return false;
             }
           }
-          config.*member = text;
+          value = text;
           return true;
         } else if constexpr (std::is_same_v<T, bool>) {
           if (text != "0" && text != "1") return false;
-          config.*member = text == "1";
+          value = text == "1";
+          return true;
+        } else if constexpr (std::is_same_v<T, std::chrono::seconds>) {
+          const auto v = number<std::chrono::seconds::rep>(text);
+          if (!v || !in_range(static_cast<double>(*v))) return false;
+          value = std::chrono::seconds(*v);
           return true;
         } else {
           const auto v = number<T>(text);
           if (!v || !in_range(static_cast<double>(*v))) return false;
-          config.*member = *v;
+          value = *v;
           return true;
         }
       },
@@ -194,28 +234,26 @@ std::optional<std::string> load_settings(ServerConfig& config, const SettingSour
 }
 
 std::string setting_value(const ServerConfig& config, const ConfigSetting& row) {
+  ServerConfig read = config;  // the rows give their members to change
   return std::visit(
       [&](auto member) -> std::string {
-        using T = std::remove_cvref_t<decltype(config.*member)>;
+        const auto& value = member(read);
+        using T = std::remove_cvref_t<decltype(value)>;
         if constexpr (std::is_same_v<T, std::string>) {
-          return config.*member;
+          return value;
         } else if constexpr (std::is_same_v<T, bool>) {
-          return config.*member ? "1" : "0";
+          return value ? "1" : "0";
+        } else if constexpr (std::is_same_v<T, std::chrono::seconds>) {
+          return std::to_string(value.count());
         } else if constexpr (std::is_floating_point_v<T>) {
           char text[32];
-          std::snprintf(text, sizeof text, "%.17g", config.*member);
+          std::snprintf(text, sizeof text, "%.17g", value);
           return text;
         } else {
-          return std::to_string(config.*member);
+          return std::to_string(value);
         }
       },
       row.member);
-}
-
-GameLimits game_limits(const ServerConfig& config) {
-  return {config.max_body_bytes,   config.max_fields,     config.max_field_bytes,
-          config.rate_per_code,    config.burst_per_code, config.rate_per_address,
-          config.burst_per_address};
 }
 
 std::optional<HostPort> parse_host_port(std::string_view text) {

@@ -4,6 +4,7 @@
 // defaults, then a config file, then HOMERIG_SERVER_<NAME> environment variables, then the command
 // line, each overriding the one before; --help lists the same table.
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "http/session_limits.h"
 #include "service/game_limits.h"
 
 namespace homerig {
@@ -29,29 +31,27 @@ struct ServerConfig {
   int threads;               // 0: one per processor the server may run on, and one more
   int db_pool_size;          // PostgreSQL connections, SQLite readers
   int group_commit_max;      // SQLite writes committed together at most
-  std::size_t max_body_bytes;
-  std::size_t max_fields;
-  std::size_t max_field_bytes;
-  double rate_per_code;  // requests per second; 0 turns the limit off
-  double burst_per_code;
-  double rate_per_address;
-  double burst_per_address;
-  int request_timeout_seconds;
-  int idle_timeout_seconds;
+  GameLimits game;           // what a game request is held to: fields, rates
+  SessionLimits session;     // what every connection is held to: the body, the time
   std::size_t max_connections;  // 0: from the process's descriptor limit
+  int drain_seconds;            // after SIGTERM: /readyz 503, still answering, before stopping
   int shutdown_grace_seconds;
   bool log_requests;
   std::string log_file;         // empty: stderr
   std::string trusted_proxies;  // addresses and networks whose X-Forwarded-For is believed
   std::string web_root;         // folder served at / of the game port; empty: none
+  std::string console_dir;  // the console page's files; empty: where the build or install puts them
+  int console_economy_seconds;  // how old the console's economy figures may get
 };
 
 // One row of the table. A number outside [min, max] is refused; a flag takes 0 or 1; a text takes
 // anything.
 struct ConfigSetting {
-  using Member =
-      std::variant<std::string ServerConfig::*, int ServerConfig::*, std::size_t ServerConfig::*,
-                   double ServerConfig::*, bool ServerConfig::*>;
+  // The value the row sets, in the settings given.
+  template <typename T>
+  using Field = T& (*)(ServerConfig&);
+  using Member = std::variant<Field<std::string>, Field<int>, Field<std::size_t>, Field<double>,
+                              Field<bool>, Field<std::chrono::seconds>>;
   std::string_view name;
   std::string_view default_value;
   double min;
@@ -89,9 +89,6 @@ std::optional<std::string> load_settings(ServerConfig& config, const SettingSour
 
 // The value of the row's setting in config, as a config file would write it.
 std::string setting_value(const ServerConfig& config, const ConfigSetting& row);
-
-// The limits of the game listener's requests.
-GameLimits game_limits(const ServerConfig& config);
 
 // "HOST:PORT" split, HOST an IPv4 address, a host name or an IPv6 address in brackets
 // ("[::1]:8080"; the host comes without them); nullopt when malformed.

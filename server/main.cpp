@@ -1,11 +1,17 @@
 // homerig-server: the game server. `serve` (the default subcommand) answers the game's requests;
 // `admin` runs one operator action on the database.
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "admin/admin_trail.h"
 #include "admin/admin_verbs.h"
 #include "config.h"
 #include "open_storage.h"
@@ -26,6 +32,23 @@ std::string settings_footer() {
   return text;
 }
 
+// Who runs an admin verb from the command line, for its trail: the user (and who became them
+// through sudo) and the machine.
+std::string command_line_origin() {
+  std::string user;
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_name != nullptr) {
+    user = pw->pw_name;
+  } else {
+    user = "uid " + std::to_string(::geteuid());
+  }
+  if (const char* sudo = std::getenv("SUDO_USER"); sudo != nullptr && *sudo != '\0') {
+    user += " (sudo from " + std::string(sudo) + ")";
+  }
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+  return user + "@" + (host[0] != '\0' ? host : "unknown");
+}
+
 bool settings_loaded(ServerConfig& config, const homerig::SettingSources& sources) {
   if (auto error = homerig::load_settings(config, sources)) {
     std::fprintf(stderr, "homerig-server: %s\n", error->c_str());
@@ -37,6 +60,9 @@ bool settings_loaded(ServerConfig& config, const homerig::SettingSources& source
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file size limit (LimitFSIZE=, ulimit -f) a write past it would end the process; with
+  // the signal ignored it fails with EFBIG, and the request or verb that made it fails alone.
+  std::signal(SIGXFSZ, SIG_IGN);
   // serve is the default: a first argument that is an option other than --help or --version means
   // serve.
   std::vector<std::string> args(argv, argv + argc);
@@ -67,7 +93,10 @@ int main(int argc, char** argv) {
   admin->add_option("--config", admin_config, "config file (for its db setting)");
   admin->add_option("verb", words, "the action and its arguments")->required();
   admin->prefix_command();  // VERB and its words are taken as they are, options included
-  admin->footer("\nVerbs:\n" + std::string(homerig::admin_usage()));
+  admin->footer(
+      "\nVerbs:\n" + std::string(homerig::admin_usage()) +
+      "\nEvery verb is kept in the database's trail of admin actions (the console's audit "
+      "page) and logged as one line on stderr, or in log_file when it is set.\n");
 
   std::vector<char*> raw;
   for (auto& a : args) raw.push_back(a.data());
@@ -110,7 +139,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "homerig-server admin: %s\n", error.c_str());
     return 1;
   }
-  const auto result = homerig::run_admin_verb(*storage, words);
+  // The verb's log line goes where the server's log goes (log_file, else stderr).
+  const auto log = homerig::LogFile::open(config.log_file, error);
+  if (!log) {
+    std::fprintf(stderr, "homerig-server admin: %s\n", error.c_str());
+    return 1;
+  }
+  homerig::AdminTrail trail(*storage, log->sink());
+  const auto result = trail.run(words, {homerig::kFromCommandLine, command_line_origin()});
   std::fputs(result.text.c_str(), result.ok ? stdout : stderr);
-  return result.ok ? 0 : 2;
+  return result.ok ? 0 : result.storage_failed ? 1 : 2;
 }

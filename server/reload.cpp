@@ -16,7 +16,7 @@ SettingsReload::SettingsReload(ServerConfig running, SettingSources sources, Log
 }
 
 void SettingsReload::apply(const ServerConfig& settings) {
-  game_.set_limits(game_limits(settings));
+  game_.set_limits(settings.game);
   game_.set_log_requests(settings.log_requests);
   // The settings table checked the list already.
   std::string proxies_error;

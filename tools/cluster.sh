@@ -59,8 +59,8 @@ for i in $(seq "$instances"); do
   port=$(sed -n 's/^listening on 127\.0\.0\.1://p' "$out")
   admin=$(sed -n 's/^admin listening on 127\.0\.0\.1://p' "$out")
   if [ -z "$port" ] || [ -z "$admin" ]; then cat "$dir/server-$i.log" >&2; echo "instance $i did not start" >&2; exit 1; fi
-  echo "instance $i 127.0.0.1:$port admin 127.0.0.1:$admin" >>"$dir/ports"
-  upstreams+="    server 127.0.0.1:$port;"$'\n'
+  echo "instance $i 127.0.0.1:$port admin 127.0.0.1:$admin pid ${pids[-1]}" >>"$dir/ports"
+  upstreams+="    server 127.0.0.1:$port max_fails=1 fail_timeout=1s;"$'\n'
 done
 
 workers=${CLUSTER_NGINX_WORKERS:-2}

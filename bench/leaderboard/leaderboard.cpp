@@ -6,24 +6,15 @@
 //
 //   bench_leaderboard [--benchmark_filter=Sqlite]
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 
-#include "open_storage.h"
-#ifdef HOMERIG_POSTGRES
-#include <pqxx/nontransaction>
-
-#include "throwaway_postgres.h"
-#endif
+#include "bench/filled_storage.h"
 
 namespace homerig {
-extern std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> filled;
 namespace {
 
 // Player i: code 1 000 000 + i, named, a profit drawn from few values (ties are common), reached
@@ -42,83 +33,8 @@ INSERT INTO players (code, install, name, profit, profit_reached, created)
 INSERT INTO friends (owner, friend) SELECT code, code + 1 FROM players;
 )sql";
 
-std::string fill_sql(const char* pattern, int players) {
-  char sql[1024];
-  std::snprintf(sql, sizeof sql, pattern, players);
-  return sql;
-}
-
-// Made before `cleanup` and so destroyed after it: the folder's name outlives its removal.
-const std::filesystem::path kScratch = [] {
-  auto d =
-      std::filesystem::temp_directory_path() / ("homerig-bench-lb-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(d);
-  return d;
-}();
-
-const std::filesystem::path& scratch() { return kScratch; }
-
-struct Cleanup {
-  ~Cleanup() {
-    std::error_code ec;
-    std::filesystem::remove_all(kScratch, ec);
-  }
-} cleanup;
-
-std::unique_ptr<Storage> filled_sqlite(int players) {
-  const std::string path = (scratch() / ("lb-" + std::to_string(players) + ".db")).string();
-  std::string error;
-  open_storage("sqlite:" + path, error, IfMissing::Create).reset();  // the schema
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  if (sqlite3_exec(db, fill_sql(kFillSqlite, players).c_str(), nullptr, nullptr, nullptr) !=
-      SQLITE_OK) {
-    std::fprintf(stderr, "fill: %s\n", sqlite3_errmsg(db));
-  }
-  sqlite3_close(db);
-  auto storage = open_storage("sqlite:" + path, error, IfMissing::Refuse);
-  if (!storage) std::fprintf(stderr, "%s\n", error.c_str());
-  return storage;
-}
-
-#ifdef HOMERIG_POSTGRES
-std::unique_ptr<Storage> filled_postgres(int players) {
-  std::string error;
-  auto* server = ThrowawayPostgres::get(error);
-  if (server == nullptr) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return nullptr;
-  }
-  const std::string url = server->fresh_database(error);
-  open_storage(url, error).reset();  // the schema
-  {
-    pqxx::connection c(url);
-    pqxx::nontransaction tx(c);
-    tx.exec(fill_sql(kFillPostgres, players));
-    tx.exec("ANALYZE");
-  }
-  auto storage = open_storage(url, error);
-  if (!storage) std::fprintf(stderr, "%s\n", error.c_str());
-  return storage;
-}
-#endif
-
-// One filled database per backend and size, kept for every benchmark on it; closed by main()
-// before the PostgreSQL server stops.
-}  // namespace
-std::map<std::pair<std::string, int>, std::unique_ptr<Storage>> filled;
-namespace {
-
 Storage* database(const std::string& backend, int players) {
-  auto& slot = filled[{backend, players}];
-  if (!slot) {
-#ifdef HOMERIG_POSTGRES
-    slot = backend == "Postgres" ? filled_postgres(players) : filled_sqlite(players);
-#else
-    slot = filled_sqlite(players);
-#endif
-  }
-  return slot.get();
+  return bench::filled_database(backend, players, "lb", kFillSqlite, kFillPostgres);
 }
 
 enum class Read { Place, TopFive, DistanceToNext, FriendsPlace };
@@ -189,6 +105,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  homerig::filled.clear();
+  homerig::bench::filled_databases().clear();
   return 0;
 }

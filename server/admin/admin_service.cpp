@@ -1,48 +1,32 @@
 #include "admin/admin_service.h"
 
-#include <openssl/crypto.h>
-#include <openssl/sha.h>
+#include <utility>
 
-#include "admin/admin_verbs.h"
 #include "wire/form_codec.h"
 
 namespace homerig {
 
-namespace {
-
-using Digest = std::array<unsigned char, SHA256_DIGEST_LENGTH>;
-
-Digest digest_of(std::string_view text) {
-  Digest digest{};
-  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest.data());
-  return digest;
-}
-
-}  // namespace
-
 AdminService::AdminService(Storage& storage, const Metrics& metrics, const std::string& token,
                            LogSink log)
-    : storage_(storage), health_(storage), metrics_(metrics), log_(std::move(log)) {
-  set_token(token);
-}
+    : storage_(storage),
+      trail_(storage, log),
+      health_(storage),
+      metrics_(metrics),
+      log_(std::move(log)),
+      token_(token) {}
 
-void AdminService::set_token(const std::string& token) {
-  std::lock_guard lock(mutex_);
-  expected_ = digest_of("Bearer " + token);
-}
-
-// The digests of the two texts are compared in constant time, so neither the answer time nor the
-// length of what was sent tells anything about the token.
 bool AdminService::authorised(const HttpIn& request) const {
-  const Digest given = digest_of(request.authorization);
-  std::lock_guard lock(mutex_);
-  return CRYPTO_memcmp(given.data(), expected_.data(), given.size()) == 0;
+  constexpr std::string_view kScheme = "Bearer ";
+  const std::string_view header = request.authorization;
+  return header.starts_with(kScheme) && token_.matches(header.substr(kScheme.size()));
 }
 
 HttpOut AdminService::handle(const HttpIn& request) {
   const std::string path = request.target.substr(0, request.target.find('?'));
   HttpOut out;
-  if (!authorised(request)) {
+  if (console_ && (path == "/console" || path.starts_with("/console/"))) {
+    out = console_(request);
+  } else if (!authorised(request)) {
     out = {401, "admin token required\n"};
   } else if (path == "/healthz" && request.method == "GET") {
     const auto error = health_.status();
@@ -60,13 +44,15 @@ HttpOut AdminService::handle(const HttpIn& request) {
       }
       // A backup would be written where this process runs, at a path named over the network, and
       // would hold every request up for its duration.
+      const AdminActor who{kFromHttp, request.peer};
       if (!words.empty() && words[0] == "backup") {
         out = {400,
                "backup runs from the command line on the database's machine: "
                "homerig-server admin --db URL backup FILE\n"};
+        trail_.record("backup", "", "refused", out.body, who);
       } else {
-        const auto result = run_admin_verb(storage_, words);
-        out = {result.ok ? 200 : 400, result.text};
+        const auto result = trail_.run(words, who);
+        out = {result.ok ? 200 : result.storage_failed ? 500 : 400, result.text};
       }
     }
   } else {

@@ -15,6 +15,18 @@ constexpr std::size_t kHelpColumn = 27;
 
 AdminResult fail(std::string text) { return {false, std::move(text) + "\n"}; }
 
+AdminResult storage_failure(std::string text) { return {false, std::move(text) + "\n", true}; }
+
+// The operator is told the database's own message too.
+AdminResult database_failure(const Storage& storage, const std::error_code& error) {
+  std::string text = "database error: " + error.message();
+  if (const std::string detail = storage.failure_detail();
+      !detail.empty() && detail != error.message()) {
+    text += " (" + detail + ")";
+  }
+  return storage_failure(std::move(text));
+}
+
 std::optional<std::int32_t> code_arg(const std::string& text) {
   const auto code = admin_int(text);
   if (!code || *code <= 0) return std::nullopt;
@@ -22,13 +34,15 @@ std::optional<std::int32_t> code_arg(const std::string& text) {
 }
 
 // Runs body in a write transaction; the body's result is the verb's result.
-AdminResult in_write(Storage& storage, const std::function<AdminResult(StorageTx&)>& body) {
+AdminResult in_write(Storage& storage, const BeforeCommit& before_commit,
+                     const std::function<AdminResult(StorageTx&)>& body) {
   AdminResult result;
   const auto error = storage.transact(TxMode::Write, [&](StorageTx& tx) {
     result = body(tx);
+    if (result.ok && before_commit) before_commit(tx, result);
     return result.ok;
   });
-  if (error) return fail("database error: " + error.message());
+  if (error) return database_failure(storage, error);
   return result;
 }
 
@@ -39,6 +53,7 @@ struct PlayerVerb {
   std::string_view argument;  // the value's name in the usage
   std::string_view help;
   bool (*apply)(Player&, const std::string&);  // false: not a value of this verb
+  bool secret = false;                         // the value is never written down (admin_verb_shown)
 };
 
 constexpr PlayerVerb kPlayerVerbs[] = {
@@ -60,7 +75,8 @@ constexpr PlayerVerb kPlayerVerbs[] = {
      [](Player& p, const std::string& v) {
        p.reentry = v;
        return true;
-     }},
+     },
+     true},
     {"ads-off", "ads-off", "0|1", "switch ads off (1) or on (0) for a player",
      [](Player& p, const std::string& v) {
        if (v != "0" && v != "1") return false;
@@ -70,11 +86,11 @@ constexpr PlayerVerb kPlayerVerbs[] = {
 };
 
 AdminResult set_player_value(Storage& storage, const std::vector<std::string>& w,
-                             const PlayerVerb& verb) {
+                             const PlayerVerb& verb, const BeforeCommit& before_commit) {
   if (w.size() != 3) return fail("usage: " + w[0] + " CODE VALUE");
   const auto code = code_arg(w[1]);
   if (!code) return fail("bad player code '" + w[1] + "'");
-  return in_write(storage, [&](StorageTx& tx) {
+  return in_write(storage, before_commit, [&](StorageTx& tx) {
     auto player = tx.player(*code);
     if (!player) return fail("unknown player " + w[1]);
     if (!verb.apply(*player, w[2]))
@@ -96,7 +112,8 @@ std::vector<const OperatorSettingRow*> setting_rows(std::string_view verb) {
 // VERB VALUE...: every value is checked before any is written, and all are written in one
 // transaction.
 AdminResult set_settings(Storage& storage, const std::vector<std::string>& w,
-                         const std::vector<const OperatorSettingRow*>& rows) {
+                         const std::vector<const OperatorSettingRow*>& rows,
+                         const BeforeCommit& before_commit) {
   bool good = w.size() == rows.size() + 1;
   for (std::size_t i = 0; good && i < rows.size(); ++i) good = accepts(*rows[i], w[i + 1]);
   if (!good) {
@@ -108,7 +125,7 @@ AdminResult set_settings(Storage& storage, const std::vector<std::string>& w,
     }
     return fail(usage + " (" + forms + ")");
   }
-  return in_write(storage, [&](StorageTx& tx) {
+  return in_write(storage, before_commit, [&](StorageTx& tx) {
     AdminResult result{true, ""};
     for (std::size_t i = 0; i < rows.size(); ++i) {
       tx.set_setting(rows[i]->key, w[i + 1]);
@@ -118,14 +135,15 @@ AdminResult set_settings(Storage& storage, const std::vector<std::string>& w,
   });
 }
 
-AdminResult friends(Storage& storage, const std::vector<std::string>& w) {
+AdminResult friends(Storage& storage, const std::vector<std::string>& w,
+                    const BeforeCommit& before_commit) {
   if (w.size() != 4 || (w[1] != "add" && w[1] != "remove")) {
     return fail("usage: friend add|remove CODE CODE");
   }
   const auto a = code_arg(w[2]);
   const auto b = code_arg(w[3]);
   if (!a || !b || *a == *b) return fail("two different player codes are needed");
-  return in_write(storage, [&](StorageTx& tx) {
+  return in_write(storage, before_commit, [&](StorageTx& tx) {
     for (const auto code : {*a, *b}) {
       if (!tx.player(code)) return fail("unknown player " + int_text(code));
     }
@@ -165,14 +183,16 @@ AdminResult show_player(Storage& storage, const std::vector<std::string>& w) {
     result.ok = true;
     return true;
   });
-  if (error) return fail("database error: " + error.message());
+  if (error) return database_failure(storage, error);
   return result;
 }
 
 AdminResult backup(Storage& storage, const std::vector<std::string>& w) {
   if (w.size() != 2 || w[1].empty()) return fail("usage: backup FILE");
   if (const auto error = storage.backup(w[1])) {
-    return fail("backup to " + w[1] + " failed: " + error.message());
+    const std::string text = "backup to " + w[1] + " failed: " + error.message();
+    // An existing FILE is the operator's mistake; anything else failed writing it.
+    return error == std::errc::file_exists ? fail(text) : storage_failure(text);
   }
   return {true, "backup written to " + w[1] + "\n"};
 }
@@ -211,19 +231,43 @@ std::string_view admin_usage() {
   return usage;
 }
 
-AdminResult run_admin_verb(Storage& storage, const std::vector<std::string>& w) {
+AdminResult run_admin_verb(Storage& storage, const std::vector<std::string>& w,
+                           const BeforeCommit& before_commit) {
   if (w.empty()) return fail("no verb given; verbs:\n" + std::string(admin_usage()));
   const std::string& verb = w[0];
-  if (verb == "friend") return friends(storage, w);
+  if (verb == "friend") return friends(storage, w, before_commit);
   if (verb == "player") return show_player(storage, w);
   if (verb == "backup") return backup(storage, w);
   // The command line creates the database before it runs the verb; an open one is ready.
   if (verb == "init" && w.size() == 1) return {true, "the database is ready\n"};
   for (const auto& v : kPlayerVerbs) {
-    if (v.verb == verb) return set_player_value(storage, w, v);
+    if (v.verb == verb) return set_player_value(storage, w, v, before_commit);
   }
-  if (const auto rows = setting_rows(verb); !rows.empty()) return set_settings(storage, w, rows);
+  if (const auto rows = setting_rows(verb); !rows.empty()) {
+    return set_settings(storage, w, rows, before_commit);
+  }
   return fail("unknown verb '" + verb + "'; verbs:\n" + std::string(admin_usage()));
+}
+
+std::int32_t admin_verb_player(const std::vector<std::string>& w) {
+  std::size_t at = 0;
+  if (w.size() >= 3 && w[0] == "friend") at = 2;
+  if (w.size() >= 2 && w[0] == "player") at = 1;
+  for (const auto& v : kPlayerVerbs) {
+    if (w.size() >= 2 && v.verb == w[0]) at = 1;
+  }
+  if (at == 0) return 0;
+  return code_arg(w[at]).value_or(0);
+}
+
+std::vector<std::string> admin_verb_shown(const std::vector<std::string>& w) {
+  std::vector<std::string> shown = w;
+  for (const auto& v : kPlayerVerbs) {
+    if (v.secret && shown.size() >= 3 && v.verb == shown[0]) {
+      for (std::size_t i = 2; i < shown.size(); ++i) shown[i] = "(hidden)";
+    }
+  }
+  return shown;
 }
 
 }  // namespace homerig

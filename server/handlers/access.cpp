@@ -38,6 +38,12 @@ std::optional<std::int32_t> RequestForm::integer(const RequestField& field) cons
   return text ? read_int_text(*text) : std::nullopt;
 }
 
+std::optional<std::int64_t> RequestForm::integer64(const RequestField& field) const {
+  HOMERIG_ASSERT(field.kind == RequestKind::Int64, "a 64-bit read of a field that is not one");
+  const auto text = read(field);
+  return text ? read_int64_text(*text) : std::nullopt;
+}
+
 std::optional<std::int32_t> RequestForm::code(const RequestField& field) const {
   HOMERIG_ASSERT(field.kind == RequestKind::Code, "a code read of a field that is not a code");
   return positive(integer(field));
@@ -66,6 +72,12 @@ Access owner_write(const RequestForm& form, const RequestContext& context, Stora
   if (context.install.empty()) return refused(403, "install secret missing");
   if (auto player = tx.player(*code)) {
     if (player->install != context.install) return refused(403, "code bound to another install");
+    // The game writes every few seconds while it runs: once a resolution is enough to tell who
+    // played today, and costs one write of the row per player in that time.
+    if (context.now - player->seen >= kSeenResolution) {
+      player->seen = context.now;
+      tx.mark_seen(player->code, context.now);
+    }
     return {std::move(player), {}};
   }
   // One install, one code: a secret that already owns a player cannot claim a second one.
@@ -75,6 +87,7 @@ Access owner_write(const RequestForm& form, const RequestContext& context, Stora
   player.install = context.install;
   player.created = context.now;
   player.profit_reached = context.now;  // its 0 counts as reached when the player appeared
+  player.seen = context.now;
   tx.insert_player(player);
   return {std::move(player), {}};
 }

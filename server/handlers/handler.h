@@ -17,9 +17,10 @@
 namespace homerig {
 
 struct RequestContext {
-  std::string install;   // the install-secret header; empty when the request had none
-  std::string peer;      // remote address, for logs and limits
-  std::int64_t now = 0;  // unix seconds, handed in so tests choose the time
+  std::string install;      // the install-secret header; empty when the request had none
+  std::string peer;         // remote address, for logs and limits
+  std::int64_t now = 0;     // unix seconds, handed in so tests choose the time
+  std::int64_t micros = 0;  // the microseconds past `now` (0 to 999 999): transfer numbers
 };
 
 // status below 400 commits the transaction; 400 or more rolls it back, so a refused request
@@ -29,11 +30,12 @@ struct HandlerReply {
   int status = 200;
   std::string body;
   std::error_code storage_error;  // set with status 500 when the database failed
+  std::string storage_detail;     // then the database's own message, for the log only
 };
 
-inline HandlerReply reply_text(std::string body) { return {200, std::move(body), {}}; }
+inline HandlerReply reply_text(std::string body) { return {200, std::move(body), {}, {}}; }
 inline HandlerReply refuse(int status, std::string reason) {
-  return {status, std::move(reason), {}};
+  return {status, std::move(reason), {}, {}};
 }
 
 // A request's form as its handler reads it: through the fields its endpoint's row says the game
@@ -51,6 +53,8 @@ class RequestForm {
   // An Int or Code field as an integer in its wire form (read_int_text), or nullopt when missing
   // or not one.
   std::optional<std::int32_t> integer(const RequestField& field) const;
+  // An Int64 field as an integer in its wire form (read_int64_text), or nullopt.
+  std::optional<std::int64_t> integer64(const RequestField& field) const;
   // A Code field as a player code: nullopt when missing or not a positive integer in its wire
   // form.
   std::optional<std::int32_t> code(const RequestField& field = fields::kCode) const;

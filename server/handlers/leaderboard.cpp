@@ -48,6 +48,8 @@ HandlerReply leaderboard_update(const RequestForm& form, const RequestContext& c
   if (!code) code = claim_for_unnamed_sender(*name, context, tx);
   if (!code) return refuse(404, "unknown name");
   auto player = tx.player(*code);
+  // No player behind a name just found: the database failed in between (the answer is then 500).
+  if (!player) return refuse(404, "unknown name");
   if (context.install.empty() || player->install != context.install) {
     return refuse(403, "name owned by another install");
   }

@@ -48,11 +48,7 @@ const OperatorSettingRow& operator_setting(OperatorSetting id) {
   return kRows[static_cast<std::size_t>(id)];
 }
 
-std::optional<std::int32_t> admin_int(std::string_view text) {
-  const auto number = read_int(text);
-  if (!number || text.front() == ' ') return std::nullopt;
-  return number;
-}
+std::optional<std::int32_t> admin_int(std::string_view text) { return read_int_text(text); }
 
 bool accepts(const OperatorSettingRow& row, std::string_view value) {
   if (!row.whole) return true;

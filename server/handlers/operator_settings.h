@@ -42,8 +42,8 @@ struct OperatorSettingRow {
 std::span<const OperatorSettingRow> operator_settings();
 const OperatorSettingRow& operator_setting(OperatorSetting id);
 
-// An integer argument of an admin verb (a setting's value, a player code, a ban state): read_int's
-// reading, except that a leading blank is refused, as the verbs always did. nullopt when none.
+// An integer argument of an admin verb (a setting's value, a player code, a ban state), written
+// exactly as the server writes integers ("5", "-5"; not "+5", "007" or " 5"). nullopt when none.
 std::optional<std::int32_t> admin_int(std::string_view text);
 
 // Whether the operator may set the row to this text.

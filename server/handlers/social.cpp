@@ -64,9 +64,8 @@ namespace {
 // Dollars the receiver's game can still take in: the 32-bit top less its mirrored dollars and
 // every transfer still waiting for it.
 std::int64_t receiver_room(StorageTx& tx, std::int32_t receiver) {
-  std::int64_t held = mirrored_int(tx, receiver, keys::kBalanceDollars);
-  for (const Transfer& t : tx.waiting_transfers(receiver, std::numeric_limits<std::int32_t>::max()))
-    held += t.amount;
+  const std::int64_t held = std::int64_t{mirrored_int(tx, receiver, keys::kBalanceDollars)} +
+                            tx.waiting_dollars(receiver);
   return std::int64_t{std::numeric_limits<std::int32_t>::max()} - held;
 }
 
@@ -98,7 +97,7 @@ HandlerReply send_money(const RequestForm& form, const RequestContext& context, 
   }
   if (*amount > 0) {
     tx.set_mirror(*sender, keys::kBalanceDollars, int_text(balance - *amount));
-    tx.add_transfer(*sender, *receiver, *amount, context.now);
+    tx.add_transfer(*sender, *receiver, *amount, context.now, context.micros);
   }
   return reply_text("1");
 }

@@ -20,6 +20,8 @@ namespace net = boost::asio;
 
 namespace {
 
+constexpr std::string_view kCsrfHeader = "X-CSRF-Token";
+
 // Bytes asked of the socket at a time; a game request is a few hundred. Below 1 KiB, so that
 // the buffer is a small allocation, which the allocator serves without tidying its free lists.
 constexpr std::size_t kReadChunk = 960;
@@ -204,9 +206,17 @@ void Session::on_request() {
     in.if_none_match = std::string(it->value());
   }
   for (const auto& header : request) {
+    if (header.name() == http::field::cookie) {
+      if (!in.cookie.empty()) in.cookie += "; ";
+      in.cookie += std::string(header.value());
+      continue;
+    }
     if (!beast::iequals(header.name_string(), kForwardedForHeader)) continue;
     if (!in.forwarded_for.empty()) in.forwarded_for += ',';
     in.forwarded_for += std::string(header.value());
+  }
+  if (auto it = request.find(kCsrfHeader); it != request.end()) {
+    in.csrf_token = std::string(it->value());
   }
   in.body = std::move(request.body());
   in.peer = peer_;
@@ -224,7 +234,7 @@ void Session::answer(HttpOut out) {
 
 void Session::respond(const HttpOut& out, bool keep_alive) {
   if (closed_) return;
-  keep_alive_ = keep_alive && !set_.stopping();
+  keep_alive_ = keep_alive && !set_.closing();
   out_.clear();
   append_answer_head(out_, out, keep_alive_, head_);
   written_ = 0;

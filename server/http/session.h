@@ -23,20 +23,11 @@
 #include <string>
 
 #include "http/io_loop.h"
+#include "http/session_limits.h"
 #include "http/session_set.h"
 #include "service/http_exchange.h"
 
 namespace homerig {
-
-struct SessionLimits {
-  std::size_t max_body_bytes = 8192;
-  std::size_t max_header_bytes = 8192;
-  // A new connection must have delivered its whole request this long after it was accepted, and
-  // a request begun on a kept-alive connection this long after its first byte.
-  std::chrono::seconds timeout{10};
-  // A kept-alive connection that sends nothing for this long after an answer is closed.
-  std::chrono::seconds idle_timeout{10};
-};
 
 class Session : public std::enable_shared_from_this<Session> {
  public:

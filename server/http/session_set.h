@@ -32,6 +32,10 @@ class SessionSet {
   // session is left; at once when there is none.
   void stop(std::function<void()> on_empty);
   bool stopping() const { return stopping_.load(std::memory_order_relaxed); }
+  // From now on every answer closes its connection, so that a balancer keeping connections open
+  // lets go of them as the process drains; sessions waiting for a request are left as they are.
+  void close_after_answers() { closing_ = true; }
+  bool closing() const { return closing_.load(std::memory_order_relaxed) || stopping(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -55,6 +59,7 @@ class SessionSet {
   std::array<Shard, kShards> shards_;
   std::atomic<std::size_t> count_{0};
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> closing_{false};
   std::mutex stop_mutex_;
   std::function<void()> on_empty_;
 };

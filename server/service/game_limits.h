@@ -6,9 +6,9 @@
 namespace homerig {
 
 // No defaults here: the values are settings of the process, and the settings table
-// (server/config.cpp) holds their defaults.
+// (server/config.cpp) holds their defaults. The body's size is the connection's to hold
+// (SessionLimits): a larger one never reaches the service.
 struct GameLimits {
-  std::size_t max_body_bytes;
   std::size_t max_fields;
   std::size_t max_field_bytes;
   double rate_per_code;  // requests per second; 0 turns the limit off

@@ -1,7 +1,6 @@
 #include "service/game_service.h"
 
 #include <cstdio>
-#include <ctime>
 #include <future>
 
 #include "handlers/access.h"
@@ -13,11 +12,16 @@ namespace homerig {
 namespace {
 
 constexpr std::string_view kReadinessPath = "/readyz";
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 
 }  // namespace
 
 GameService::GameService(Storage& storage, const GameLimits& limits, Metrics& metrics, LogSink log)
-    : unix_now([] { return static_cast<std::int64_t>(std::time(nullptr)); }),
+    : unix_micros([] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+      }),
       storage_(storage),
       metrics_(metrics),
       log_(std::move(log)),
@@ -66,16 +70,18 @@ void GameService::handle(HttpIn request, Respond respond) {
   auto refusal = check(request, now, exchange, route, form, context);
   exchange.known = route != nullptr || exchange.path == kReadinessPath;
   exchange.method = std::move(request.method);
-  if (refusal) return finish(exchange, std::move(*refusal), {}, respond);
+  if (refusal) return finish(exchange, std::move(*refusal), {}, {}, respond);
   dispatch_async(
       *route, std::move(form), std::move(context), storage_,
       [this, exchange = std::move(exchange), respond = std::move(respond)](HandlerReply reply) {
-        finish(exchange, {reply.status, std::move(reply.body)}, reply.storage_error, respond);
+        finish(exchange, {reply.status, std::move(reply.body)}, reply.storage_error,
+               reply.storage_detail, respond);
       });
 }
 
 void GameService::finish(const Exchange& exchange, HttpOut out,
-                         const std::error_code& storage_error, const Respond& respond) {
+                         const std::error_code& storage_error, const std::string& storage_detail,
+                         const Respond& respond) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - exchange.start).count();
   metrics_.request_finished(exchange.known ? exchange.path
@@ -91,12 +97,16 @@ void GameService::finish(const Exchange& exchange, HttpOut out,
                   out.status, seconds * 1000.0, exchange.code.empty() ? "-" : exchange.code.c_str(),
                   printable(exchange.client, 48).c_str());
     if (storage_error) {
-      // The database's own words for what failed (a result code and its text): no value of the
-      // request is in them.
+      // The database's own words for what failed (a result code and its text, and its message
+      // when that says more): no value of the request is in them.
+      const std::string message = storage_error.message();
       log_(LogLevel::Error,
            std::string(line) + " error=" +
                quoted(std::string(storage_error.category().name()) + " " +
-                      std::to_string(storage_error.value()) + ": " + storage_error.message()));
+                      std::to_string(storage_error.value()) + ": " + message) +
+               (storage_detail.empty() || storage_detail == message
+                    ? ""
+                    : " detail=" + quoted(std::string_view(storage_detail).substr(0, 240))));
     } else {
       log_(LogLevel::Info, line);
     }
@@ -111,6 +121,7 @@ std::optional<HttpOut> GameService::check(const HttpIn& request, const Settings&
   route = router_.find(path);
   if (path == kReadinessPath) {
     if (request.method != "GET") return HttpOut{405, "method not allowed"};
+    if (draining_) return HttpOut{503, "draining\n"};
     if (const auto error = health_.status()) {
       return HttpOut{503, "storage: " + error.message() + "\n"};
     }
@@ -125,7 +136,6 @@ std::optional<HttpOut> GameService::check(const HttpIn& request, const Settings&
   }
   const std::string_view wanted = route->method == HttpMethod::Get ? "GET" : "POST";
   if (request.method != wanted) return HttpOut{405, "method not allowed"};
-  if (request.body.size() > limits.max_body_bytes) return HttpOut{413, "body too large"};
   auto decoded = decode_form(request.body, {limits.max_fields, limits.max_field_bytes});
   if (!decoded) return HttpOut{400, "malformed form"};
   form = std::move(*decoded);
@@ -139,7 +149,9 @@ std::optional<HttpOut> GameService::check(const HttpIn& request, const Settings&
       return HttpOut{429, "too many requests"};
     }
   }
-  context = RequestContext{std::move(install), exchange.client, unix_now()};
+  const std::int64_t micros = unix_micros();
+  context = RequestContext{std::move(install), exchange.client, micros / kMicrosPerSecond,
+                           micros % kMicrosPerSecond};
   return std::nullopt;
 }
 

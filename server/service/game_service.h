@@ -3,8 +3,9 @@
 // transaction, metrics and the log line. No sockets here; the session hands requests in.
 //
 // Besides the game's endpoints it answers GET /readyz, the balancer's readiness probe: 200
-// "ready" while the database takes writes, else 503 with the reason. It needs no token, tells
-// nothing but that, and is not rate-limited (the answer is reused for a second).
+// "ready" while the database takes writes, else 503 with the reason, and 503 "draining" once the
+// process is on its way out. It needs no token, tells nothing but that, and is not rate-limited
+// (the answer is reused for a second).
 
 #include <atomic>
 #include <chrono>
@@ -49,9 +50,15 @@ class GameService {
   void set_other_paths(std::function<HttpOut(const HttpIn&)> answer) {
     other_paths_ = std::move(answer);
   }
+  // The process stops soon: /readyz answers 503 from now on, the game's requests as before.
+  void set_draining() { draining_ = true; }
 
-  // Unix seconds for handlers; tests replace it to move time.
-  std::function<std::int64_t()> unix_now;
+  // What GET /readyz answers: no error while the game listener is ready.
+  std::error_code readiness() { return health_.status(); }
+
+  // Unix time in microseconds for handlers (their seconds and the microseconds past them); tests
+  // replace it to move time.
+  std::function<std::int64_t()> unix_micros;
 
  private:
   // The settings one request runs with.
@@ -72,14 +79,16 @@ class GameService {
   // to run, with route, form and context set for it.
   std::optional<HttpOut> check(const HttpIn& request, const Settings& settings, Exchange& exchange,
                                const Route*& route, Form& form, RequestContext& context);
+  // storage_detail: the database's own message with storage_error, for the log alone.
   void finish(const Exchange& exchange, HttpOut out, const std::error_code& storage_error,
-              const Respond& respond);
+              const std::string& storage_detail, const Respond& respond);
   Settings settings() const;
 
   Storage& storage_;
   Metrics& metrics_;
   LogSink log_;
   std::atomic<bool> log_requests_{true};
+  std::atomic<bool> draining_{false};
   Router router_;
   std::function<HttpOut(const HttpIn&)> other_paths_;
   HealthCheck health_;

@@ -18,14 +18,18 @@ struct HttpIn {
   std::string authorization;    // the Authorization header, read by the admin listener only
   std::string forwarded_for;    // every X-Forwarded-For header, joined by commas in their order
   std::string accept_encoding;  // the Accept-Encoding header, read by the web root
-  std::string if_none_match;    // the If-None-Match header, read by the web root
+  std::string if_none_match;    // the If-None-Match header, read by the web root and the console
+  // Read by the operator's console only:
+  std::string cookie;      // every Cookie header, joined by "; " in their order
+  std::string csrf_token;  // the X-CSRF-Token header
 };
 
 struct HttpOut {
   int status = 200;
   std::string body;
   std::string content_type = "text/plain; charset=utf-8";
-  // Further headers, written as they are (the web root's caching and encoding headers).
+  // Further headers, written as they are (the web root's caching and encoding headers, the
+  // console's cookie and page headers).
   std::vector<std::pair<std::string, std::string>> headers;
 };
 

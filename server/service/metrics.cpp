@@ -27,11 +27,13 @@ void sample(std::string& out, const char* name, T value) {
   out += '\n';
 }
 
+double unix_seconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
-Metrics::Metrics()
-    : start_time_(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
-                      .count()) {}
+Metrics::Metrics() : start_time_(unix_seconds()) {}
 
 Metrics::Shard& Metrics::own_shard() {
   // A thread keeps the shard it drew first, for every Metrics (a process has one).
@@ -42,6 +44,8 @@ Metrics::Shard& Metrics::own_shard() {
 void Metrics::request_finished(const std::string& path, int status, double seconds) {
   in_flight_.fetch_sub(1, std::memory_order_relaxed);
   Shard& shard = own_shard();
+  series_[static_cast<std::size_t>(&shard - shards_.data())].record(unix_seconds(), status,
+                                                                    seconds);
   std::size_t bucket = 0;
   while (bucket < kBuckets.size() && seconds > kBuckets[bucket]) ++bucket;
   std::lock_guard lock(shard.mutex);
@@ -52,6 +56,20 @@ void Metrics::request_finished(const std::string& path, int status, double secon
   ++shard.histogram[bucket];
   shard.duration_sum += seconds;
   ++shard.duration_count;
+}
+
+Metrics::Snapshot Metrics::snapshot() const {
+  Snapshot s;
+  s.start_time = start_time_;
+  s.in_flight = in_flight_.load();
+  s.connections_open = connections_open_.load();
+  s.rate_limited = rate_limited_.load();
+  s.storage_errors = storage_errors_.load();
+  for (const Shard& shard : shards_) {
+    std::lock_guard lock(shard.mutex);
+    s.requests += shard.duration_count;
+  }
+  return s;
 }
 
 std::string Metrics::prometheus_text() const {

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "service/request_series.h"
+
 namespace homerig {
 
 class Metrics {
@@ -33,6 +35,21 @@ class Metrics {
   void accept_failed() { accept_errors_.fetch_add(1, std::memory_order_relaxed); }
 
   std::string prometheus_text() const;
+
+  // The counters as they stand, for the console.
+  struct Snapshot {
+    double start_time = 0;  // unix seconds
+    std::int64_t in_flight = 0;
+    std::int64_t connections_open = 0;
+    std::uint64_t requests = 0;
+    std::uint64_t rate_limited = 0;
+    std::uint64_t storage_errors = 0;
+  };
+  Snapshot snapshot() const;
+  // The game listener's requests of the last hour, slot by slot, as of `now` (unix seconds).
+  std::vector<RequestSeries::Point> last_hour(double now) const {
+    return RequestSeries::last_hour(series_, now);
+  }
 
  private:
   static constexpr std::array<double, 10> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01,
@@ -57,6 +74,8 @@ class Metrics {
   static constexpr std::size_t kShards = 16;
   Shard& own_shard();
   std::array<Shard, kShards> shards_;
+  // The last hour's slots, kept apart per shard as the counts are, and added up when read.
+  std::array<RequestSeries, kShards> series_;
   std::atomic<std::size_t> next_shard_{0};
 };
 

@@ -140,8 +140,9 @@ void dispatch_async(const Route& route, Form form, RequestContext context, Stora
         job->reply = route.handler(request, job->context, tx);
         return job->reply.status < 400;
       },
-      [job, done = std::move(done)](std::error_code error) {
-        if (error) return done({500, "storage error: " + error.message(), error});
+      [job, &storage, done = std::move(done)](std::error_code error) {
+        // The reason stays in the log (the caller logs it); the client learns only that much.
+        if (error) return done({500, "storage error", error, storage.failure_detail()});
         done(std::move(job->reply));
       });
 }

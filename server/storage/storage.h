@@ -34,7 +34,13 @@ struct Player {
   bool info_reported = false;  // the one-time information report arrived
   char decimal = '.';          // decimal separator the player's device writes floats with
   std::int64_t created = 0;    // unix seconds
+  // Unix seconds when the player's own install last sent a request that may change it, kept to
+  // within kSeenResolution (a newer request writes it only once it is that much older); 0 for a
+  // player not seen since the server began to keep it. Written by insert_player() (the created
+  // time) and mark_seen(), never by update_player().
+  std::int64_t seen = 0;
 };
+inline constexpr std::int64_t kSeenResolution = 900;
 
 // One row of the leaderboard.
 struct Ranked {
@@ -43,10 +49,13 @@ struct Ranked {
   double profit = 0.0;
 };
 
+// Transfer numbers come from the clock, in microseconds (StorageTx::add_transfer).
+inline constexpr std::int64_t kTransferNumbersPerSecond = 1'000'000;
+
 // A transfer of dollars as its receiver collects it.
 struct Transfer {
-  // 1, 2, 3, ... among the transfers to one receiver, in the order they were made; the game
-  // records the highest number it has added and acknowledges by number.
+  // Rising among the transfers to one receiver, in the order they were made; the game records
+  // the highest number it has added and acknowledges by number.
   std::int64_t number = 0;
   std::int32_t from = 0;
   std::int64_t amount = 0;
@@ -57,6 +66,7 @@ struct Transfer {
 struct FriendRequest {
   std::int32_t from = 0;
   std::int64_t created = 0;  // unix seconds
+  std::int32_t to = 0;
 };
 
 // A company's books, kept per owner code; its name is the owner's Player::company.
@@ -71,6 +81,48 @@ struct RankedCompany {
   std::string name;
   std::int32_t capital = 0;
   std::int64_t founded = 0;
+};
+
+// A player found by the start of their name.
+struct PlayerMatch {
+  std::int32_t code = 0;
+  std::string name;
+};
+
+// One player as the economy's figures count it (StorageTx::player_rows).
+struct PlayerRow {
+  std::int32_t code = 0;
+  std::int64_t created = 0;
+  std::int64_t seen = 0;
+  bool named = false;
+  std::optional<std::int32_t> capital;  // the company's reported capital; none without a company
+};
+
+// One mirrored value of one player (StorageTx::mirror_rows).
+struct MirrorRow {
+  std::int32_t code = 0;
+  std::string key;
+  std::string value;
+};
+
+// The transfers made in one hour.
+struct TransferHour {
+  std::int64_t hour = 0;  // unix seconds / 3600
+  std::int64_t count = 0;
+  std::int64_t dollars = 0;
+};
+
+// One admin action as the trail keeps it.
+struct AuditEntry {
+  std::int64_t id = 0;      // 1, 2, 3, ... in the order the actions were recorded; set by add_audit
+  std::int64_t at = 0;      // unix seconds
+  std::string source;       // the path it came by: "console", "http" or "cli"
+  std::string origin;       // from where: the peer's address, or user@host of the command line
+  std::string verb;         // the admin verb ("ban", "course", ...) or the console's own action
+  std::string arguments;    // the verb's words after it, as shown to people
+  std::int32_t player = 0;  // the player it touched first; 0 for none
+  std::string outcome;      // "ok", "refused" or "error"
+  std::string detail;       // what changed, or why nothing did
 };
 
 struct CompetitionMember {
@@ -99,13 +151,16 @@ class StorageTx {
   virtual std::optional<std::int32_t> code_of_install(std::string_view install) = 0;
   virtual std::optional<std::int32_t> code_of_name(std::string_view name) = 0;
   virtual std::optional<std::int32_t> code_of_company(std::string_view company) = 0;
-  // The code and the install must be free: inserting a taken one is a database failure.
+  // The code and the install must be free: inserting a taken one is a database failure. Its
+  // `seen` is its `created`.
   virtual void insert_player(const Player& player) = 0;
   // Writes every column except name and company, which are claimed below.
   virtual void update_player(const Player& player) = 0;
   // False when another player holds the name (the uniqueness lives in the database).
   virtual bool claim_name(std::int32_t code, std::string_view name) = 0;
   virtual bool claim_company(std::int32_t code, std::string_view company, std::int32_t logo) = 0;
+  // Sets Player::seen.
+  virtual void mark_seen(std::int32_t code, std::int64_t now) = 0;
 
   // Companies: a player has at most one, and no two hold one name.
   //
@@ -163,21 +218,32 @@ class StorageTx {
   // The players who declined requests of `from`, oldest first, at most `limit` of them; those
   // returned are forgotten in the same transaction.
   virtual std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) = 0;
+  // The requests `from` has sent that still wait, oldest first, at most `limit` of them.
+  virtual std::vector<FriendRequest> friend_requests_sent(std::int32_t from,
+                                                          std::int32_t limit) = 0;
 
-  // Records a transfer and returns its number: one more than the highest number any transfer to
-  // `to` ever got (received or not), so 1 for the first. Numbers are unique per receiver and the
-  // database enforces it: of two transactions numbering a transfer to one receiver at once, at
-  // most one commits (a backend that lets both read the same highest number must fail the
+  // Records a transfer made at `now` (unix seconds) and `micros` microseconds, and returns its
+  // number: that moment in microseconds (now * kTransferNumbersPerSecond + micros), or one more
+  // than the highest number any transfer to `to` in this database ever got (received or not)
+  // when that is more. Numbers are unique per receiver and
+  // the database enforces it: of two transactions numbering a transfer to one receiver at once,
+  // at most one commits (a backend that lets both read the same highest number must fail the
   // second). So a transfer committed later always has a higher number than every transfer to
-  // the same receiver committed before it, which the game's "highest number added" relies on.
+  // the same receiver committed before it, which the game's "highest number added" relies on;
+  // and since the number follows the clock rather than the rows, that holds across a restore
+  // too: a database restored from a backup of any age numbers its next transfers above every
+  // number given before the restore, which the game may have recorded.
   virtual std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                                    std::int64_t now) = 0;
+                                    std::int64_t now, std::int64_t micros) = 0;
   // The transfers to `to` not yet received, lowest number first, at most `limit` of them.
   // Reading them changes nothing: they stay waiting until receive_transfers().
   virtual std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) = 0;
   // Marks every transfer to `to` numbered up to `up_to` as received, for good; returns how many
   // were waiting. Numbers above `up_to`, including those not yet made, stay waiting.
   virtual std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) = 0;
+  // The dollars of every transfer waiting for `to`, 0 when none: a sum the two calls above keep,
+  // so reading it costs the same however many wait.
+  virtual std::int64_t waiting_dollars(std::int32_t to) = 0;
 
   // The leaderboard: named players, more lifetime mined bitcoin (`profit`) first; of equal
   // values, the earlier `profit_reached` first; of those, the lower code. This order is the one
@@ -188,6 +254,29 @@ class StorageTx {
   virtual std::int64_t place_of(std::int32_t code) = 0;
   // The named player at that place (1 for the first), or nullopt when nobody holds it.
   virtual std::optional<Ranked> at_place(std::int64_t place) = 0;
+
+  // The operator's reads. None of them is on a game request's path.
+  //
+  // Named players whose name starts with `prefix`, ASCII letters of both compared without case
+  // (other bytes as they are), ordered by that lower-case name and then by code; `limit` of them
+  // after skipping `offset`. An empty prefix matches every named player.
+  virtual std::vector<PlayerMatch> players_named(std::string_view prefix, std::int32_t limit,
+                                                 std::int64_t offset) = 0;
+  // The players with a code above `after`, lowest first, at most `limit`: a whole table is read
+  // in pieces, each in a transaction of its own.
+  virtual std::vector<PlayerRow> player_rows(std::int32_t after, std::int32_t limit) = 0;
+  // The mirrored values of `keys` of the players with codes from `first` to `last`, by code and
+  // then key. The keys are store keys (no comma, quote or backslash in them).
+  virtual std::vector<MirrorRow> mirror_rows(std::int32_t first, std::int32_t last,
+                                             const std::vector<std::string_view>& keys) = 0;
+  // The transfers made from `since` (unix seconds) on, hour by hour, oldest first; hours without
+  // a transfer are left out.
+  virtual std::vector<TransferHour> transfer_hours(std::int64_t since) = 0;
+
+  // The trail of admin actions. add_audit sets entry.id to the new entry's number.
+  virtual void add_audit(AuditEntry& entry) = 0;
+  // Entries numbered below `before` (0: from the newest), newest first, at most `limit`.
+  virtual std::vector<AuditEntry> audit_entries(std::int64_t before, std::int32_t limit) = 0;
 
   virtual std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) = 0;
   virtual void insert_competition(const Competition& competition) = 0;
@@ -224,6 +313,13 @@ class Storage {
   // By value for the backends that keep both for a later batch; this default needs neither after.
   // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void transact_async(TxMode mode, TxBody body, TxDone done) { done(transact(mode, body)); }
+
+  // The database's own message about the transaction that failed last on the calling thread (the
+  // first line of it: no values of the request), for the log line of the failed request: read it
+  // after transact() returned an error, or inside the done of transact_async(), which runs on
+  // the thread that finished the transaction. Empty when the backend has none. Never for a
+  // client: it names tables and constraints.
+  virtual std::string failure_detail() const { return {}; }
 
   // Whether the database takes writes now, for the health and readiness probes: an error while
   // it does not. A backend commits a small write of its own, outside the data StorageTx reads

@@ -26,4 +26,6 @@ ServerRequest upload_request(const Endpoint& endpoint, const PrefStore& st, char
   return request;
 }
 
+bool has_player_code(const PrefStore& store) { return store.ReadInt(keys::kCode) != 0; }
+
 }  // namespace homerig

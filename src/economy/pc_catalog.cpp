@@ -152,6 +152,12 @@ std::int32_t daily_charge(int tier) {
   return t ? t->daily_charge : 0;
 }
 
+std::int32_t pc_price(int tier) {
+  return is_tier(tier) ? kPcPriceFactor * kTierRows[tier - 1].prices[0] : 0;
+}
+
+int house_for_tier(int tier) { return is_tier(tier) ? (tier - 1) / kTiersPerHome : 0; }
+
 Levels read_levels(const PrefStore& store, int tier) {
   return Levels{store.ReadInt(keys::part_level(Part::CPU, tier)),
                 store.ReadInt(keys::part_level(Part::MotherBoard, tier)),

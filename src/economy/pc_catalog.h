@@ -42,6 +42,14 @@ float nearest_float(Decimal d, std::int64_t factor = 1);
 
 inline constexpr int kMaxLevel = 5;
 
+// A PC costs this many times the price of its tier's first component level: the level prices grow
+// 5.6 to 15.2 times from one tier to the next inside a home, so 25 keeps every PC above all twenty
+// upgrades of the tier below it (124 times that tier's first level). tools/screens/catalogue.py
+// reads both numbers from here.
+inline constexpr std::int32_t kPcPriceFactor = 25;
+// Tiers 1..5 need no house; each later run of five goes into the next house.
+inline constexpr int kTiersPerHome = 5;
+
 // One row of the tier table: the figures every component of the tier shares unless an exception
 // below says otherwise.
 struct TierRow {
@@ -80,6 +88,10 @@ Decimal part_increment_decimal(int tier, keys::Part part);
 std::optional<std::int32_t> part_price(int tier, keys::Part part, int level);
 std::int32_t cooler_price(int tier);
 std::int32_t daily_charge(int tier);
+// What the shop asks for a PC of the tier; 0 outside 1..20.
+std::int32_t pc_price(int tier);
+// The house a PC of the tier goes into: 0 (none needed) for tiers 1..5, then 1, 2, 3.
+int house_for_tier(int tier);
 
 struct Levels {
   std::int32_t cpu = 0;

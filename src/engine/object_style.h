@@ -33,6 +33,9 @@ struct ObjectStyle {
   // A keyboard key (SDL's name, lower case: "space") whose press taps the object while it is
   // visible; empty for none.
   std::string key;
+  // The unit the drawer shows after a text that is one bare number ("₿" beside a balance shown
+  // without one); empty for none.
+  std::string unit;
   // An input that takes a number: a phone shows its number keyboard for it.
   bool numeric = false;
 };

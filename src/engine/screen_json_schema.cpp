@@ -110,7 +110,8 @@ json style_schema() {
             {"align", {{"enum", {"left", "center", "right"}}}},
             {"wrap", {{"type", "boolean"}}},
             {"key", {{"type", "string"}, {"minLength", 1}}},
-            {"keyboard", {{"enum", {"text", "numeric"}}}}}},
+            {"keyboard", {{"enum", {"text", "numeric"}}}},
+            {"unit", {{"type", "string"}, {"minLength", 1}}}}},
           {"additionalProperties", false}};
 }
 

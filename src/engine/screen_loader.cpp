@@ -76,22 +76,24 @@ ObjectStyle read_style(const json& style) {
   if (auto it = style.find("wrap"); it != style.end() && it->is_boolean()) s.wrap = it->get<bool>();
   if (auto it = style.find("key"); it != style.end() && it->is_string())
     s.key = it->get<std::string>();
+  if (auto it = style.find("unit"); it != style.end() && it->is_string())
+    s.unit = it->get<std::string>();
   if (auto it = style.find("keyboard"); it != style.end() && it->is_string())
     s.numeric = it->get<std::string>() == "numeric";
   return s;
 }
 
 // The style keys a drawer reads (docs/screens.md, "Style keys").
-constexpr std::array<std::string_view, 10> kStyleKeys = {
-    "color",  "background", "border", "bar_color", "font_size",
-    "radius", "align",      "wrap",   "key",       "keyboard"};
+constexpr std::array<std::string_view, 11> kStyleKeys = {
+    "color", "background", "border", "bar_color", "font_size", "radius",
+    "align", "wrap",       "key",    "keyboard",  "unit"};
 
 // What is wrong with one style entry, for a screen check; empty when it is a value the drawer
 // takes. The game itself leaves such entries out and draws on (read_style).
 std::string style_problem(const std::string& key, const json& v) {
   if (std::find(kStyleKeys.begin(), kStyleKeys.end(), key) == kStyleKeys.end())
     return "is not a style key (color, background, border, bar_color, font_size, radius, align, "
-           "wrap, key, keyboard)";
+           "wrap, key, keyboard, unit)";
   if (key == "color" || key == "background" || key == "border" || key == "bar_color") {
     bool parts_in_range = true;
     if (v.is_array())
@@ -114,6 +116,8 @@ std::string style_problem(const std::string& key, const json& v) {
     return "must name a key, not " + v.dump();
   if (key == "keyboard" && !(v.is_string() && (v == "text" || v == "numeric")))
     return "must be \"text\" or \"numeric\", not " + v.dump();
+  if (key == "unit" && !(v.is_string() && !v.get_ref<const std::string&>().empty()))
+    return "must name a unit, not " + v.dump();
   return {};
 }
 

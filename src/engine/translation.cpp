@@ -154,14 +154,15 @@ std::optional<std::vector<std::string>> Translation::match(const Pattern& p,
   return parts;
 }
 
-std::string Translation::translate(std::string_view text) const {
+std::string Translation::translate(std::string_view text, int depth) const {
   if (auto it = exact_.find(std::string(text)); it != exact_.end()) return it->second;
+  if (depth == 0) return std::string(text);
   if (!covers_whole(text) && text.find('\n') != std::string_view::npos) {
     // Lines a component put together (a notice of several things): each on its own.
     std::string out;
     for (std::size_t from = 0;;) {
       const std::size_t end = text.find('\n', from);
-      out += translate(text.substr(from, end - from));
+      out += translate(text.substr(from, end - from), depth);
       if (end == std::string_view::npos) return out;
       out += '\n';
       from = end + 1;
@@ -175,11 +176,7 @@ std::string Translation::translate(std::string_view text) const {
     for (std::size_t at; (at = p.translation.find(kPlaceholder, from)) != std::string::npos;
          from = at + kPlaceholder.size()) {
       out += p.translation.substr(from, at - from);
-      if (next < parts->size()) {
-        const std::string& part = (*parts)[next++];
-        auto it = exact_.find(part);
-        out += it != exact_.end() ? it->second : part;
-      }
+      if (next < parts->size()) out += translate((*parts)[next++], depth - 1);
     }
     out += p.translation.substr(from);
     return out;
@@ -218,6 +215,27 @@ std::optional<std::string> load_translations(const std::string& dir, Translation
   if (ec) return dir + ": " + ec.message();
   out = std::move(read);
   return std::nullopt;
+}
+
+bool has_words(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    char32_t c = lead;
+    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (more) c = lead & (0x3F >> more);
+    for (++i; more > 0 && i < text.size(); --more, ++i)
+      c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    const bool latin = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (latin || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x52F))
+      return true;
+  }
+  return false;
+}
+
+const Translation* catalogue_for(const Translations& all, std::string_view language) {
+  if (auto it = all.find(language); it != all.end()) return &it->second;
+  if (auto it = all.find(kSourceLanguage); it != all.end()) return &it->second;
+  return nullptr;
 }
 
 std::string first_available_language(const std::vector<std::string>& preferred,

@@ -35,6 +35,7 @@ void Bank::describe(Schema<Bank>& s) {
       .field("Message", &Bank::Message)
       .field("Delta", &Bank::Delta);
   s.op("Plus", &Bank::Plus).op("PayForHouse", &Bank::PayForHouse).op("PayForPC", &Bank::PayForPC);
+  s.op("Close", &Bank::Close);
 }
 
 void Bank::frame(float dt) {
@@ -98,6 +99,8 @@ void Bank::tell_repossession(int houses, std::int64_t paid) {
   Notice.show();
   delta_.show(Delta, dollar_change_text(paid), *ctx().timers);
 }
+
+void Bank::Close() { Notice.hide(); }
 
 void Bank::refuse(bool nothing_owed) {
   open_screen(nothing_owed && Nothing >= 0 ? Nothing : Scene);

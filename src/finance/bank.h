@@ -21,6 +21,8 @@ class Bank : public Component {
   void Plus();
   void PayForHouse();
   void PayForPC();
+  // Ours: puts the repossession notice away; the screen stays as it is.
+  void Close();
 
   // Set by the screen file.
   // Seconds until the next tick; counts down every frame, and each tick sets it to 1 again.

@@ -13,6 +13,7 @@
 #include "economy/cooler.h"
 #include "economy/exchange.h"
 #include "economy/first_steps.h"
+#include "economy/goal.h"
 #include "economy/home_screens.h"
 #include "economy/owned_markers.h"
 #include "economy/pc_screen.h"
@@ -92,6 +93,7 @@ void register_game_components(Registry& r) {
   r.add<Change_House>("Change_House");
   r.add<Property>("Property");
   r.add<First_Steps>("First_Steps");
+  r.add<Goal>("Goal");
 
   // finance
   r.add<Bank>("Bank");

@@ -6,6 +6,10 @@
 
 namespace homerig {
 
+bool in_first_run(const PrefStore& store) {
+  return store.ReadInt(keys::kPastFirstRun) == 0 && store.ReadInt(keys::pc(1)) == 0;
+}
+
 std::int32_t reported_tier(const PrefStore& store, std::int32_t previous) {
   const int tier = current_pc_tier(store);
   return tier == 0 ? previous : tier;

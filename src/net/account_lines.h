@@ -14,6 +14,10 @@ namespace homerig {
 // The start screen, which holds `SendEmail`; re-entry and bans send the player back to it.
 inline constexpr int kStartScreen = 0;
 
+// Whether the player is still in the first run: no name accepted ("Tutorial" 0) and no first PC
+// (a restored player owns one and skips the name).
+bool in_first_run(const PrefStore& store);
+
 // The highest tier 1..20 flagged 1, or `previous` when none is: the reports and uploads keep the
 // value their field had when the player owns nothing.
 std::int32_t reported_tier(const PrefStore& store, std::int32_t previous);

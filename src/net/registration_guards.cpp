@@ -27,6 +27,9 @@ Flow Check_Internet::check() {
   Reply reply = co_await post(code_request(paths::kCheckConnection, store().ReadInt(keys::kCode)));
   if (reply.ok()) co_return;
   log(error_line(kErrorPrefix, reply.error));
+  // A first-run player is choosing a name on this screen: the name panel tells them when the
+  // server cannot be reached, and taking the screen away would take the half-typed name with it.
+  if (in_first_run(store())) co_return;
   open_screen(Level);
 }
 

@@ -21,9 +21,10 @@ constexpr float kFirstAdCountdown = 28.0f;
 // The panel's text when a registration the server refused brought it back.
 constexpr std::string_view kRefusedText = "The server refused this name: choose another";
 
-bool first_run(const PrefStore& st) {
-  return st.ReadInt(keys::kPastFirstRun) == 0 && st.ReadInt(keys::pc(1)) == 0;
-}
+// What the panel says when the name could not be checked: no answer at all, or an error status.
+constexpr std::string_view kNoConnectionText =
+    "No connection to the server: choosing a name needs it";
+constexpr std::string_view kCheckFailedText = "Try again";
 
 }  // namespace
 
@@ -47,7 +48,7 @@ void Server::on_open() {
   show_place();
   if (st.ReadInt(keys::kPastFirstRun) == 1) start(update_place());
   // A player who already owns the first computer (after a restore, say) skips the name panel.
-  if (!first_run(st)) {
+  if (!in_first_run(st)) {
     st.WriteInt(keys::kPastFirstRun, 1);
     return;
   }
@@ -65,22 +66,31 @@ void Server::begin_first_run() {
 
 void Server::frame(float) {
   // A registration refused after this screen opened puts the player back in the first run.
-  if (!first_run_begun_ && first_run(store())) {
+  if (!first_run_begun_ && in_first_run(store())) {
     begin_first_run();
-    text.set_text(kRefusedText);
+    refuse(kRefusedText);
   }
 }
 
-void Server::CheckString() { name = Inputfield.text(); }
+void Server::refuse(std::string_view why) {
+  text.set_text(why);
+  refusal_shown_ = true;
+}
+
+void Server::CheckString() {
+  name = Inputfield.text();
+  if (refusal_shown_) text.set_text("");
+  refusal_shown_ = false;
+}
 
 void Server::Check() {
   // Neither can be registered: the server refuses both, and the player would stay nameless.
   if (name.empty()) {
-    text.set_text("Type a name first");
+    refuse("Type a name first");
     return;
   }
   if (name.size() > kMaxNameBytes) {
-    text.set_text("That name is too long");
+    refuse("That name is too long");
     return;
   }
   start(check_name());
@@ -122,15 +132,18 @@ Flow Server::update_place() {
 Flow Server::check_name() {
   ServerRequest request{std::string(kFindUserPath), HttpMethod::Post, {fields::kName.with(name)}};
   text.set_text("Wait...");
+  refusal_shown_ = false;
   Reply reply = co_await post(std::move(request));
   answer = reply.text;
   log(reply.text);
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));
+    // "Wait..." would stay for good: the player could only guess that nothing is coming.
+    refuse(reply.status == 0 ? kNoConnectionText : kCheckFailedText);
     co_return;
   }
   if (token_is(reply.text, "True")) {
-    text.set_text("This name is already exsisted");
+    refuse("This name is already exsisted");
     co_return;
   }
   // Every other answer, "False" and the empty text included, accepts the name.

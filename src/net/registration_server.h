@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/component.h"
 #include "engine/schema.h"
@@ -22,7 +23,8 @@ class Server : public Component {
   void on_open() override;
   void frame(float dt) override;
 
-  // Bound to the name input's edits: copies the typed text into `name`.
+  // Bound to the name input's edits: copies the typed text into `name`, and takes away a
+  // refusal of the name the field held before.
   void CheckString();
   // Bound to the name panel's confirm control: asks the server whether `name` is free. An empty
   // name, or one over the limit, is refused on the spot and nothing is asked.
@@ -47,7 +49,11 @@ class Server : public Component {
   void begin_first_run();
   void show_place();
 
+  // Shows a refusal in `text`, which the next edit of the field takes away.
+  void refuse(std::string_view why);
+
   bool first_run_begun_ = false;  // the first-run set-up ran on this opening
+  bool refusal_shown_ = false;
 };
 
 }  // namespace homerig

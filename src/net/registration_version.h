@@ -7,11 +7,12 @@
 #include "engine/component.h"
 #include "engine/schema.h"
 #include "platform/clock.h"
+#include "wire/version.h"
 
 namespace homerig {
 
 // The version this client reports; the server answers "True" when it is too old.
-inline constexpr std::string_view kClientVersion = "3.9";
+inline constexpr std::string_view kClientVersion = kGameVersion;
 // The outdated-version screen, which holds `Fail_Version`.
 inline constexpr int kOutdatedVersionScreen = 75;
 

@@ -34,7 +34,9 @@ void UploadMember::Click(float dt) {
   send();
 }
 
-void UploadMember::send() { start(upload()); }
+void UploadMember::send() {
+  if (has_player_code(store())) start(upload());
+}
 
 Flow UploadMember::upload() {
   Reply reply = co_await post(upload_request(endpoint(row_.path), store(), decimal()));

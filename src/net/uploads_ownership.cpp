@@ -1,5 +1,6 @@
 #include "net/uploads_ownership.h"
 
+#include "common/mirror_request.h"
 #include "engine/pref_store.h"
 #include "net/account_lines.h"
 #include "wire/endpoints.h"
@@ -13,7 +14,9 @@ void Get_House_balance::describe(Schema<Get_House_balance>& s) {
   s.op("Click", &Get_House_balance::Click);
 }
 
-void Get_House_balance::Click() { start(upload()); }
+void Get_House_balance::Click() {
+  if (has_player_code(store())) start(upload());
+}
 
 Flow Get_House_balance::upload() {
   const PrefStore& st = store();
@@ -32,9 +35,11 @@ void Get_PC_Up_money_profit::describe(Schema<Get_PC_Up_money_profit>& s) {
   s.op("click", &Get_PC_Up_money_profit::click);
 }
 
-void Get_PC_Up_money_profit::on_open() { start(upload()); }
+void Get_PC_Up_money_profit::on_open() { click(); }
 
-void Get_PC_Up_money_profit::click() { start(upload()); }
+void Get_PC_Up_money_profit::click() {
+  if (has_player_code(store())) start(upload());
+}
 
 Flow Get_PC_Up_money_profit::upload() {
   const PrefStore& st = store();

@@ -1,5 +1,6 @@
 #include "social/friend_requests.h"
 
+#include "common/name_in_text.h"
 #include "common/request_lines.h"
 #include "engine/pref_store.h"
 #include "social/load_again.h"
@@ -22,7 +23,8 @@ std::string trimmed(std::string_view text) {
 
 // What a player reads for each answer of the request message; nullopt for a word the server
 // does not send.
-std::optional<std::string> request_outcome(std::string_view word, const std::string& typed) {
+std::optional<std::string> request_outcome(std::string_view word, const std::string& typed_name) {
+  const std::string typed = name_in_text(typed_name);
   if (word == "sent") return "Request sent to " + typed + ". Waiting for the answer";
   if (word == "accepted") return "You and " + typed + " are friends now";
   if (word == "unknown") return "No player is called " + typed;
@@ -77,6 +79,7 @@ void Friends_Incoming::describe(Schema<Friends_Incoming>& s) {
   s.field("Text1", &F::Text1).field("Text2", &F::Text2).field("Text3", &F::Text3);
   s.field("Row1", &F::Row1).field("Row2", &F::Row2).field("Row3", &F::Row3);
   s.field("Status", &F::Status).field("scene", &F::scene).field("period", &F::period);
+  s.field("Empty", &F::Empty);
   s.op("Accept1", &F::Accept1).op("Accept2", &F::Accept2).op("Accept3", &F::Accept3);
   s.op("Decline1", &F::Decline1).op("Decline2", &F::Decline2).op("Decline3", &F::Decline3);
 }
@@ -119,6 +122,7 @@ Flow Friends_Incoming::load() {
     texts[k]->set_text(names_[k]);
     rows[k]->set_shown(filled);
   }
+  Empty.set_shown(notes->empty());
 }
 
 void Friends_Incoming::answer_row(int row, bool accept) {
@@ -144,9 +148,9 @@ Flow Friends_Incoming::answer(int row, bool accept) {
   if (token_is(reply.text, "full")) {
     Status.set_text("You have five friends already");
   } else if (token_is(reply.text, "friend_full")) {
-    Status.set_text(name + " has five friends already");
+    Status.set_text(name_in_text(name) + " has five friends already");
   } else if (token_is(reply.text, "declined")) {
-    Status.set_text("You declined the request of " + name);
+    Status.set_text("You declined the request of " + name_in_text(name));
   } else if (!token_is(reply.text, "none")) {
     log(unreadable_line(paths::kFriendAnswer, reply.text));
     co_return;

@@ -35,7 +35,8 @@ inline constexpr int kIncomingRows = 3;
 // it stays open (0: only at opening), and at once when "friends_changed" moves. An accepted
 // request reopens `scene`, the friends list, so the new friend shows at once; a declined one says
 // so in `Status` and reloads the rows; a refusal (five friends on a side) is written into
-// `Status`.
+// `Status`. `Empty` (a line saying no one is asking) is shown while the last load found no
+// request, hidden while one is shown or before any load has answered.
 class Friends_Incoming : public Component {
  public:
   static void describe(Schema<Friends_Incoming>& s);
@@ -50,6 +51,7 @@ class Friends_Incoming : public Component {
 
   TextRef Text1, Text2, Text3;
   ObjectRef Row1, Row2, Row3;  // each shown while a request fills it
+  ObjectRef Empty;
   TextRef Status;
   std::int32_t scene = 0;
   float period = 0.0f;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/amounts.h"
+#include "common/name_in_text.h"
 #include "common/request_lines.h"
 #include "engine/pref_store.h"
 #include "social/social_messages.h"
@@ -21,8 +22,15 @@ namespace {
 constexpr double kAcknowledgeAfter = 1.0;
 
 std::string arrival_line(const TransferNote& note) {
-  return shown_name(note.name, note.from) + " sent you " + int_text(note.dollars) +
+  return name_in_text(shown_name(note.name, note.from)) + " sent you " + int_text(note.dollars) +
          std::string(kDollarUnit);
+}
+
+// The highest number added so far: the text key, or the integer a profile of an older game holds
+// when that is more (an unreadable text counts as none).
+std::int64_t recorded_mark(PrefStore& st) {
+  const auto mark = read_int64_text(st.ReadString(keys::kTransferMark)).value_or(0);
+  return std::max<std::int64_t>(mark, st.ReadInt(keys::kTransferReceived));
 }
 
 }  // namespace
@@ -65,8 +73,8 @@ Flow Friends_Get_Money::collect() {
 
   // Read now, not when the request left: another check may have recorded numbers meanwhile.
   PrefStore& st = store();
-  const std::int32_t recorded = st.ReadInt(keys::kTransferReceived);
-  std::int32_t highest = recorded;
+  const std::int64_t recorded = recorded_mark(st);
+  std::int64_t highest = recorded;
   std::int64_t added = 0;
   std::string lines;
   // Lowest number first, and only while the balance stays within the 32 bits the game counts in:
@@ -88,17 +96,16 @@ Flow Friends_Get_Money::collect() {
   if (highest > recorded) {
     st.WriteInt(keys::kBalanceDollars,
                 static_cast<std::int32_t>(st.ReadInt(keys::kBalanceDollars) + added));
-    st.WriteInt(keys::kTransferReceived, highest);
+    st.WriteString(keys::kTransferMark, int64_text(highest));
     Text.set_text(lines);
     Panel.show();
   }
 
   co_await seconds(kAcknowledgeAfter);
   st.flush();
-  ServerRequest ack_request =
-      social_request(paths::kTransfersReceived,
-                     {fields::kCode.with(int_text(code)),
-                      fields::kTransferNumber.with(int_text(st.ReadInt(keys::kTransferReceived)))});
+  ServerRequest ack_request = social_request(
+      paths::kTransfersReceived, {fields::kCode.with(int_text(code)),
+                                  fields::kTransferNumber.with(int64_text(recorded_mark(st)))});
   Reply ack = co_await post(std::move(ack_request));
   if (!ack.ok()) log(error_line(kRussianErrorPrefix, ack.error));
 }

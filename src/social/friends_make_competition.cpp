@@ -24,6 +24,8 @@ void Friends_Make_Competition::describe(Schema<Friends_Make_Competition>& s) {
   using F = Friends_Make_Competition;
   s.field("Bit", &F::Bit)
       .field("Mini", &F::Mini)
+      .field("Bit_Chosen", &F::Bit_Chosen)
+      .field("Mini_Chosen", &F::Mini_Chosen)
       .field("Day", &F::Day)
       .field("Info", &F::Info)
       .field("Avatar", &F::Avatar)
@@ -36,9 +38,15 @@ void Friends_Make_Competition::describe(Schema<Friends_Make_Competition>& s) {
       .op("Create_Competion", &F::Create_Competion);
 }
 
+void Friends_Make_Competition::show_chosen() {
+  Mini_Chosen.set_shown(type == 0);
+  Bit_Chosen.set_shown(type == 1);
+}
+
 void Friends_Make_Competition::show_type() {
   Mini.set_shown(type == 0);
   Bit.set_shown(type == 1);
+  show_chosen();
 }
 
 void Friends_Make_Competition::Type_Left() {

@@ -16,9 +16,13 @@ namespace homerig {
 // "1" holds the invitation back; any other answer, or a failed check, lets it go. The invitation
 // carries the marks as they were at the tap. The screen file sets the starting looks (`Mini`
 // shown, `Bit` hidden, `Day` "1 day"); nothing here changes them before a tap.
+//
+// Ours: `Mini_Chosen` and `Bit_Chosen` mark the control of the kind chosen (a frame around it),
+// from the opening on: the kind in force always looks chosen.
 class Friends_Make_Competition : public Component {
  public:
   static void describe(Schema<Friends_Make_Competition>& s);
+  void on_open() override { show_chosen(); }
   void Type_Left();
   void Type_Right();
   // Duration one step up (to at most 2), one step down (to at least 0); each writes the label.
@@ -28,6 +32,8 @@ class Friends_Make_Competition : public Component {
 
   ObjectRef Bit;
   ObjectRef Mini;
+  ObjectRef Bit_Chosen;
+  ObjectRef Mini_Chosen;
   TextRef Day;
   TextRef Info;
   ObjectRef Avatar;
@@ -39,6 +45,7 @@ class Friends_Make_Competition : public Component {
   std::int32_t code = 0;
 
  private:
+  void show_chosen();
   struct Invitation {
     Form check;   // the availability check
     Form invite;  // the invitation

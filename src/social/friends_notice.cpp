@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/name_in_text.h"
 #include "common/request_lines.h"
 #include "engine/pref_store.h"
 #include "social/social_messages.h"
@@ -64,7 +65,7 @@ Flow Friends_Notice::look() {
     log(error_line(kRussianErrorPrefix, declines.error));
   } else if (const auto notes = decode_requests(declines.text)) {
     for (const RequestNote& n : *notes)
-      add_line(lines, shown_name(n.name, n.code) + " declined your friend request");
+      add_line(lines, name_in_text(shown_name(n.name, n.code)) + " declined your friend request");
   } else {
     log(unreadable_line(paths::kFriendDeclines, declines.text));
   }
@@ -82,7 +83,7 @@ Flow Friends_Notice::look() {
       std::string now_told;
       for (const RequestNote& n : *notes) {
         if (std::find(told.begin(), told.end(), n.code) == told.end())
-          add_line(lines, shown_name(n.name, n.code) + " asks to be your friend");
+          add_line(lines, name_in_text(shown_name(n.name, n.code)) + " asks to be your friend");
         if (!now_told.empty()) now_told += ',';
         now_told += int_text(n.code);
       }
@@ -101,7 +102,8 @@ Flow Friends_Notice::look() {
       const CompetitionNote& c = **note;
       store().WriteInt(keys::kNoticedCompetition, c.id);
       if (c.from != code) {
-        add_line(lines, shown_name(c.name, c.from) + " started a competition with you on " +
+        add_line(lines, name_in_text(shown_name(c.name, c.from)) +
+                            " started a competition with you on " +
                             std::string(competition_kind_text(c.kind)) + ". It ends in " +
                             time_left_text(c.left) + ".");
       }

@@ -5,7 +5,9 @@
 
 namespace homerig {
 
-void Friends_Rows::describe(Schema<Friends_Rows>& s) { s.field("Rows", &Friends_Rows::Rows); }
+void Friends_Rows::describe(Schema<Friends_Rows>& s) {
+  s.field("Rows", &Friends_Rows::Rows).field("Empty", &Friends_Rows::Empty);
+}
 
 void Friends_Rows::on_open() {
   code_keys_.clear();
@@ -14,8 +16,13 @@ void Friends_Rows::on_open() {
 }
 
 void Friends_Rows::frame(float) {
-  for (std::size_t k = 0; k < Rows.size(); ++k)
-    Rows[k].set_shown(!store().ReadString(code_keys_[k]).empty());
+  bool any = false;
+  for (std::size_t k = 0; k < Rows.size(); ++k) {
+    const bool filled = !store().ReadString(code_keys_[k]).empty();
+    Rows[k].set_shown(filled);
+    any = any || filled;
+  }
+  Empty.set_shown(!any);
 }
 
 }  // namespace homerig

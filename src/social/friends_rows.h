@@ -11,7 +11,8 @@
 namespace homerig {
 
 // `Rows` lists one object per slot from 0; every frame row k is shown exactly while "Code_" + k
-// holds a code. It reads the store only, so it follows every load and every forgotten slot.
+// holds a code, and `Empty` (a line saying the list has no friend yet) while no row is. It reads
+// the store only, so it follows every load and every forgotten slot.
 class Friends_Rows : public Component {
  public:
   static void describe(Schema<Friends_Rows>& s);
@@ -19,6 +20,7 @@ class Friends_Rows : public Component {
   void frame(float dt) override;
 
   RefList Rows;
+  ObjectRef Empty;
 
  private:
   std::vector<std::string> code_keys_;  // made once so the frame allocates nothing

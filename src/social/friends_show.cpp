@@ -9,6 +9,10 @@
 
 namespace homerig {
 
+namespace {
+constexpr std::string_view kHouseCheck = "5";
+}  // namespace
+
 void Friends_Show::describe(Schema<Friends_Show>& s) {
   using F = Friends_Show;
   s.field("Text", &F::Text)
@@ -52,7 +56,7 @@ Flow Friends_Show::look_up() {
   Code.set_text(reply.text);
   start(detail(paths::kProfitsec, "1", Profit));
   start(detail(paths::kPc, "4", Pc));
-  start(detail(paths::kHouse, "5", House));
+  start(detail(paths::kHouse, kHouseCheck, House));
 }
 
 // One of the friend's downloads: "code" the friend's, then the download's "check".
@@ -64,7 +68,10 @@ Flow Friends_Show::detail(std::string_view path, std::string_view check, TextRef
     log(error_line(kRussianErrorPrefix, reply.error));
     co_return;
   }
-  target.set_text(reply.text);
+  // A house of 0 is none: "0" under the house's label reads as a house numbered 0.
+  const auto number = read_int(reply.text);
+  target.set_text(check == kHouseCheck && number && *number <= 0 ? std::string("No house")
+                                                                 : reply.text);
 }
 
 Flow Friends_Show::place() {

@@ -12,8 +12,8 @@ namespace homerig {
 
 // Shows the slot held in "person_scene". When the screen opens it writes the stored name into
 // `Text` and looks the slot up; a friend code in the answer brings the three detail downloads at
-// once, each reply shown verbatim. The friend's place on the leaderboard is asked by the stored
-// name (when there is one) and shown in `His_Place`.
+// once, each reply shown verbatim but a house of 0, which reads "No house". The friend's place on
+// the leaderboard is asked by the stored name (when there is one) and shown in `His_Place`.
 class Friends_Show : public Component {
  public:
   static void describe(Schema<Friends_Show>& s);

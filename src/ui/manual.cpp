@@ -1,5 +1,7 @@
 #include "ui/manual.h"
 
+#include <utility>
+
 namespace homerig {
 
 void Manual::describe(Schema<Manual>& s) {
@@ -21,7 +23,9 @@ void Manual::describe(Schema<Manual>& s) {
       .field("Place", &Manual::Place)
       .field("Place1", &Manual::Place1)
       .field("Earning", &Manual::Earning)
-      .field("Earning1", &Manual::Earning1);
+      .field("Earning1", &Manual::Earning1)
+      .field("Menu", &Manual::Menu)
+      .field("Menu1", &Manual::Menu1);
   s.op("Manual_Second", &Manual::Manual_Second)
       .op("Tap_Balance", &Manual::Tap_Balance)
       .op("Tap_Earning", &Manual::Tap_Earning)
@@ -41,6 +45,18 @@ const ObjectRef& Manual::page(int n) const {
 void Manual::turn_to(int shown, int last_hidden) {
   for (int n = 1; n <= last_hidden; ++n) page(n).hide();
   page(shown).show();
+  unlight();
+}
+
+void Manual::unlight() {
+  const std::pair<const ObjectRef*, const ObjectRef*> twins[] = {
+      {&Bitcoin, &Bitcoin1}, {&Balance, &Balance1}, {&Profit, &Profit1},
+      {&Place, &Place1},     {&Earning, &Earning1}, {&Menu, &Menu1}};
+  for (const auto& [plain, lit] : twins) {
+    lit->hide();
+    plain->show();
+  }
+  check = 0;
 }
 
 void Manual::frame(float dt) {
@@ -54,6 +70,7 @@ void Manual::Manual_Second() {
   Manual3.hide();
   Manual4.hide();
   Manual2.show();
+  unlight();
 }
 
 void Manual::Tap_Balance() {
@@ -81,7 +98,11 @@ void Manual::Tap_Place() {
   Place1.show();
 }
 
-void Manual::Tap_Menu() { turn_to(7, 6); }
+void Manual::Tap_Menu() {
+  turn_to(7, 6);
+  Menu.hide();
+  Menu1.show();
+}
 
 void Manual::Tap_Purple() { turn_to(8, 7); }
 

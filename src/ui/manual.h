@@ -1,6 +1,8 @@
 #pragma once
 // The guided tour of the first screen: eight pages shown one at a time, each pointing at an
-// element of the screen by swapping it for its highlighted twin.
+// element of the screen by swapping it for its highlighted twin. Only the page's own element is
+// lit: turning to a page puts back the twins of the pages before it, so the highlight never lags
+// a page behind the words.
 
 #include <cstdint>
 
@@ -15,11 +17,12 @@ namespace homerig {
 //   Tap_Earning    page 4; starts the earning timer (`check` 1)
 //   Tap_Profit     page 5; `Profit` gives way to `Profit1`
 //   Tap_Place      page 6; `Place` gives way to `Place1`
-//   Tap_Menu       page 7
-//   Tap_Purple     page 8
+//   Tap_Menu       page 7; `Menu` gives way to `Menu1`
+//   Tap_Purple     page 8, nothing lit
 // While `check` is 1 the tour's `timer` (3 seconds, never set again) runs down and `Plus` runs
 // every frame; once the timer is used up `Plus` (also a control's operation) swaps `Earning` for
-// `Earning1` and ends the earning timer. A second Tap_Earning therefore swaps at once.
+// `Earning1` and ends the earning timer. A second Tap_Earning therefore swaps at once. Turning to
+// any other page ends a pending earning swap.
 class Manual : public Component {
  public:
   static void describe(Schema<Manual>& s);
@@ -38,10 +41,12 @@ class Manual : public Component {
   float timer = 3.0f;
   ObjectRef Manual1, Manual2, Manual3, Manual4, Manual5, Manual6, Manual7, Manual8;
   ObjectRef Bitcoin, Balance, Bitcoin1, Balance1, Profit, Profit1, Place, Place1, Earning, Earning1;
+  ObjectRef Menu, Menu1;
 
  private:
-  // Hides pages 1 to `last_hidden`, then shows page `shown`.
+  // Hides pages 1 to `last_hidden`, shows page `shown`, and puts every highlighted twin back.
   void turn_to(int shown, int last_hidden);
+  void unlight();
   const ObjectRef& page(int n) const;
 };
 

@@ -4,12 +4,17 @@
 #include "engine/server_link.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
+#include "wire/version.h"
 
 namespace homerig {
 
 void Player_Code::describe(Schema<Player_Code>& s) {
-  s.field("Text", &Player_Code::Text).field("Status", &Player_Code::Status);
+  s.field("Text", &Player_Code::Text)
+      .field("Status", &Player_Code::Status)
+      .field("Version", &Player_Code::Version);
 }
+
+void Player_Code::on_open() { Version.set_text("version " + std::string(kGameVersion)); }
 
 std::string_view Player_Code::status_text() const {
   const PrefStore& st = store();

@@ -15,14 +15,17 @@ namespace homerig {
 // server…" before any has, a no-connection line when it got no answer at all (for a player
 // still without a name, that choosing one needs the server), and once the server answers
 // "Online" when it has acknowledged the code ("TutorialEmail" 1), else "Waiting for the
-// server…".
+// server…". When the screen opens, `Version` = "version " and the game's version, the one
+// `--version` prints and the server's version check is told.
 class Player_Code : public Component {
  public:
   static void describe(Schema<Player_Code>& s);
+  void on_open() override;
   void frame(float dt) override;
 
   TextRef Text;
   TextRef Status;
+  TextRef Version;
 
  private:
   std::string_view status_text() const;

@@ -16,7 +16,9 @@ void Settings::describe(Schema<Settings>& s) {
   s.field("Music_On", &Settings::Music_On)
       .field("Music_Off", &Settings::Music_Off)
       .field("Fx_On", &Settings::Fx_On)
-      .field("Fx_Off", &Settings::Fx_Off);
+      .field("Fx_Off", &Settings::Fx_Off)
+      .field("En_Chosen", &Settings::En_Chosen)
+      .field("Ru_Chosen", &Settings::Ru_Chosen);
   s.op("Click_Turn_Off_Music", &Settings::Click_Turn_Off_Music)
       .op("Click_Turn_On_Music", &Settings::Click_Turn_On_Music)
       .op("Click_Turn_Off_Fx", &Settings::Click_Turn_Off_Fx)
@@ -35,6 +37,9 @@ void Settings::frame(float) {
     Fx_On.hide();
     Fx_Off.show();
   }
+  const bool russian = st.ReadString(keys::kLanguage) == "ru";
+  Ru_Chosen.set_shown(russian);
+  En_Chosen.set_shown(!russian);
 }
 
 void Settings::Click_Turn_Off_Music() {

@@ -10,7 +10,9 @@ namespace homerig {
 // the off looks are shown for what is off, and the on looks left as they are. A music switch is
 // heard at the next opening of a screen with a `Music` component (the music playing goes on until
 // then). `Change_to_Ru` stores "ru" and stays; `Change_to_En` stores "en" and opens screen 4. The
-// screens' texts follow "language" from the next screen opening.
+// screens' texts follow "language" from the next screen opening. Ours: every frame `Ru_Chosen` is
+// shown while "language" is "ru" and `En_Chosen` otherwise (English is what the texts are read in
+// until a language is chosen), so the language in use looks chosen.
 class Settings : public Component {
  public:
   static void describe(Schema<Settings>& s);
@@ -27,6 +29,8 @@ class Settings : public Component {
   ObjectRef Music_Off;
   ObjectRef Fx_On;
   ObjectRef Fx_Off;
+  ObjectRef En_Chosen;
+  ObjectRef Ru_Chosen;
 };
 
 }  // namespace homerig

@@ -16,8 +16,15 @@ void ChangeSceneIntro::frame(float dt) {
 
 void ChangeResolutionSettings::describe(Schema<ChangeResolutionSettings>& s) {
   s.field("Check", &ChangeResolutionSettings::Check)
-      .field("level_int", &ChangeResolutionSettings::level_int);
+      .field("level_int", &ChangeResolutionSettings::level_int)
+      .field("Chosen", &ChangeResolutionSettings::Chosen);
   s.op("Change", &ChangeResolutionSettings::Change);
+}
+
+void ChangeResolutionSettings::frame(float) {
+  const PrefStore& st = store();
+  Chosen.set_shown(st.ReadInt(keys::kCheckResolution) == 1 &&
+                   st.ReadInt(keys::kLevel) == level_int);
 }
 
 void ChangeResolutionSettings::on_open() {

@@ -27,10 +27,15 @@ class ChangeResolutionSettings : public Component {
  public:
   static void describe(Schema<ChangeResolutionSettings>& s);
   void on_open() override;
+  // Ours: keeps `Chosen` in step with the stored choice.
+  void frame(float dt) override;
   void Change();
 
   std::int32_t Check = 0;
   std::int32_t level_int = 0;
+  // Ours: shown while the stored start-up choice is this one's `level_int`, so the choice made
+  // looks chosen; hidden otherwise.
+  ObjectRef Chosen;
 };
 
 // When its screen opens: "resolution" = 0.

@@ -13,8 +13,9 @@ struct FontFile {
   int index = 0;  // the face within a collection file (.ttc)
 };
 
-// Characters every font of the game must have: Latin, Đ, Cyrillic and the bitcoin sign.
-inline constexpr char32_t kGameFontNeeds[] = {U'A', U'\u0110', U'\u0411', U'\u20BF'};
+// Characters every font of the game must have: Latin, Đ, Cyrillic, the bitcoin sign and the
+// narrow space between digit groups.
+inline constexpr char32_t kGameFontNeeds[] = {U'A', U'\u0110', U'\u0411', U'\u20BF', U'\u202F'};
 
 // Font files to try, best first: `shipped` when that file exists, then the system's fonts that
 // cover every character of `needs`, in fontconfig's order of likeness to `family`. Empty when

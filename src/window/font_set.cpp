@@ -28,7 +28,7 @@ void FontSet::load(const std::vector<FontFile>& candidates) {
   builder.AddRanges(io.Fonts->GetGlyphRangesCyrillic());
   static const ImWchar kExtra[] = {
       0x0100, 0x017F,  // Latin Extended-A: Đ đ
-      0x2010, 0x2027,  // dashes, quotes, bullet, ellipsis
+      0x2010, 0x202F,  // dashes, quotes, bullet, ellipsis, the narrow space between digit groups
       0x20A0, 0x20BF,  // currency signs up to the bitcoin sign
       0x2190, 0x2193,  // arrows
       0,

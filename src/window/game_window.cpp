@@ -148,13 +148,11 @@ void GameWindow::watch_screen(Runtime& runtime) {
   fade_left_ = last_screen_ ? kFadeSeconds : 0.0f;
   last_screen_ = screen;
   seen_openings_ = runtime.screens_opened();
-  translation_ = nullptr;
-  if (translations_ && runtime.context().store) {
-    const std::string language = runtime.context().store->ReadString(keys::kLanguage);
-    if (auto it = translations_->find(language); it != translations_->end())
-      translation_ = &it->second;
-  }
-  drawer_->set_translation(translation_);
+  const Context& ctx = runtime.context();
+  const std::string language = ctx.store ? ctx.store->ReadString(keys::kLanguage) : std::string();
+  reading_ =
+      reading_for(translations_, language, ctx.locale ? ctx.locale->decimal_separator() : '.');
+  drawer_->set_reading(reading_);
 }
 
 double GameWindow::now_seconds() { return seconds_between(0, SDL_GetPerformanceCounter()); }
@@ -209,7 +207,7 @@ ImDrawData* GameWindow::build_frame(Runtime& runtime, bool with_fade) {
   if (runtime.screen()) drawer_->draw(*runtime.screen(), taps_.pressed());
   ImGui::End();
   ImGui::PopStyleVar(2);
-  if (overlay_) draw_overlay(overlay_->overlay(), *fonts_, translation_);
+  if (overlay_) draw_overlay(overlay_->overlay(), *fonts_, reading_);
   if (with_fade && fade_left_ > 0.0f) {
     const auto a = static_cast<unsigned>(255.0f * fade_left_ / kFadeSeconds);
     ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(kCanvasWidth, kCanvasHeight),

@@ -137,7 +137,7 @@ class GameWindow {
   std::uint64_t seen_openings_ = 0;
   float fade_left_ = 0.0f;
   const Translations* translations_ = nullptr;
-  const Translation* translation_ = nullptr;  // of the open screen
+  Reading reading_;  // of the open screen
   OverlaySource* overlay_ = nullptr;
   OverlayGrace grace_;
 

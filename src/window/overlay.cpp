@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/translation.h"
 #include "window/imgui_backends.h"
+#include "window/text_fit.h"
 
 namespace homerig {
 
@@ -19,22 +19,26 @@ constexpr ImU32 kTrack = IM_COL32(51, 69, 107, 255);
 constexpr ImU32 kFill = IM_COL32(76, 175, 80, 255);
 constexpr ImU32 kButton = IM_COL32(30, 111, 217, 255);
 
+// The card's inner width: 30 units of the card's edge and 20 of padding each side.
+constexpr float kLineWidth = kCanvasW - 2 * (30.0f + 20.0f);
+
 void centred(ImDrawList* list, const FontSet& fonts, float size, float y, ImU32 color,
              const std::string& text) {
   ImFont* font = fonts.nearest(size);
-  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str());
-  list->AddText(font, size, ImVec2((kCanvasW - extent.x) * 0.5f, y), color, text.c_str());
+  const std::string line = fit_line(text, kLineWidth, [&](std::string_view t) {
+    return font->CalcTextSizeA(size, FLT_MAX, 0.0f, t.data(), t.data() + t.size()).x;
+  });
+  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.c_str());
+  list->AddText(font, size, ImVec2((kCanvasW - extent.x) * 0.5f, y), color, line.c_str());
 }
 
 }  // namespace
 
 Rect overlay_button_rect() { return Rect{170, 760, 200, 72}; }
 
-void draw_overlay(const OverlayView& view, const FontSet& fonts, const Translation* translation) {
+void draw_overlay(const OverlayView& view, const FontSet& fonts, const Reading& reading) {
   if (!view.shown) return;
-  auto say = [&](const std::string& text) {
-    return translation ? translation->translate(text) : text;
-  };
+  auto say = [&](const std::string& text) { return read_text(reading, text); };
   ImDrawList* list = ImGui::GetForegroundDrawList();
   list->AddRectFilled(ImVec2(0, 0), ImVec2(kCanvasW, kCanvasH), kShade);
   list->AddRectFilled(ImVec2(30, 120), ImVec2(510, 860), kCard, 18.0f);

@@ -5,12 +5,11 @@
 
 #include <string>
 
+#include "common/reading.h"
 #include "engine/screen_object.h"
 #include "window/font_set.h"
 
 namespace homerig {
-
-class Translation;
 
 struct OverlayView {
   bool shown = false;
@@ -33,9 +32,9 @@ class OverlaySource {
   virtual void overlay_button() = 0;
 };
 
-// Draws `view` into ImGui's foreground draw list of the current frame, its texts through
-// `translation` (nullptr: as they are).
-void draw_overlay(const OverlayView& view, const FontSet& fonts, const Translation* translation);
+// Draws `view` into ImGui's foreground draw list of the current frame, its texts as `reading`
+// reads them.
+void draw_overlay(const OverlayView& view, const FontSet& fonts, const Reading& reading);
 
 // The canvas rect of the overlay's button.
 Rect overlay_button_rect();

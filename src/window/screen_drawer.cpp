@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "window/text_layout.h"
+
 namespace homerig {
 
 namespace {
@@ -17,18 +19,18 @@ PackedColor darker(PackedColor c) {
   return (c & 0xFF000000u) | (part(16) << 16) | (part(8) << 8) | part(0);
 }
 
-// Byte length of the first `share` of the text's UTF-8 characters.
-std::size_t revealed_bytes(std::string_view text, float share) {
-  if (share >= 1.0f) return text.size();
-  std::size_t characters = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
-  const auto keep =
-      static_cast<std::size_t>(static_cast<float>(characters) * std::max(0.0f, share));
+bool starts_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+std::size_t characters_in(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), starts_character));
+}
+
+// Byte length of the first `n` UTF-8 characters of the text.
+std::size_t bytes_of_first(std::string_view text, std::size_t n) {
   std::size_t seen = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (seen == keep) return i;
+    if (starts_character(text[i])) {
+      if (seen == n) return i;
       ++seen;
     }
   }
@@ -113,59 +115,50 @@ void ScreenDrawer::draw_object(const ScreenObject& o, const Frame& parent) {
     if (style.border != 0)
       list->AddRect(min, max, with_alpha(style.border, alpha), style.radius, 0, 2.0f);
     if (o.kind() != ObjectKind::Input && !o.text().empty())
-      draw_text(shown_text(o), style, x, y, w, h, style.font_size * fx.scale, alpha, fx.reveal);
+      draw_text(shown_text(o), style, o.kind(), x, y, w, h, style.font_size * fx.scale, alpha,
+                fx.reveal);
   }
   inks_.push_back(Ink{&o, list, first_vertex, list->VtxBuffer.Size});
   for (const auto& child : o.children()) draw_object(*child, here);
 }
 
 const std::string& ScreenDrawer::shown_text(const ScreenObject& o) {
-  if (!translation_) return o.text();
   auto [it, fresh] = translated_.try_emplace(&o);
   if (fresh || it->second.revision != o.revision()) {
     it->second.revision = o.revision();
-    it->second.text = translation_->translate(o.text());
+    it->second.text = read_text(reading_, o.text(), o.style().unit);
   }
   return it->second.text;
 }
 
-void ScreenDrawer::draw_text(const std::string& text, const DrawStyle& style, float x, float y,
-                             float w, float h, float size, float alpha, float reveal) {
+void ScreenDrawer::draw_text(const std::string& text, const DrawStyle& style, ObjectKind kind,
+                             float x, float y, float w, float h, float size, float alpha,
+                             float reveal) {
   ImFont* font = fonts_.nearest(size);
   ImDrawList* list = ImGui::GetWindowDrawList();
-  const std::string_view shown(text.data(), revealed_bytes(text, reveal));
   const PackedColor color = with_alpha(style.color, alpha);
-  if (style.wrap) {
-    const ImVec2 extent =
-        font->CalcTextSizeA(size, FLT_MAX, w, text.data(), text.data() + text.size());
-    const float top = y + std::max(0.0f, (h - extent.y) * 0.5f);
-    list->AddText(font, size, ImVec2(x, top), color, shown.data(), shown.data() + shown.size(), w);
-    return;
-  }
-  // Lines are placed by the full text, so a typing clip reveals characters without moving them.
-  std::vector<std::pair<std::string_view, std::string_view>> lines;  // (full line, shown part)
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view full(text.data() + start, end - start);
-    const std::size_t shown_end = std::min(end, std::max(start, shown.size()));
-    lines.emplace_back(full, std::string_view(text.data() + start, shown_end - start));
-    start = end + 1;
-  }
-  const float line_h = size * 1.2f;
-  float line_y =
-      y + (h - line_h * static_cast<float>(lines.size())) * 0.5f + (line_h - size) * 0.5f;
-  for (const auto& [full, part] : lines) {
+  const TextLayout layout = lay_out_text(text, style, kind, w, h, size, font);
+  // A typing clip reveals characters in place: lines are placed by their full text.
+  std::size_t total = 0;
+  for (const std::string& line : layout.lines) total += characters_in(line);
+  std::size_t unrevealed_from =
+      reveal >= 1.0f ? total
+                     : static_cast<std::size_t>(static_cast<float>(total) * std::max(0.0f, reveal));
+  float line_y = y + layout.first_baseline_y;
+  for (const std::string& full : layout.lines) {
+    const std::size_t in_line = characters_in(full);
+    const std::string_view part(full.data(),
+                                bytes_of_first(full, std::min(in_line, unrevealed_from)));
+    unrevealed_from -= std::min(in_line, unrevealed_from);
     const float line_w =
         font->CalcTextSizeA(size, FLT_MAX, 0.0f, full.data(), full.data() + full.size()).x;
     float line_x = x;
-    if (style.align == Align::Center) line_x = x + (w - line_w) * 0.5f;
-    if (style.align == Align::Right) line_x = x + w - line_w;
+    if (!style.wrap && style.align == Align::Center) line_x = x + (w - line_w) * 0.5f;
+    if (!style.wrap && style.align == Align::Right) line_x = x + w - line_w;
     if (!part.empty())
       list->AddText(font, size, ImVec2(line_x, line_y), color, part.data(),
                     part.data() + part.size());
-    line_y += line_h;
+    line_y += layout.line_height;
   }
 }
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/reading.h"
 #include "engine/runtime.h"
-#include "engine/translation.h"
 #include "window/clip_animator.h"
 #include "window/damage.h"
 #include "window/draw_style.h"
@@ -37,10 +37,10 @@ class ScreenDrawer {
     typing_in_.clear();
     translated_.clear();
   }
-  // The language the texts are drawn in, nullptr for the texts as they are; must outlive the
-  // drawing. Inputs show what was typed, untranslated.
-  void set_translation(const Translation* translation) {
-    translation_ = translation;
+  // How the texts are read (their words must outlive the drawing). Inputs show what was typed,
+  // as it was typed.
+  void set_reading(const Reading& reading) {
+    reading_ = reading;
     translated_.clear();
   }
   // The id of the text field the player was typing in at the last frame, empty when none.
@@ -54,10 +54,11 @@ class ScreenDrawer {
     float alpha = 1.0f;
   };
   void draw_object(const ScreenObject& o, const Frame& parent);
-  // The object's text in the drawing language, translated once per change of the text.
+  // The object's text as the player reads it, worked out once per change of the text.
   const std::string& shown_text(const ScreenObject& o);
-  void draw_text(const std::string& text, const DrawStyle& style, float x, float y, float w,
-                 float h, float size, float alpha, float reveal);
+  // Draws `text` in the rect, shortened with "…" where it does not fit.
+  void draw_text(const std::string& text, const DrawStyle& style, ObjectKind kind, float x, float y,
+                 float w, float h, float size, float alpha, float reveal);
   void draw_input(const ScreenObject& o, const DrawStyle& style, float x, float y, float w, float h,
                   float alpha);
 
@@ -70,7 +71,7 @@ class ScreenDrawer {
     bool active = false;  // the player was typing in it last frame
   };
   std::unordered_map<std::string, Field> buffers_;
-  const Translation* translation_ = nullptr;
+  Reading reading_;
   struct Translated {
     unsigned revision = 0;
     std::string text;

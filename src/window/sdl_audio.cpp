@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "window/alsa_messages.h"
+
 namespace homerig {
 
 namespace {
@@ -14,7 +16,14 @@ constexpr std::size_t kMaxVoices = 32;
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::string sounds_dir) : dir_(std::move(sounds_dir)) {
+SdlAudio::SdlAudio(std::string sounds_dir, DebugLog* log) : dir_(std::move(sounds_dir)) {
+  route_alsa_messages(log);
+  open_device();
+  stop_routing_alsa_messages();
+  if (device_ == 0 && log) log->line(std::string("sound: no audio device: ") + SDL_GetError());
+}
+
+void SdlAudio::open_device() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = 48000;

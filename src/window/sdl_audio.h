@@ -8,7 +8,8 @@
 //   runtime calls screen_opened() whenever a screen has opened, and music that no screen asked for
 //   since the last call stops (a switched-off music is heard no more from the next screen on).
 // - A missing or unreadable clip plays nothing, and so does every clip when no audio device can be
-//   opened (a headless machine): sound is never an error.
+//   opened (a headless machine): sound is never an error. Why it cannot, and what the sound
+//   library said while it tried, go to the debug log, not the terminal.
 // - play_once() belongs to the frame thread; clips are decoded there on first use and kept.
 
 #include <SDL.h>
@@ -25,7 +26,8 @@ namespace homerig {
 
 class SdlAudio final : public Audio {
  public:
-  explicit SdlAudio(std::string sounds_dir);
+  // `log` (may be null) must outlive the constructor only.
+  SdlAudio(std::string sounds_dir, DebugLog* log);
   // Closes the device (stopping the audio thread) before the clips are freed.
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
@@ -40,6 +42,7 @@ class SdlAudio final : public Audio {
   void screen_opened() override;
 
  private:
+  void open_device();
   struct Voice {
     std::shared_ptr<const std::vector<float>> samples;  // interleaved stereo at the device rate
     std::size_t position = 0;

@@ -113,7 +113,11 @@ inline constexpr std::string_view kRosterStems[22] = {
 // Friends
 inline constexpr std::string_view kPersonScene = "person_scene";
 // The highest transfer number whose dollars were added to "balancedollars" (ours: the receipt of
-// transfers adds each number once).
+// transfers adds each number once), as decimal text: the numbers follow the server's clock and
+// are past 32 bits.
+inline constexpr std::string_view kTransferMark = "transfer_mark";
+// The same as an integer, where games kept it while the numbers were counts: read as the least
+// the mark can be, so a profile of then adds nothing twice; no longer written.
 inline constexpr std::string_view kTransferReceived = "transfer_received";
 // Ours: raised by one each time the game makes a friendship (a request accepted by either side),
 // so that the list and the requests on the screen load again at once.

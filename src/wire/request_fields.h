@@ -16,6 +16,7 @@ namespace homerig {
 enum class RequestKind {
   Code,   // a player's code: a positive integer in its wire form
   Int,    // an integer in its wire form (read_int_text)
+  Int64,  // the same past 32 bits (read_int64_text)
   Float,  // a float text, '.' or ',' for the decimal separator
   Text,   // any text
 };
@@ -89,7 +90,7 @@ inline constexpr RequestField kDollars{"dollars", RequestKind::Int};
 inline constexpr RequestField kFriendTyped{"friend", RequestKind::Text};
 inline constexpr RequestField kFriendCode{"friend", RequestKind::Code};
 inline constexpr RequestField kAccept{"accept", RequestKind::Int};
-inline constexpr RequestField kTransferNumber{"id", RequestKind::Int};
+inline constexpr RequestField kTransferNumber{"id", RequestKind::Int64};
 inline constexpr RequestField kCompetitionKind{"Type", RequestKind::Int};
 inline constexpr RequestField kCompetitionLength{"Text", RequestKind::Int};
 // The five friend slots of a competition's messages; a slot without a friend is empty.

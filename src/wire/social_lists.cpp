@@ -33,7 +33,7 @@ std::optional<std::vector<std::vector<std::string>>> groups(std::string_view tex
 std::string encode_transfers(std::span<const TransferNote> notes) {
   Form form;
   for (const TransferNote& n : notes) {
-    form.push_back({"id", int_text(n.id)});
+    form.push_back({"id", int64_text(n.id)});
     form.push_back({"from", int_text(n.from)});
     form.push_back({"name", n.name});
     form.push_back({"dollars", int_text(n.dollars)});
@@ -46,7 +46,7 @@ std::optional<std::vector<TransferNote>> decode_transfers(std::string_view text)
   if (!rows) return std::nullopt;
   std::vector<TransferNote> notes;
   for (const auto& row : *rows) {
-    const auto id = read_int_text(row[0]);
+    const auto id = read_int64_text(row[0]);
     const auto from = read_int_text(row[1]);
     const auto dollars = read_int_text(row[3]);
     if (!id || !from || !dollars || *id < 1 || *from < 1 || *dollars < 0) return std::nullopt;

@@ -20,7 +20,9 @@
 namespace homerig {
 
 struct TransferNote {
-  std::int32_t id = 0;    // the transfer's number among those to this receiver, from 1
+  // The transfer's number among those to its receiver: each is higher than every one before it,
+  // whatever backup the server's database was restored from (docs/server.md); 1 and up.
+  std::int64_t id = 0;
   std::int32_t from = 0;  // the sender's code
   std::string name;       // the sender's name; empty when the sender has none
   std::int32_t dollars = 0;

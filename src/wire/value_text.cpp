@@ -161,6 +161,23 @@ std::optional<std::int32_t> read_int_text(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
+std::string int64_text(std::int64_t value) { return std::to_string(value); }
+
+std::optional<std::int64_t> read_int64_text(std::string_view text) {
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty() || (digits.front() == '0' && digits.size() != text.size())) {
+    return std::nullopt;  // nothing, "-", "-0", "-01"
+  }
+  if (digits.front() == '0' && digits.size() > 1) return std::nullopt;
+  for (char c : digits) {
+    if (!is_digit(c)) return std::nullopt;
+  }
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 namespace {
 
 // The grammar of read_float, parsed straight into T so that a float is rounded only once.

@@ -36,6 +36,10 @@ std::optional<std::int32_t> read_int(std::string_view text);
 // nullopt. The server reads every integer of a request with it; replies use read_int.
 std::optional<std::int32_t> read_int_text(std::string_view text);
 
+// The same two for 64-bit integers (transfer numbers).
+std::string int64_text(std::int64_t value);
+std::optional<std::int64_t> read_int64_text(std::string_view text);
+
 // Float reply in the locale's number format: white space around, an optional sign, digits, the
 // decimal separator, an exponent. The integer digits may be grouped by the other one of '.' and
 // ',', and then only in groups of three after a first group of one to three ("1,234.5"; "1,5"

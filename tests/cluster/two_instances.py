@@ -10,46 +10,18 @@ the dollars are conserved, every acknowledged transfer arrived exactly once, eve
 once and by whoever was told it won it, each player's mirror holds its last acknowledged upload,
 and both instances give every player the same place, the one its last value earns.
 """
-import http.client
 import os
 import random
-import signal
-import socket
-import subprocess
 import sys
-import tempfile
 import threading
 import time
-import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cluster_harness import Cluster, collect, money_failures, post  # noqa: E402
 
 PLAYERS = 40
 START_DOLLARS = 1000
 ROUNDS = 6
-
-
-def post(address, path, fields, install, retries=3):
-    """The status and text of one POST. Only a connection that could not be made is tried again:
-    once the request is sent the server may have applied it, answer or not, and sending it again
-    would make a transfer twice."""
-    host, port = address.rsplit(":", 1)
-    body = urllib.parse.urlencode(fields)
-    for attempt in range(retries):
-        conn = http.client.HTTPConnection(host, int(port), timeout=20)
-        try:
-            conn.connect()
-            break
-        except OSError:
-            conn.close()
-            if attempt == retries - 1:
-                raise
-            time.sleep(0.1)
-    try:
-        conn.request("POST", path, body, {"Content-Type": "application/x-www-form-urlencoded",
-                                          "X-Homerig-Install": install, "Connection": "close"})
-        reply = conn.getresponse()
-        return reply.status, reply.read().decode()
-    finally:
-        conn.close()
 
 
 class Player:
@@ -76,24 +48,6 @@ class Player:
         if status != 200 or (expect is not None and text != expect):
             self.errors.append(f"{self.code} {path} {fields}: {status} {text!r}")
         return text
-
-
-def collect(player):
-    """Lists the transfers waiting, adds them, acknowledges the highest: the game's collection."""
-    status, text = player.ask("/Transfers_Waiting.php", {"code": player.code})
-    if status != 200:
-        player.errors.append(f"{player.code} waiting: {status} {text!r}")
-        return
-    rows = urllib.parse.parse_qsl(text, keep_blank_values=True)
-    highest = 0
-    for (k1, number), (k2, sender), (k3, _), (k4, dollars) in zip(*[iter(rows)] * 4):
-        number = int(number)
-        if number in player.received:
-            player.errors.append(f"{player.code} transfer {number} listed after it was acknowledged")
-        player.received[number] = int(dollars)
-        highest = max(highest, number)
-    if highest:
-        player.must("/Transfers_Received.php", {"code": player.code, "id": highest})
 
 
 def play(player, everyone, barrier):
@@ -139,32 +93,10 @@ def play(player, everyone, barrier):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1])
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    folder = tempfile.mkdtemp(prefix="homerig-two-")
-    env = dict(os.environ, CLUSTER_DIR=folder, CLUSTER_LISTEN="127.0.0.1:0",
-               HOMERIG_SERVER_RATE_PER_ADDRESS="0", HOMERIG_SERVER_LOG_REQUESTS="0")
-    # nginx cannot pick a free port and say which: find one.
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    env["CLUSTER_LISTEN"] = f"127.0.0.1:{s.getsockname()[1]}"
-    s.close()
-    cluster = subprocess.Popen([os.path.join(root, "tools", "cluster.sh"), build, "2"], env=env,
-                               stdout=subprocess.PIPE, text=True)
-    lines = {}
-    try:
-        for line in cluster.stdout:
-            words = line.split()
-            if words and words[0] in ("instance", "balancer", "token", "database"):
-                lines.setdefault(words[0], []).append(words)
-            if line.startswith("cluster ready"):
-                break
-        else:
-            print("the cluster did not start")
-            return 1
-        balancer = lines["balancer"][0][1]
-        instances = [w[2] for w in lines["instance"]]
-        database = lines["database"][0][1]
+    settings = {"HOMERIG_SERVER_RATE_PER_ADDRESS": "0", "HOMERIG_SERVER_LOG_REQUESTS": "0"}
+    with Cluster(sys.argv[1], 2, settings) as cluster:
+        balancer = cluster.balancer
+        instances = [i["address"] for i in cluster.instances]
         targets = [balancer] + instances
         everyone = [Player(i, targets) for i in range(PLAYERS)]
         barrier = threading.Barrier(PLAYERS)
@@ -176,28 +108,9 @@ def main():
             t.join(timeout=300)
         print(f"{PLAYERS} players through {balancer} and {' '.join(instances)} in {time.monotonic() - start:.1f} s")
         failures = [e for p in everyone for e in p.errors]
+        sql = cluster.sql
 
-        def sql(query):
-            out = subprocess.run(["psql", database, "-qtAX", "-F", "|",
-                                  "-c", query], capture_output=True, text=True, check=True).stdout
-            return [row.split("|") for row in out.splitlines() if row]
-
-        # Dollars: what the players hold and what is in transfers adds up to what they started with.
-        held = int(sql("SELECT COALESCE(SUM(value::bigint), 0) FROM mirror WHERE key = 'balancedollars'")[0][0])
-        moved = int(sql("SELECT COALESCE(SUM(amount), 0) FROM transfers")[0][0])
-        if held + moved != PLAYERS * START_DOLLARS:
-            failures.append(f"dollars: {held} held + {moved} in transfers != {PLAYERS * START_DOLLARS}")
-        if moved != sum(p.sent for p in everyone):
-            failures.append(f"transfers: {moved} in the database, {sum(p.sent for p in everyone)} acknowledged")
-        # Every transfer arrived once: what each receiver listed is what its friend sent, and
-        # nothing waits.
-        for p in everyone:
-            sender = everyone[(p.index - 1) % PLAYERS]
-            if sum(p.received.values()) != sender.sent:
-                failures.append(f"{p.code} received {sum(p.received.values())}, its friend sent {sender.sent}")
-        waiting = sql("SELECT COUNT(*) FROM transfers WHERE delivered = 0")[0][0]
-        if waiting != "0":
-            failures.append(f"{waiting} transfers still wait")
+        failures += money_failures(cluster, everyone, START_DOLLARS)
         # Names: each held once, by the player the server told.
         names = dict((int(c), n) for c, n in sql("SELECT code, name FROM players WHERE code >= 3000000"))
         if len(set(names.values())) != len(names):
@@ -227,13 +140,6 @@ def main():
         print(f"{len(everyone) - len({f.split()[0] for f in failures})} of {PLAYERS} players without a failure")
         print(f"{1 if not failures else 0} passed, {1 if failures else 0} failed")
         return 1 if failures else 0
-    finally:
-        cluster.send_signal(signal.SIGTERM)
-        cluster.wait(timeout=60)
-        # The database folder is the postgres user's when this runs as root.
-        if os.geteuid() == 0:
-            subprocess.run(["runuser", "-u", "postgres", "--", "rm", "-rf", os.path.join(folder, "pg")])
-        subprocess.run(["rm", "-rf", folder])
 
 
 if __name__ == "__main__":

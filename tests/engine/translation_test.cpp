@@ -37,6 +37,15 @@ msgstr ""
 
 msgid "%s sec"
 msgstr "%s с"
+
+msgid "Restored: %s, %s."
+msgstr "Восстановлено: %s, %s."
+
+msgid "PC tier %s"
+msgstr "ПК уровня %s"
+
+msgid "no house"
+msgstr "без дома"
 )";
 
 TEST(Translation, TranslatesExactTextsAndPatterns) {
@@ -55,6 +64,9 @@ TEST(Translation, TranslatesExactTextsAndPatterns) {
       {"Say \"hi\"\n", "Скажи \"привет\"\n"},
       {"Not yet translated", "Not yet translated"},
       {"12 sec", "12 с"},
+      // A composed report: its parts are phrases that patterns of their own translate.
+      {"Restored: PC tier 3, no house.", "Восстановлено: ПК уровня 3, без дома."},
+      {"Restored: PC tier 3 sec, no house.", "Восстановлено: ПК уровня 3 с, без дома."},
       // Lines put together, none matching the whole: line by line, what has no entry as it is.
       {"Bank\nLevel 2 of 5\n12 sec", "Банк\nУровень 2 из 5\n12 с"},
       {"Bank\nRocket\n", "Банк\nRocket\n"},
@@ -71,6 +83,19 @@ TEST(Translation, TranslatesExactTextsAndPatterns) {
   EXPECT_FALSE(t.covers("Bank\nRocket"));
   EXPECT_FALSE(t.covers("Not yet translated"));
   EXPECT_FALSE(t.covers(""));
+}
+
+TEST(Translation, ThePlayerReadsTheirLanguageElseEnglish) {
+  Translations all;
+  ASSERT_FALSE(all["ru"].parse("msgid \"Bank\"\nmsgstr \"Банк\"\n", "ru.po"));
+  ASSERT_FALSE(all["en"].parse("msgid \"Take yours one\"\nmsgstr \"Take yours\"\n", "en.po"));
+  EXPECT_EQ(catalogue_for(all, "ru"), &all.at("ru"));
+  // No choice made yet, English chosen, or a language the game has no words for: English.
+  for (const char* language : {"", "en", "de"})
+    EXPECT_EQ(catalogue_for(all, language), &all.at("en"));
+  all.erase("en");
+  EXPECT_EQ(catalogue_for(all, ""), nullptr);
+  EXPECT_EQ(catalogue_for(Translations{}, "ru"), nullptr);
 }
 
 TEST(Translation, ABrokenCatalogueNamesItsFileAndLine) {

@@ -185,12 +185,14 @@ TEST_F(BuiltInScreens, TheFriendsAndLeaderboardScreensAreReachedFromTheHome) {
   }
 }
 
-// A back or home control: a visible button that leaves for another screen.
+// A back or home control: a visible button that leaves for another screen (a start-up choice
+// leaves for the screen it picks).
 bool is_way_out(const std::pair<const ComponentDef*, std::string>& tap) {
   if (!tap.first) return false;
   const std::string& type = tap.first->type;
   return (type == "ChangeScene" && tap.second == "ChangeLevel") ||
          (type == "ChoosePC" && tap.second == "Change") ||
+         (type == "ChangeResolutionSettings" && tap.second == "Change") ||
          (type == "Reenter" && tap.second == "Click");
 }
 

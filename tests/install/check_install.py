@@ -78,6 +78,8 @@ def check_layout(prefix):
            "the config, which may hold the admin token, is readable by everyone")
     expect(os.path.isfile(os.path.join(prefix, "share/doc/homerig-server/server.md")),
            "no operator guide in share/doc/homerig-server/")
+    expect(os.path.isfile(os.path.join(prefix, "share/homerig-server/console/index.html")),
+           "no operator console page in share/homerig-server/console/")
 
     unit = unit_settings(os.path.join(prefix, "lib/systemd/system/homerig-server.service"))
     sysusers = open(os.path.join(prefix, "lib/sysusers.d/homerig-server.conf")).read()
@@ -305,6 +307,7 @@ SERVER_FILES = [
     "/usr/share/doc/homerig-server/examples/compose.yaml",
     "/usr/share/doc/homerig-server/examples/nginx-compose.conf",
     "/usr/share/lintian/overrides/homerig-server",
+    "/usr/share/homerig-server/console/index.html",
 ]
 
 

@@ -40,6 +40,7 @@ LEVELS = [
     ["server/handlers"],
     ["server/service"],
     ["server/admin", "server/web"],
+    ["server/console"],
     ["server/http"],
     ["server"],
     # Tests, fuzz targets and benchmarks may reach anything.

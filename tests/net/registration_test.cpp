@@ -195,7 +195,7 @@ TEST_F(ServerTest, NameOverTheServersLimitIsRefusedWithoutAsking) {
   }
 }
 
-TEST_F(ServerTest, NameCheckErrorLogsTheEmptyReplyThenTheErrorAndKeepsWaiting) {
+TEST_F(ServerTest, NameCheckErrorLogsTheEmptyReplyThenTheErrorAndSaysWhy) {
   open();
   ASSERT_FALSE(game.type("name_in", "neo"));
   ASSERT_FALSE(game.tap("confirm"));
@@ -205,8 +205,17 @@ TEST_F(ServerTest, NameCheckErrorLogsTheEmptyReplyThenTheErrorAndKeepsWaiting) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "");
   EXPECT_EQ(lines.back(), std::string(kRussianErrorPrefix) + "timeout");
-  EXPECT_EQ(game.text("status"), "Wait...");
+  // Not a "Wait..." that never ends: no answer came, and the player is told.
+  EXPECT_EQ(game.text("status"), "No connection to the server: choosing a name needs it");
   EXPECT_EQ(game.store().ReadInt("Tutorial"), 0);
+  // An answer with an error status: the server is there; asking again may do.
+  ASSERT_FALSE(game.tap("confirm"));
+  game.http.reply("/find_user.php", "busy", 500);
+  game.frames(1, 0.1f);
+  EXPECT_EQ(game.text("status"), "Try again");
+  // A new name takes the message away.
+  ASSERT_FALSE(game.type("name_in", "neo2"));
+  EXPECT_EQ(game.text("status"), "");
 }
 
 TEST_F(ServerTest, NamedPlayerSendsTheLeaderboardMessageAndShowsThePlace) {
@@ -396,6 +405,7 @@ TEST_F(AccountTest, OnlyTrueOpensTheOutdatedVersionScreen) {
 
 TEST_F(AccountTest, WatchdogAsksAfterTwoSecondsThenEverySecondAndLeavesOnTheFirstError) {
   game.store().WriteInt("code", 9);
+  game.store().WriteInt("Tutorial", 1);
   open_with(R"({"id": "net", "type": "Check_Internet", "fields": {"Level": 2}})");
   game.frames(19, 0.1f);
   EXPECT_TRUE(bodies("/Check_Connection.php").empty());
@@ -408,6 +418,22 @@ TEST_F(AccountTest, WatchdogAsksAfterTwoSecondsThenEverySecondAndLeavesOnTheFirs
   game.http.fail("/Check_Connection.php", "Could not connect to server");
   game.frames(1, 0.1f);
   EXPECT_TRUE(game.log.has("Error: Could not connect to server"));
+  EXPECT_EQ(screen(), 2);
+}
+
+TEST_F(AccountTest, WatchdogLeavesAFirstRunPlayerTypingTheirName) {
+  game.store().WriteInt("code", 9);
+  open_with(R"({"id": "net", "type": "Check_Internet", "fields": {"Level": 2}})");
+  game.frames(20, 0.1f);
+  game.http.fail("/Check_Connection.php", "Could not connect to server");
+  game.frames(1, 0.1f);
+  EXPECT_TRUE(game.log.has("Error: Could not connect to server"));
+  EXPECT_EQ(screen(), 1);
+  // Named now: the next error sends the player to the no-connection screen.
+  game.store().WriteInt("Tutorial", 1);
+  game.frames(10, 0.1f);
+  game.http.fail("/Check_Connection.php", "Could not connect to server");
+  game.frames(1, 0.1f);
   EXPECT_EQ(screen(), 2);
 }
 

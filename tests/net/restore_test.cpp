@@ -76,6 +76,26 @@ TEST_F(RestoreTest, WritesEveryPositionToItsKey) {
   EXPECT_EQ(st.ReadInt("pc"), 9);
 }
 
+// The confirmation promises the cars, the company, the friends, the daily streak and the settings
+// stay as they are: the restore's reply has no place for any of them.
+TEST_F(RestoreTest, KeepsWhatItsConfirmationSaysItKeeps) {
+  PrefStore& st = game.store();
+  st.WriteInt("car2", 1);
+  st.WriteString("company_name", "Acme Rigs");
+  st.WriteString("Name_1", "trinity");
+  st.WriteInt("times", 4);
+  st.WriteString("language", "ru");
+  st.WriteInt("music", 1);
+  restore(join(good_fields()));
+  EXPECT_EQ(st.ReadInt("balancedollars"), 900) << "the restore ran";
+  EXPECT_EQ(st.ReadInt("car2"), 1);
+  EXPECT_EQ(st.ReadString("company_name"), "Acme Rigs");
+  EXPECT_EQ(st.ReadString("Name_1"), "trinity");
+  EXPECT_EQ(st.ReadInt("times"), 4);
+  EXPECT_EQ(st.ReadString("language"), "ru");
+  EXPECT_EQ(st.ReadInt("music"), 1);
+}
+
 TEST_F(RestoreTest, TierAndHouseChains) {
   struct Case {
     const char* tier;

@@ -80,16 +80,46 @@ TEST_F(UploadTest, PeriodicMembersSendTheirValuesOnTheirCountdown) {
   }
 }
 
+TEST_F(UploadTest, NothingIsUploadedForAPlayerWithoutACode) {
+  // The first launch's tour comes before the start screen draws the code: the server keeps no
+  // mirror for code 0 and would refuse every message.
+  for (const Periodic& p : kPeriodic) {
+    SCOPED_TRACE(p.type);
+    game.http = ScriptedHttp{};
+    fill(game.store());
+    game.store().WriteInt("code", 0);
+    open_with(member(p.type));
+    game.frames(40, kFrame);
+    EXPECT_TRUE(bodies(p.path).empty());
+    // Drawn at last: the uploads take it up from their next countdown on.
+    game.store().WriteInt("code", 1234567);
+    game.frames(static_cast<int>(p.period * 4.0f), kFrame);
+    EXPECT_EQ(bodies(p.path).size(), 1u);
+  }
+  for (const char* type : {"Get_House_balance", "Get_PC_Up_money_profit"}) {
+    SCOPED_TRACE(type);
+    game.http = ScriptedHttp{};
+    fill(game.store());
+    game.store().WriteInt("code", 0);
+    open_with(member(type), std::string(R"({"id": "send", "kind": "button", "on_tap": "u.)") +
+                                (type[4] == 'H' ? "Click" : "click") + R"("})");
+    ASSERT_FALSE(game.tap("send"));
+    EXPECT_EQ(game.http.pending(), 0u);
+  }
+}
+
 TEST_F(UploadTest, EachMessageCarriesTheValuesOfItsOwnMoment) {
+  game.store().WriteInt("code", 7);
   open_with(member("Get_Money_Bit"));
   game.store().WriteFloat("balance", 1.03125f);  // halfway: to even at the fourth decimal
   game.frames(12, kFrame);
   game.store().WriteFloat("balance", 2.5f);
   game.frames(12, kFrame);
-  EXPECT_EQ(bodies("/Get_Bit.php"), (Strings{"code=0&bitcoin=1.0312", "code=0&bitcoin=2.5"}));
+  EXPECT_EQ(bodies("/Get_Bit.php"), (Strings{"code=7&bitcoin=1.0312", "code=7&bitcoin=2.5"}));
 }
 
 TEST_F(UploadTest, SlowServerCollectsOneOutstandingRequestPerPeriod) {
+  game.store().WriteInt("code", 7);
   open_with(member("Get_bit"));
   game.frames(20, kFrame);
   EXPECT_EQ(bodies("/Get_Money_Bit.php").size(), 5u);
@@ -105,6 +135,7 @@ TEST_F(UploadTest, SlowServerCollectsOneOutstandingRequestPerPeriod) {
 }
 
 TEST_F(UploadTest, ClosedScreenSendsNoMoreAndDropsItsReplies) {
+  game.store().WriteInt("code", 7);
   open_with(member("Get_Score"));
   game.frames(12, kFrame);
   ASSERT_FALSE(game.open(2));
@@ -117,13 +148,14 @@ TEST_F(UploadTest, ClosedScreenSendsNoMoreAndDropsItsReplies) {
 constexpr const char* kCoolerObjects = R"({"id": "send", "kind": "button", "on_tap": "u.Click"})";
 
 TEST_F(UploadTest, CoolerUploadSendsOnOpenAndOnEveryTapApartFromItsCountdown) {
+  game.store().WriteInt("code", 7);
   open_with(member("Get_Profit_ProfitNew_Collert_CollerUp"), kCoolerObjects);
   EXPECT_EQ(bodies("/Get_Profit_ProfitNew_Cooler.php").size(), 1u);
   game.frames(6, kFrame);
   game.store().WriteInt("fanupgrade", 3);
   ASSERT_FALSE(game.tap("send"));
   EXPECT_EQ(bodies("/Get_Profit_ProfitNew_Cooler.php").back(),
-            "code=0&fanupgrade=3&fan_timer=0&profit=0&profitold=0");
+            "code=7&fanupgrade=3&fan_timer=0&profit=0&profitold=0");
   // The tap did not restart the countdown: the periodic message still leaves at 3 s.
   game.frames(6, kFrame);
   EXPECT_EQ(bodies("/Get_Profit_ProfitNew_Cooler.php").size(), 3u);

@@ -12,6 +12,11 @@
 # screens and server itself (profile folders carry the players from one part to the next).
 #
 #   #@ admin VERB ...     run `homerig-server admin VERB ...` on the test's database; it must succeed
+#   #@ backup NAME        `admin backup` of the live database into the file NAME of the folder
+#   #@ restore NAME       the documented restore from that backup (docs/server.md): the server
+#                         stopped (it must exit 0), the database moved away with its -wal and -shm
+#                         files, the backup copied in its place, the server started again; later
+#                         parts reach it at its new address
 #   #@ copy FROM TO       copy a file inside the temporary folder (FROM and TO relative to it)
 #   #@ shows TEXT         the last admin verb printed a line that is exactly TEXT
 #   #@ refused N PATH     the server answers PATH with status N at least once in this test
@@ -78,26 +83,37 @@ HOMERIG_SERVER_RATE_PER_CODE=0
 HOMERIG_SERVER_RATE_PER_ADDRESS=0
 export HOMERIG_SERVER_RATE_PER_CODE HOMERIG_SERVER_RATE_PER_ADDRESS
 
-# Made here, not by the background job's redirections, which may come after the first read.
-: >"$work/server.out"
-: >"$work/server.err"
-"$server_exe" serve --listen 127.0.0.1:0 --db "$db" --init >>"$work/server.out" 2>>"$work/server.err" &
-server_pid=$!
+# Starts the server on a free port and sets url. Its log is appended to server.err across
+# restarts; stdout starts afresh each time, its first line naming the address.
+start_server() {
+  # Made here, not by the background job's redirections, which may come after the first read.
+  : >"$work/server.out"
+  touch "$work/server.err"
+  "$server_exe" serve --listen 127.0.0.1:0 --db "$db" --init >>"$work/server.out" 2>>"$work/server.err" &
+  server_pid=$!
+  address=""
+  tries=0
+  while [ -z "$address" ]; do
+    address=$(sed -n '1s/^listening on \(127\.0\.0\.1:[0-9][0-9]*\)$/\1/p' "$work/server.out")
+    [ -n "$address" ] && break
+    server_running || die "the server stopped before it listened"
+    tries=$((tries + 1))
+    [ "$tries" -le 200 ] || die "the server printed no 'listening on 127.0.0.1:PORT' within 10 s"
+    sleep 0.05
+  done
+  url="http://$address"
+}
 
-address=""
-tries=0
-while [ -z "$address" ]; do
-  address=$(sed -n '1s/^listening on \(127\.0\.0\.1:[0-9][0-9]*\)$/\1/p' "$work/server.out")
-  [ -n "$address" ] && break
-  server_running || die "the server stopped before it listened"
-  tries=$((tries + 1))
-  [ "$tries" -le 200 ] || die "the server printed no 'listening on 127.0.0.1:PORT' within 10 s"
-  sleep 0.05
-done
-url="http://$address"
+# SIGTERM, and the server must stop cleanly (exit 0).
+stop_server() {
+  kill -TERM "$server_pid"
+  status=0
+  wait "$server_pid" || status=$?
+  server_pid=""
+  [ "$status" -eq 0 ] || die "the server exited with status $status after SIGTERM"
+}
 
-# The script with the address in place, then cut at the runner's lines.
-sed "s|@SERVER@|$url|g" "$script" >"$work/script.hrs"
+start_server
 
 part=0
 part_first=0
@@ -121,8 +137,10 @@ begin_part() {
   done
 }
 
+# A part reaches the server where it listens when the part runs.
 run_part() {
   [ -n "$part_file" ] || return 0
+  sed -i "s|@SERVER@|$url|g" "$part_file"
   if grep -q '^[[:space:]]*[^#[:space:]]' "$part_file"; then
     server_running || die "the server stopped before line $part_first"
     if ! "$game_exe" --script "$part_file"; then
@@ -154,6 +172,26 @@ while IFS= read -r line || [ -n "$line" ]; do
             die "line $line_no: admin $* failed"
           fi
           ;;
+        backup)
+          run_part
+          [ $# -eq 1 ] || die "line $line_no: backup needs NAME"
+          inside "$1"
+          if ! "$server_exe" admin --db "$db" backup "$work/$1" >"$admin_out" 2>&1; then
+            cat "$admin_out" >&2
+            die "line $line_no: backup $1 failed"
+          fi
+          ;;
+        restore)
+          run_part
+          [ $# -eq 1 ] || die "line $line_no: restore needs NAME"
+          inside "$1"
+          [ -f "$work/$1" ] || die "line $line_no: no backup $1"
+          stop_server
+          mv "$work/server.sqlite" "$work/server.sqlite.old"
+          rm -f "$work/server.sqlite-wal" "$work/server.sqlite-shm"
+          cp "$work/$1" "$work/server.sqlite"
+          start_server
+          ;;
         copy)
           run_part
           [ $# -eq 2 ] || die "line $line_no: copy needs FROM and TO"
@@ -184,14 +222,10 @@ while IFS= read -r line || [ -n "$line" ]; do
       printf '%s\n' "$line" >>"$part_file"
       ;;
   esac
-done <"$work/script.hrs"
+done <"$script"
 run_part
 
-kill -TERM "$server_pid"
-status=0
-wait "$server_pid" || status=$?
-server_pid=""
-[ "$status" -eq 0 ] || die "the server exited with status $status after SIGTERM"
+stop_server
 # Every refusal the server logged must be one the script announced, and the other way round.
 sed -n 's/^time=[^ ]* level=[a-z]* method=[A-Z]* \(path=[^ ]* status=[4-9][0-9][0-9]\) .*/\1/p' \
   "$work/server.err" |

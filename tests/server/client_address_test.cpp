@@ -74,7 +74,7 @@ TEST(TrustedProxies, ListsThatAreNoneAreRefused) {
 TEST(TrustedProxies, TheRateLimitAndTheLogSeeTheClient) {
   std::string error;
   auto storage = open_storage("sqlite::memory:", error);
-  GameLimits limits{8192, 32, 1024, 0, 0, 0.001, 2};
+  GameLimits limits{32, 1024, 0, 0, 0.001, 2};
   Metrics metrics;
   std::vector<std::string> log;
   GameService service(*storage, limits, metrics,

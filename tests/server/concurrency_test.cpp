@@ -109,7 +109,9 @@ const Race kRaces[] = {
            {paths::kSendMoney, "code=" + code(r, 2) + "&dollars=10", secret(r, 1)}};
      },
      [](int r) {
-       const Post receipt{paths::kTransfersReceived, "code=" + code(r, 2) + "&id=1", secret(r, 2)};
+       // The one transfer, numbered by the clock of send() below.
+       const Post receipt{paths::kTransfersReceived, "code=" + code(r, 2) + "&id=1700000000000000",
+                          secret(r, 2)};
        return std::pair<Post, Post>{receipt, receipt};
      },
      "200:1", "200:0"},
@@ -243,14 +245,14 @@ TEST_P(Concurrency, ServersStartingAtOnceOnANewDatabaseMigrateItOnce) {
   }
   for (int i = 0; i < kServers; ++i) ASSERT_NE(opened[i], nullptr) << errors[i];
   const std::string dump = dump_of(*opened[0]);
-  EXPECT_NE(dump.find("schema_version|6\n"), std::string::npos) << dump;
-  EXPECT_EQ(dump.find("schema_version|7"), std::string::npos);
+  EXPECT_NE(dump.find("schema_version|8\n"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("schema_version|9"), std::string::npos);
   // One row per version: nobody ran a step twice.
   std::size_t rows = 0;
   for (std::size_t at = 0; (at = dump.find("schema_version|", at)) != std::string::npos; ++at) {
     ++rows;
   }
-  EXPECT_EQ(rows, 6u) << dump;
+  EXPECT_EQ(rows, 8u) << dump;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Concurrency, ::testing::ValuesIn(shared_backends()),

@@ -14,12 +14,15 @@ namespace homerig {
 namespace {
 
 // The member a row sets, as text, to compare two configs by.
-std::string member_text(const ServerConfig& config, const ConfigSetting& row) {
+std::string member_text(ServerConfig config, const ConfigSetting& row) {
   return std::visit(
       [&](auto member) {
-        const auto& value = config.*member;
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+        const auto& value = member(config);
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::string>) {
           return value;
+        } else if constexpr (std::is_same_v<T, std::chrono::seconds>) {
+          return std::to_string(value.count());
         } else {
           return std::to_string(value);
         }
@@ -29,7 +32,7 @@ std::string member_text(const ServerConfig& config, const ConfigSetting& row) {
 
 // A value of the row other than its default: the bottom of its range, or one above.
 std::string other_value(const ConfigSetting& row) {
-  if (std::holds_alternative<std::string ServerConfig::*>(row.member)) {
+  if (std::holds_alternative<ConfigSetting::Field<std::string>>(row.member)) {
     return row.check == nullptr ? "other" : "127.0.0.1";  // the one checked text is an address list
   }
   const double bottom =
@@ -65,8 +68,8 @@ TEST(ServerConfigTest, EnvironmentOverridesTheFileAndErrorsNameWhereTheValueCame
   ::setenv("HOMERIG_SERVER_MAX_FIELDS", "6", 1);
   EXPECT_EQ(load_config_file(config, path.string()), std::nullopt);
   EXPECT_EQ(apply_config_environment(config), std::nullopt);
-  EXPECT_EQ(config.max_fields, 6u);
-  EXPECT_EQ(config.burst_per_code, 7);
+  EXPECT_EQ(config.game.max_fields, 6u);
+  EXPECT_EQ(config.game.burst_per_code, 7);
 
   ::setenv("HOMERIG_SERVER_MAX_FIELDS", "0", 1);
   EXPECT_EQ(apply_config_environment(config),

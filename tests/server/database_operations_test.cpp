@@ -73,9 +73,10 @@ TEST(DatabaseOperations, ADatabaseTheServerCannotWriteIsRefusedAtStart) {
       << server.log();
 }
 
-// A disk that fills up while the server runs, made with a file size limit on the server: writes
-// fail with 500 and a logged reason, both probes say so, and once there is room again (the limit
-// raised) they recover.
+// A disk that fills up while the server runs, made with a file size limit on the server (as
+// LimitFSIZE= or `ulimit -f` set one): writes fail with 500 and a logged reason, both probes say
+// so, and once there is room again (the limit raised) they recover. The process is not killed by
+// the write past the limit.
 TEST(DatabaseOperations, AFullDiskShowsInTheLogAndTheProbesUntilThereIsRoomAgain) {
   TempDir dir;
   const fs::path db = dir.path() / "server.db";
@@ -83,7 +84,7 @@ TEST(DatabaseOperations, AFullDiskShowsInTheLogAndTheProbesUntilThereIsRoomAgain
   const rlim_t room = fs::file_size(db) + rlim_t{96} * 1024;
   ::setenv("HOMERIG_SERVER_ADMIN_TOKEN", "t", 1);
   ServerProcess server({"--admin-listen", "127.0.0.1:0"}, "sqlite:" + db.string(), [room] {
-    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+    std::signal(SIGXFSZ, SIG_DFL);  // as a shell or a service manager leaves it
     const rlimit limit{room, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::setenv("HOMERIG_SERVER_RATE_PER_CODE", "0", 1);
@@ -109,12 +110,21 @@ TEST(DatabaseOperations, AFullDiskShowsInTheLogAndTheProbesUntilThereIsRoomAgain
     if (status_line(reply) != "HTTP/1.1 200 OK") failed_at = i;
   }
   ASSERT_GT(failed_at, 0) << "the database never filled up";
-  std::this_thread::sleep_for(1100ms);  // past the probes' reuse of their last answer
-  const auto ready = ask(server.port(), ServerProcess::get("/readyz"));
-  EXPECT_EQ(status_line(ready), "HTTP/1.1 503 Service Unavailable");
+  // The probes say so once their last answer (reused for a second) has run out.
+  std::string ready;
+  EXPECT_TRUE(ServerProcess::eventually(
+      [&] {
+        ready = ask(server.port(), ServerProcess::get("/readyz"));
+        return status_line(ready) == "HTTP/1.1 503 Service Unavailable";
+      },
+      10s));
   EXPECT_TRUE(body_of(ready).starts_with("storage: ")) << ready;
-  EXPECT_EQ(status_line(ask(admin_port, ServerProcess::get("/healthz", "t"))),
-            "HTTP/1.1 503 Service Unavailable");
+  EXPECT_TRUE(ServerProcess::eventually(
+      [&] {
+        return status_line(ask(admin_port, ServerProcess::get("/healthz", "t"))) ==
+               "HTTP/1.1 503 Service Unavailable";
+      },
+      10s));
   const auto log = server.log();
   EXPECT_NE(log.find("level=error method=POST path=/Users/GetEmail.php status=500"),
             std::string::npos)
@@ -126,9 +136,12 @@ TEST(DatabaseOperations, AFullDiskShowsInTheLogAndTheProbesUntilThereIsRoomAgain
   ASSERT_EQ(::prlimit(server.pid(), RLIMIT_FSIZE, &more, nullptr), 0);
   const auto again = ask(server.port(), ServerProcess::post("/CheckEm.php", "code=3999999", "z"));
   EXPECT_EQ(body_of(again), "1");
-  std::this_thread::sleep_for(1100ms);
-  EXPECT_EQ(body_of(ask(server.port(), ServerProcess::get("/readyz"))), "ready\n");
-  EXPECT_EQ(body_of(ask(admin_port, ServerProcess::get("/healthz", "t"))), "ok\n");
+  EXPECT_TRUE(ServerProcess::eventually(
+      [&] { return body_of(ask(server.port(), ServerProcess::get("/readyz"))) == "ready\n"; },
+      10s));
+  EXPECT_TRUE(ServerProcess::eventually(
+      [&] { return body_of(ask(admin_port, ServerProcess::get("/healthz", "t"))) == "ok\n"; },
+      10s));
 }
 
 // `admin backup` copies the database a server is writing at that moment; the copy is a database
@@ -151,7 +164,9 @@ TEST(DatabaseOperations, BackupOfALiveDatabase) {
   done = true;
   writer.join();
   EXPECT_EQ(made.first, 0) << made.second;
-  EXPECT_EQ(made.second, "backup written to " + copy.string() + "\n");
+  // The answer on stdout, the trail's log line on stderr.
+  EXPECT_NE(made.second.find("backup written to " + copy.string() + "\n"), std::string::npos)
+      << made.second;
   const auto again =
       ServerProcess::run("admin --db sqlite:" + server.db_path() + " backup " + copy.string());
   EXPECT_EQ(again.first, 2) << again.second;
@@ -160,6 +175,34 @@ TEST(DatabaseOperations, BackupOfALiveDatabase) {
   ServerProcess restored({}, "sqlite:" + copy.string());
   ASSERT_GT(restored.port(), 0) << restored.log();
   EXPECT_EQ(body_of(restored.exchange(ServerProcess::post("/Check_inf.php", "code=1234567"))), "0");
+}
+
+// The same limit on the command line: a backup larger than it fails with the reason, and the
+// file it stopped writing is gone.
+TEST(DatabaseOperations, ABackupPastAFileSizeLimitFailsWithItsReason) {
+  TempDir dir;
+  const fs::path db = dir.path() / "server.db";
+  make_database(db);
+  {
+    std::string error;
+    auto storage = open_storage("sqlite:" + db.string(), error);
+    ASSERT_NE(storage, nullptr) << error;
+    ASSERT_FALSE(storage->transact(TxMode::Write, [&](StorageTx& tx) {
+      for (int i = 0; i < 40; ++i)
+        tx.set_setting("filler" + std::to_string(i), std::string(4000, 'f'));
+      return true;
+    }));
+  }
+  ASSERT_GT(fs::file_size(db), 64 * 1024);
+  const fs::path copy = dir.path() / "backup.db";
+  // 512-byte blocks: 32 kB, half the database.
+  const auto made = ServerProcess::run(
+      "admin --db sqlite:" + db.string() + " backup " + copy.string(), "ulimit -f 64;");
+  EXPECT_EQ(made.first, 1) << made.second;
+  EXPECT_NE(made.second.find("backup to " + copy.string() + " failed: "), std::string::npos)
+      << made.second;
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_FALSE(fs::exists(copy.string() + ".partial"));
 }
 
 TEST(DatabaseOperations, TheAdminListenerMakesNoBackups) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "storage/forwarding_tx.h"
 #include "storage/storage.h"
 
 namespace homerig {
@@ -26,6 +27,12 @@ class FailingStorage final : public Storage {
     return fails_now() ? std::make_error_code(std::errc::io_error) : inner_.backup(destination);
   }
 
+  // The real storage's message when it failed; this one's own when it made the failure.
+  std::string failure_detail() const override {
+    return calls_ >= fail_from_ ? "made to fail at call " + std::to_string(fail_from_)
+                                : inner_.failure_detail();
+  }
+
   // Calls counted so far; below fail_from when none failed.
   int calls() const { return calls_; }
 
@@ -38,141 +45,18 @@ class FailingStorage final : public Storage {
   int calls_ = 0;
 };
 
-class FailingTx final : public StorageTx {
+class FailingTx final : public ForwardingTx {
  public:
-  FailingTx(StorageTx& inner, FailingStorage& owner) : in_(inner), owner_(owner) {}
+  FailingTx(StorageTx& inner, FailingStorage& owner) : ForwardingTx(inner), owner_(owner) {}
 
   bool failed() const { return failed_; }
 
-  std::optional<Player> player(std::int32_t code) override {
-    return call([&] { return in_.player(code); });
-  }
-  std::optional<std::int32_t> code_of_install(std::string_view install) override {
-    return call([&] { return in_.code_of_install(install); });
-  }
-  std::optional<std::int32_t> code_of_name(std::string_view name) override {
-    return call([&] { return in_.code_of_name(name); });
-  }
-  std::optional<std::int32_t> code_of_company(std::string_view company) override {
-    return call([&] { return in_.code_of_company(company); });
-  }
-  void insert_player(const Player& player) override {
-    call([&] { in_.insert_player(player); });
-  }
-  void update_player(const Player& player) override {
-    call([&] { in_.update_player(player); });
-  }
-  bool claim_name(std::int32_t code, std::string_view name) override {
-    return call([&] { return in_.claim_name(code, name); });
-  }
-  bool claim_company(std::int32_t code, std::string_view company, std::int32_t logo) override {
-    return call([&] { return in_.claim_company(code, company, logo); });
-  }
-  std::optional<std::string> mirror(std::int32_t code, std::string_view key) override {
-    return call([&] { return in_.mirror(code, key); });
-  }
-  void set_mirror(std::int32_t code, std::string_view key, std::string_view value) override {
-    call([&] { in_.set_mirror(code, key, value); });
-  }
-  std::vector<std::pair<std::string, std::string>> mirror_all(std::int32_t code) override {
-    return call([&] { return in_.mirror_all(code); });
-  }
-  std::optional<std::string> setting(std::string_view key) override {
-    return call([&] { return in_.setting(key); });
-  }
-  void set_setting(std::string_view key, std::string_view value) override {
-    call([&] { in_.set_setting(key, value); });
-  }
-  std::optional<std::int32_t> friend_at(std::int32_t code, std::int32_t slot) override {
-    return call([&] { return in_.friend_at(code, slot); });
-  }
-  bool are_friends(std::int32_t a, std::int32_t b) override {
-    return call([&] { return in_.are_friends(a, b); });
-  }
-  void add_friends(std::int32_t a, std::int32_t b) override {
-    call([&] { in_.add_friends(a, b); });
-  }
-  bool remove_friends(std::int32_t a, std::int32_t b) override {
-    return call([&] { return in_.remove_friends(a, b); });
-  }
-  bool found_company(std::int32_t code, std::string_view name, std::int32_t logo,
-                     std::int64_t founded) override {
-    return call([&] { return in_.found_company(code, name, logo, founded); });
-  }
-  std::optional<CompanyBook> company_book(std::int32_t code) override {
-    return call([&] { return in_.company_book(code); });
-  }
-  void set_company_capital(std::int32_t code, std::int32_t capital) override {
-    call([&] { in_.set_company_capital(code, capital); });
-  }
-  std::optional<RankedCompany> company_at_place(std::int64_t place) override {
-    return call([&] { return in_.company_at_place(place); });
-  }
-  std::int32_t friend_count(std::int32_t code) override {
-    return call([&] { return in_.friend_count(code); });
-  }
-  bool add_friend_request(std::int32_t from, std::int32_t to, std::int64_t now) override {
-    return call([&] { return in_.add_friend_request(from, to, now); });
-  }
-  bool has_friend_request(std::int32_t from, std::int32_t to) override {
-    return call([&] { return in_.has_friend_request(from, to); });
-  }
-  bool remove_friend_request(std::int32_t from, std::int32_t to) override {
-    return call([&] { return in_.remove_friend_request(from, to); });
-  }
-  std::vector<FriendRequest> friend_requests_to(std::int32_t to, std::int32_t limit) override {
-    return call([&] { return in_.friend_requests_to(to, limit); });
-  }
-  std::int32_t friend_requests_from(std::int32_t from) override {
-    return call([&] { return in_.friend_requests_from(from); });
-  }
-  void add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) override {
-    call([&] { in_.add_friend_decline(from, decliner, now); });
-  }
-  std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) override {
-    return call([&] { return in_.take_friend_declines(from, limit); });
-  }
-  std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                            std::int64_t now) override {
-    return call([&] { return in_.add_transfer(from, to, amount, now); });
-  }
-  std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) override {
-    return call([&] { return in_.waiting_transfers(to, limit); });
-  }
-  std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) override {
-    return call([&] { return in_.receive_transfers(to, up_to); });
-  }
-  std::int64_t place_of(std::int32_t code) override {
-    return call([&] { return in_.place_of(code); });
-  }
-  std::optional<Ranked> at_place(std::int64_t place) override {
-    return call([&] { return in_.at_place(place); });
-  }
-  std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) override {
-    return call([&] { return in_.running_competition(code, now); });
-  }
-  void insert_competition(const Competition& competition) override {
-    call([&] { in_.insert_competition(competition); });
-  }
-  void stop_competition(std::int64_t id) override {
-    call([&] { in_.stop_competition(id); });
-  }
-  std::string dump() override {
-    return call([&] { return in_.dump(); });
-  }
-
  private:
-  // The call forwarded, or the empty result of a failed database.
-  template <typename F>
-  auto call(F&& forward) -> decltype(forward()) {
-    if (failed_ || owner_.fails_now()) {
-      failed_ = true;
-      return decltype(forward())();
-    }
-    return forward();
+  bool pass(Access) override {
+    if (failed_ || owner_.fails_now()) failed_ = true;
+    return !failed_;
   }
 
-  StorageTx& in_;
   FailingStorage& owner_;
   bool failed_ = false;
 };

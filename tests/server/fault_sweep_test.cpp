@@ -75,8 +75,9 @@ std::vector<SweptRequest> own_requests() {
       {std::string(p::kFriendRequests), "code=1111111", "a", false},
       {std::string(p::kFriendAnswer), "code=1111111&friend=4444444&accept=1", "a", true},
       {std::string(p::kTransfersWaiting), "code=2222222", "b", false},
-      {std::string(p::kTransfersReceived), "code=2222222&id=1", "b", true},  // the waiting one
-      {std::string(p::kFriendDeclines), "code=4444444", "d", true},          // Bob's decline
+      // the waiting one, numbered by the clock at 1 700 000 000 s
+      {std::string(p::kTransfersReceived), "code=2222222&id=1700000000000000", "b", true},
+      {std::string(p::kFriendDeclines), "code=4444444", "d", true},  // Bob's decline
       {std::string(p::kCompetition), "code=3333333", "c", false},
       {std::string(p::kLeaderboardUpdate), "name=Alice&money=12.5", "a", true},
       {std::string(p::kHisPlace), "name=Alice", "", false},
@@ -252,6 +253,7 @@ TEST_P(FaultSweep, EveryAdminVerbIsRefusedAndChangesNothingWhereverTheDatabaseFa
         break;
       }
       EXPECT_FALSE(result.ok) << words[0] << " with call " << n << " failing";
+      EXPECT_TRUE(result.storage_failed) << words[0] << " reads as a mistake in the verb";
       EXPECT_TRUE(result.text.starts_with("database error")) << result.text;
       EXPECT_EQ(dump_of(*storage), before) << words[0] << " with call " << n << " failing";
     }

@@ -147,6 +147,81 @@ TEST(OperationsTest, TellsTheServiceManagerReadyReloadingAndStopping) {
   EXPECT_EQ(server.wait_exit(10s), 0);
 }
 
+// One answer off a kept-alive connection: its head, then as many bytes as it says.
+std::string read_one_answer(int fd) {
+  std::string data;
+  char buffer[1024];
+  for (;;) {
+    const auto head_end = data.find("\r\n\r\n");
+    if (head_end != std::string::npos) {
+      const auto length_at = data.find("Content-Length: ");
+      const std::size_t length = length_at < head_end ? std::stoul(data.substr(length_at + 16)) : 0;
+      if (data.size() >= head_end + 4 + length) return data;
+    }
+    const auto n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return data;
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// SIGTERM with a drain: the balancer's probe says 503 at once while the players' requests are
+// still answered, each closing its connection; a second signal ends the drain, and the server
+// stops as it would have at the drain's end.
+TEST(OperationsTest, ADrainAnswersEverythingButTheReadinessProbeThenStops) {
+  ServerProcess server({}, "", [] { ::setenv("HOMERIG_SERVER_DRAIN_SECONDS", "600", 1); });
+  ASSERT_GT(server.port(), 0) << server.log();
+  EXPECT_EQ(
+      body_of(ServerProcess::exchange_within(server.port(), ServerProcess::get("/readyz"), 20s)),
+      "ready\n");
+  // A kept-alive connection of the balancer's, from before the signal.
+  const auto keeping = [](std::string request) {
+    request.replace(request.find("Connection: close"), 17, "Connection: keep-alive");
+    return request;
+  };
+  const int kept = server.connect_socket();
+  ASSERT_GE(kept, 0);
+  ServerProcess::send_all(kept, keeping(ServerProcess::post("/CheckEm.php", "code=1234567")));
+  const std::string first = read_one_answer(kept);
+  EXPECT_EQ(body_of(first), "1") << first;
+  EXPECT_EQ(first.find("Connection: close"), std::string::npos) << first;
+  server.terminate();
+  std::string ready;
+  ASSERT_TRUE(ServerProcess::eventually(
+      [&] {
+        ready = ServerProcess::exchange_within(server.port(), ServerProcess::get("/readyz"), 20s);
+        return status_line(ready) == "HTTP/1.1 503 Service Unavailable";
+      },
+      10s));
+  EXPECT_EQ(body_of(ready), "draining\n");
+  // Still answered, on the kept connection and on new ones, each closing after its answer.
+  ServerProcess::send_all(kept, keeping(ServerProcess::post("/Check_inf.php", "code=1234567")));
+  const std::string on_kept = ServerProcess::read_all(kept);  // to the end: the server closes
+  ::close(kept);
+  const std::string on_new = ServerProcess::exchange_within(
+      server.port(), keeping(ServerProcess::post("/Check_inf.php", "code=1234567")), 20s);
+  for (const std::string& answered : {on_kept, on_new}) {
+    EXPECT_EQ(status_line(answered), "HTTP/1.1 200 OK") << answered;
+    EXPECT_NE(answered.find("Connection: close"), std::string::npos) << answered;
+    EXPECT_EQ(body_of(answered), "0");
+  }
+  EXPECT_EQ(server.wait_exit(500ms), -1) << "stopped before its drain was over";
+
+  ::kill(server.pid(), SIGTERM);
+  EXPECT_EQ(server.wait_exit(10s), 0);
+  const auto log = server.log();
+  EXPECT_NE(log.find("msg=\"draining\" seconds=600"), std::string::npos) << log;
+  EXPECT_LT(log.find("msg=\"draining\""), log.find("msg=\"stopping\""));
+  EXPECT_NE(log.find("msg=\"stopped\""), std::string::npos);
+}
+
+TEST(OperationsTest, ADrainEndsByItself) {
+  ServerProcess server({}, "", [] { ::setenv("HOMERIG_SERVER_DRAIN_SECONDS", "1", 1); });
+  ASSERT_GT(server.port(), 0) << server.log();
+  server.terminate();
+  EXPECT_EQ(server.wait_exit(10s), 0);
+  EXPECT_NE(server.log().find("msg=\"stopped\""), std::string::npos) << server.log();
+}
+
 TEST(OperationsTest, VersionAndUsageErrors) {
   EXPECT_EQ(ServerProcess::run("--version"),
             std::make_pair(0, std::string("homerig-server " HOMERIG_VERSION "\n")));

@@ -21,6 +21,7 @@ std::string value_of(const RequestField& f) {
     case RequestKind::Code:
       return std::to_string(f.is(fields::kCode) ? kSender : kFriend);
     case RequestKind::Int:
+    case RequestKind::Int64:
       return "1";
     case RequestKind::Float:
       return "1.5";

@@ -93,6 +93,24 @@ class ServerTest : public ::testing::TestWithParam<StorageBackend> {
   std::int64_t now_ = 1'700'000'000;
 };
 
+// A dump without the rows of the trail of admin actions: the data an action changes or not (a
+// refused action is kept in the trail too).
+inline std::string without_trail(const std::string& dump) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < dump.size()) {
+    auto end = dump.find('\n', start);
+    if (end == std::string::npos) end = dump.size();
+    const std::string_view line(dump.data() + start, end - start);
+    if (!line.starts_with("admin_audit|") && !line.starts_with("sqlite_sequence|'admin_audit'")) {
+      out.append(line);
+      out += '\n';
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
 #define HOMERIG_HANDLER_BACKENDS(suite)                                            \
   INSTANTIATE_TEST_SUITE_P(Backends, suite, ::testing::ValuesIn(kHandlerBackends), \
                            storage_backend_name)

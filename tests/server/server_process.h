@@ -27,9 +27,12 @@ namespace homerig {
 class ServerProcess {
  public:
   // The exit status and the output (stdout and stderr) of one command line of the executable,
-  // run to its end: `arguments` go to the shell after the executable's path.
-  static std::pair<int, std::string> run(const std::string& arguments) {
-    const std::string command = std::string(HOMERIG_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
+  // run to its end: `arguments` go to the shell after the executable's path, and `before` (shell
+  // commands ending in ';', such as "ulimit -f 8;") ahead of it.
+  static std::pair<int, std::string> run(const std::string& arguments,
+                                         const std::string& before = "") {
+    const std::string command =
+        before + std::string(HOMERIG_SERVER_EXECUTABLE) + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     char buffer[512];
@@ -183,6 +186,43 @@ class ServerProcess {
       if (n == 0) return true;
       if (n < 0) return errno == ECONNRESET;
     }
+  }
+
+  // Whether the server has read everything this client sent on `fd` to it: the server's end of
+  // the connection has no bytes waiting (/proc/net/tcp's rx_queue on loopback).
+  static bool read_by_server(int fd) {
+    sockaddr_in mine{};
+    socklen_t size = sizeof mine;
+    sockaddr_in peer{};
+    socklen_t peer_size = sizeof peer;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&mine), &size) != 0 ||
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) != 0) {
+      return false;
+    }
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+      unsigned local_port = 0, remote_port = 0, tx = 0, rx = 0;
+      // "  0: 0100007F:1F90 0100007F:D431 01 00000000:00000000 ..."
+      if (std::sscanf(line.c_str(), " %*d: %*8x:%x %*8x:%x %*x %x:%x", &local_port, &remote_port,
+                      &tx, &rx) != 4) {
+        continue;
+      }
+      if (local_port == ntohs(peer.sin_port) && remote_port == ntohs(mine.sin_port)) return rx == 0;
+    }
+    return false;
+  }
+
+  // Whether `condition` holds within the time, asked every few milliseconds.
+  template <typename F>
+  static bool eventually(F&& condition, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
   }
 
   // One request on a fresh connection that the server is asked to close after answering; empty

@@ -1,6 +1,7 @@
 // The request pipeline without sockets: limits, routing and the log line.
 #include <gtest/gtest.h>
 
+#include "admin/admin_service.h"
 #include "config.h"
 #include "failing_storage.h"
 #include "open_storage.h"
@@ -14,13 +15,12 @@ class ServiceTest : public ::testing::Test {
   ServiceTest() {
     std::string error;
     storage_ = open_storage("sqlite::memory:", error);
-    config_.max_body_bytes = 200;
-    config_.max_fields = 4;
-    config_.max_field_bytes = 32;
-    config_.rate_per_code = 0.001;  // no refill within a test
-    config_.burst_per_code = 3;
-    config_.rate_per_address = 0;
-    service_ = std::make_unique<GameService>(*storage_, game_limits(config_), metrics_,
+    config_.game.max_fields = 4;
+    config_.game.max_field_bytes = 32;
+    config_.game.rate_per_code = 0.001;  // no refill within a test
+    config_.game.burst_per_code = 3;
+    config_.game.rate_per_address = 0;
+    service_ = std::make_unique<GameService>(*storage_, config_.game, metrics_,
                                              [this](LogLevel level, std::string_view line) {
                                                log_.emplace_back(line);
                                                levels_.push_back(level);
@@ -48,7 +48,6 @@ TEST_F(ServiceTest, LimitsAndRoutingRefuseBeforeAnyHandlerRuns) {
            Case{"POST", "/Nope.php", "code=1", 404},
            Case{"GET", "/CheckEm.php", "", 405},
            Case{"POST", "/OpenAd.php", "", 405},
-           Case{"POST", "/CheckEm.php", "code=1234567&" + std::string(300, 'x') + "=1", 413},
            Case{"POST", "/CheckEm.php", "code=1234567&a=1&b=2&c=3&d=4", 400},  // too many fields
            Case{"POST", "/CheckEm.php", "code=1234567&a=" + std::string(40, 'y'), 400},
            Case{"POST", "/CheckEm.php", "code=%zz", 400},
@@ -88,9 +87,9 @@ TEST_F(ServiceTest, OnlyACodesOwnInstallSpendsItsBudget) {
 }
 
 TEST_F(ServiceTest, RefusedForeignRequestsCountAgainstTheSendersAddress) {
-  config_.rate_per_address = 0.001;
-  config_.burst_per_address = 10;
-  service_ = std::make_unique<GameService>(*storage_, game_limits(config_), metrics_, LogSink{});
+  config_.game.rate_per_address = 0.001;
+  config_.game.burst_per_address = 10;
+  service_ = std::make_unique<GameService>(*storage_, config_.game, metrics_, LogSink{});
   const auto from = [&](const std::string& peer, const std::string& body,
                         const std::string& install) {
     return service_->handle({"POST", "/Get_Score.php", install, body, peer, ""}).status;
@@ -119,17 +118,20 @@ TEST_F(ServiceTest, LogLinesCarryNoSecretAndNoFieldValue) {
 }
 
 // A database that fails is in the log with its reason, at error, even with request lines off;
-// the reason is the database's, with nothing of the request in it.
+// the reason is the database's, with nothing of the request in it. The client gets a plain
+// reason, none of the database's words.
 TEST_F(ServiceTest, StorageFailuresAreLoggedWithTheirReason) {
   FailingStorage failing(*storage_, 1);
-  GameService service(failing, game_limits(config_), metrics_,
+  GameService service(failing, config_.game, metrics_,
                       [this](LogLevel level, std::string_view line) {
                         log_.emplace_back(line);
                         levels_.push_back(level);
                       });
   service.set_log_requests(false);
-  EXPECT_EQ(service.handle({"POST", "/CheckEm.php", "s", "code=1234567", "127.0.0.1", ""}).status,
-            500);
+  const auto failed =
+      service.handle({"POST", "/CheckEm.php", "s", "code=1234567", "127.0.0.1", ""});
+  EXPECT_EQ(failed.status, 500);
+  EXPECT_EQ(failed.body, "storage error");
   EXPECT_EQ(service.handle({"POST", "/Nope.php", "s", "code=1234567", "127.0.0.1", ""}).status,
             404);  // not logged: request lines are off
   ASSERT_EQ(log_.size(), 1u);
@@ -138,6 +140,7 @@ TEST_F(ServiceTest, StorageFailuresAreLoggedWithTheirReason) {
   EXPECT_NE(log_[0].find("error=\"generic " + std::to_string(int(std::errc::io_error)) + ": "),
             std::string::npos)
       << log_[0];
+  EXPECT_NE(log_[0].find(" detail=\"made to fail at call 1\""), std::string::npos) << log_[0];
   EXPECT_NE(metrics_.prometheus_text().find("homerig_storage_errors_total 1"), std::string::npos);
 }
 
@@ -153,6 +156,19 @@ TEST_F(ServiceTest, MetricsCountByRouteAndStatus) {
   EXPECT_NE(text.find("homerig_requests_total{path=\"other\",status=\"404\"} 1"),
             std::string::npos);
   EXPECT_NE(text.find("homerig_request_duration_seconds_count 3"), std::string::npos);
+}
+
+// A verb whose database fails is the server's failure (500), not a refused verb (400).
+TEST_F(ServiceTest, TheAdminListenerAnswersADatabaseFailureWith500) {
+  FailingStorage failing(*storage_, 1);
+  AdminService admin(failing, metrics_, "t", {});
+  HttpIn request{"POST", "/admin", "", "arg=course&arg=5", "127.0.0.1", "Bearer t", ""};
+  const auto failed = admin.handle(request);
+  EXPECT_EQ(failed.status, 500) << failed.body;
+  EXPECT_TRUE(failed.body.starts_with("database error: ")) << failed.body;
+  AdminService working(*storage_, metrics_, "t", {});
+  request.body = "arg=course&arg=x";
+  EXPECT_EQ(working.handle(request).status, 400);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_P(SocialTest, TransferDebitsTheSenderAndWaitsOutsideTheReceiversMirror) {
   EXPECT_EQ(mirror(2222222, "balancedollars"), "40");
   const auto notes = waiting(2222222, "b");
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].id, 1);
+  EXPECT_EQ(notes[0].id, now_ * kTransferNumbersPerSecond);
   EXPECT_EQ(notes[0].from, 1111111);
   EXPECT_EQ(notes[0].name, "Alice");
   EXPECT_EQ(notes[0].dollars, 100);
@@ -67,9 +67,9 @@ TEST_P(SocialTest, TransfersPendingFromSeveralSendersAddUp) {
   ok("/Send_money.php", "code=2222222&dollars=20", "c");
   const auto notes = waiting(2222222, "b");
   ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(notes[0].id, 1);
+  EXPECT_EQ(notes[0].id, now_ * kTransferNumbersPerSecond);
   EXPECT_EQ(notes[0].name, "Alice");
-  EXPECT_EQ(notes[1].id, 2);
+  EXPECT_EQ(notes[1].id, now_ * kTransferNumbersPerSecond + 1);
   EXPECT_EQ(notes[1].name, "Carol");
   EXPECT_EQ(waiting_dollars(2222222, "b"), 30);
 }
@@ -90,6 +90,14 @@ TEST_P(SocialTest, ATransferTheReceiverCannotHoldIsRefusedAtOnce) {
   ok("/Get_Money_Bit.php", "code=2222222&balance=1000&bitcoin=1", "b");
   ok("/Send_money.php", "code=2222222&dollars=5960", "a");
   EXPECT_EQ(waiting_dollars(2222222, "b"), 6007);
+  // What it received is in its own dollars now, no longer waiting: room for as much again, and
+  // not a dollar more.
+  ok("/Get_Money_Bit.php", "code=2222222&balance=2147483600&bitcoin=1", "b");
+  EXPECT_EQ(post("/Send_money.php", "code=2222222&dollars=40", "a").status, 409);
+  ok("/Transfers_Received.php",
+     "code=2222222&id=" + std::to_string(now_ * kTransferNumbersPerSecond + 2), "b");
+  EXPECT_EQ(post("/Send_money.php", "code=2222222&dollars=48", "a").status, 409);
+  EXPECT_EQ(ok("/Send_money.php", "code=2222222&dollars=47", "a"), "1");
 }
 
 TEST_P(SocialTest, RefusedTransfersChangeNothing) {

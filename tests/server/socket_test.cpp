@@ -117,10 +117,19 @@ TEST(SocketTest, TerminateFinishesTheRequestInFlight) {
   const std::string request = ServerProcess::post("/Get_Score.php", "code=1234567&score=4242");
   const auto half = request.size() - 5;
   ServerProcess::send_all(busy, request.substr(0, half));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The half is in the server's hands before the signal: a connection that has sent nothing the
+  // server read is idle, and shutdown may close it.
+  ASSERT_TRUE(ServerProcess::eventually([&] { return ServerProcess::read_by_server(busy); },
+                                        std::chrono::seconds(10)));
   server.terminate();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_LT(server.connect_socket(), 0);  // no longer accepting
+  // No longer accepting, soon.
+  EXPECT_TRUE(ServerProcess::eventually(
+      [&] {
+        const int fd = server.connect_socket();
+        if (fd >= 0) ::close(fd);
+        return fd < 0;
+      },
+      std::chrono::seconds(10)));
   ServerProcess::send_all(busy, request.substr(half));
   const auto reply = ServerProcess::read_all(busy);
   ::close(busy);

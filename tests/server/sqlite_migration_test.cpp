@@ -1,6 +1,7 @@
 // A database that an older server left behind is brought up to date at start-up and keeps its
 // meaning: transfers the old dollar download handed over stay received, the ones still waiting
-// are numbered per receiver in the order they were made, and old players keep their places.
+// are numbered per receiver in the order they were made and summed per receiver, and old players
+// keep their places.
 #include <gtest/gtest.h>
 
 #include "open_storage.h"
@@ -47,7 +48,11 @@ TEST(SqliteMigration, TheFirstSchemaMovesUpWithItsTransfersAndPlaces) {
     if (!to_1.empty()) {
       EXPECT_EQ(to_1[0].number, 1);
     }
-    EXPECT_EQ(tx.add_transfer(1, 2, 50, 5), 4);
+    // What waits is summed per receiver, and numbers go on from the clock, above the old ones.
+    EXPECT_EQ(tx.waiting_dollars(2), 70);
+    EXPECT_EQ(tx.waiting_dollars(1), 20);
+    EXPECT_EQ(tx.add_transfer(1, 2, 50, 5, 0), 5 * kTransferNumbersPerSecond);
+    EXPECT_EQ(tx.waiting_dollars(2), 120);
     // No time of reaching was kept before: equal values fall back to the lower code.
     EXPECT_EQ(tx.player(1)->profit_reached, 0);
     EXPECT_EQ(tx.place_of(1), 1);

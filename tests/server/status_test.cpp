@@ -60,6 +60,11 @@ TEST_P(StatusTest, AdminVerbsRefuseBadArguments) {
                                              {"friend", "add", "1234567", "1234567"},
                                              {"friend", "add", "1234567", "42"},
                                              {"course-drift", "101", "1"},
+                                             {"course", "+5"},
+                                             {"course", "007"},
+                                             {"course", "5 "},
+                                             {"ban", "+1234567", "1"},
+                                             {"ban", "1234567", "02"},
                                              {"nonsense"},
                                              {}}) {
     EXPECT_FALSE(run_admin_verb(*storage_, words).ok) << (words.empty() ? "" : words[0]);

@@ -95,6 +95,38 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A fresh database of the test's backend, with a transaction of each kind to run a body in.
+class StorageTest : public ::testing::TestWithParam<StorageBackend> {
+ protected:
+  StorageTest() {
+    std::string error;
+    storage_ = GetParam().open(dir_.path(), error);
+    EXPECT_NE(storage_, nullptr) << error;
+  }
+
+  // Runs body in a write transaction that commits; fails the test on a database error.
+  void write(const std::function<void(StorageTx&)>& body) {
+    const auto error = storage_->transact(TxMode::Write, [&](StorageTx& tx) {
+      body(tx);
+      return true;
+    });
+    ASSERT_FALSE(error) << error.message();
+  }
+  template <typename T>
+  T read(const std::function<T(StorageTx&)>& body) {
+    T value{};
+    const auto error = storage_->transact(TxMode::Read, [&](StorageTx& tx) {
+      value = body(tx);
+      return true;
+    });
+    EXPECT_FALSE(error) << error.message();
+    return value;
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Storage> storage_;
+};
+
 // The whole database as text, read through the interface.
 inline std::string dump_of(Storage& storage) {
   std::string text;

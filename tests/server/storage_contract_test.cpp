@@ -14,38 +14,34 @@
 #include <utility>
 #include <vector>
 
+#include "open_storage.h"
 #include "storage_backends.h"
+#ifdef HOMERIG_TEST_POSTGRES
+#include <pqxx/nontransaction>
+#else
+#include <sqlite3.h>
+#endif
 
 namespace homerig {
 namespace {
 
-class StorageContract : public ::testing::TestWithParam<StorageBackend> {
+// Drops a table of the database at `url` through a connection of its own, as a damaged or
+// mishandled database would lose it under a running server.
+void drop_table(const std::string& url, const std::string& table) {
+#ifdef HOMERIG_TEST_POSTGRES
+  pqxx::connection connection(url);
+  pqxx::nontransaction(connection).exec("DROP TABLE " + table);
+#else
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(url.substr(url.find(':') + 1).c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, ("DROP TABLE " + table).c_str(), nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+#endif
+}
+
+class StorageContract : public StorageTest {
  protected:
-  StorageContract() {
-    std::string error;
-    storage_ = GetParam().open(dir_.path(), error);
-    EXPECT_NE(storage_, nullptr) << error;
-  }
-
-  // Runs body in a write transaction that commits; fails the test on a database error.
-  void write(const std::function<void(StorageTx&)>& body) {
-    const auto error = storage_->transact(TxMode::Write, [&](StorageTx& tx) {
-      body(tx);
-      return true;
-    });
-    ASSERT_FALSE(error) << error.message();
-  }
-  template <typename T>
-  T read(const std::function<T(StorageTx&)>& body) {
-    T value{};
-    const auto error = storage_->transact(TxMode::Read, [&](StorageTx& tx) {
-      value = body(tx);
-      return true;
-    });
-    EXPECT_FALSE(error) << error.message();
-    return value;
-  }
-
   static Player player_of(std::int32_t code, std::string install) {
     Player p;
     p.code = code;
@@ -65,9 +61,6 @@ class StorageContract : public ::testing::TestWithParam<StorageBackend> {
       }
     });
   }
-
-  TempDir dir_;
-  std::unique_ptr<Storage> storage_;
 };
 
 void expect_same_player(const Player& got, const Player& want) {
@@ -420,11 +413,16 @@ TEST_P(StorageContract, FriendRequestsWaitOncePerDirectionOldestFirst) {
   EXPECT_EQ(askers(9, 10), (Rows{{2, 100}, {3, 300}, {1, 500}}));
 }
 
+// Numbers follow the clock (k to a second), and go on from the highest when the clock does not:
+// several in one second, or a clock set back.
 TEST_P(StorageContract, TransfersAreNumberedPerReceiverAndWaitUntilReceived) {
+  constexpr std::int64_t k = kTransferNumbersPerSecond;
   write([](StorageTx& tx) {
-    EXPECT_EQ(tx.add_transfer(1, 2, 100, 10), 1);
-    EXPECT_EQ(tx.add_transfer(3, 2, 3'000'000'000, 11), 2);  // past 32 bits
-    EXPECT_EQ(tx.add_transfer(1, 4, 7, 12), 1);
+    EXPECT_EQ(tx.add_transfer(1, 2, 100, 10, 0), 10 * k);
+    EXPECT_EQ(tx.add_transfer(3, 2, 3'000'000'000, 10, 0), 10 * k + 1);  // past 32 bits
+    EXPECT_EQ(tx.add_transfer(1, 4, 7, 12, 0), 12 * k);
+    EXPECT_EQ(tx.add_transfer(1, 4, 8, 5, 0), 12 * k + 1);
+    EXPECT_EQ(tx.add_transfer(1, 6, 1, 12, 250), 12 * k + 250);  // the microseconds count
   });
   using Rows = std::vector<std::tuple<std::int64_t, std::int32_t, std::int64_t, std::int64_t>>;
   const auto waiting = [&](std::int32_t to, std::int32_t limit) {
@@ -435,33 +433,69 @@ TEST_P(StorageContract, TransfersAreNumberedPerReceiverAndWaitUntilReceived) {
       return out;
     });
   };
-  EXPECT_EQ(waiting(2, 10), (Rows{{1, 1, 100, 10}, {2, 3, 3'000'000'000, 11}}));
-  EXPECT_EQ(waiting(2, 1), (Rows{{1, 1, 100, 10}}));
+  const auto dollars = [&](std::int32_t to) {
+    return read<std::int64_t>([&](StorageTx& tx) { return tx.waiting_dollars(to); });
+  };
+  EXPECT_EQ(waiting(2, 10), (Rows{{10 * k, 1, 100, 10}, {10 * k + 1, 3, 3'000'000'000, 10}}));
+  EXPECT_EQ(waiting(2, 1), (Rows{{10 * k, 1, 100, 10}}));
   EXPECT_EQ(waiting(2, 10).size(), 2u) << "reading marks nothing";
   EXPECT_EQ(waiting(9, 10), Rows{});
+  EXPECT_EQ(dollars(2), 3'000'000'100);
+  EXPECT_EQ(dollars(4), 15);
+  EXPECT_EQ(dollars(9), 0);
 
   write([](StorageTx& tx) {
-    EXPECT_EQ(tx.receive_transfers(2, 1), 1);
-    EXPECT_EQ(tx.receive_transfers(2, 1), 0);
-    EXPECT_EQ(tx.receive_transfers(9, 5), 0);
+    EXPECT_EQ(tx.receive_transfers(2, 10 * k), 1);
+    EXPECT_EQ(tx.receive_transfers(2, 10 * k), 0);
+    EXPECT_EQ(tx.receive_transfers(9, 50 * k), 0);
   });
-  EXPECT_EQ(waiting(2, 10), (Rows{{2, 3, 3'000'000'000, 11}}));
-  EXPECT_EQ(waiting(4, 10), (Rows{{1, 1, 7, 12}})) << "another receiver's number 1";
+  EXPECT_EQ(waiting(2, 10), (Rows{{10 * k + 1, 3, 3'000'000'000, 10}}));
+  EXPECT_EQ(waiting(4, 10), (Rows{{12 * k, 1, 7, 12}, {12 * k + 1, 1, 8, 5}}));
+  EXPECT_EQ(dollars(2), 3'000'000'000);
+  EXPECT_EQ(dollars(4), 15) << "another receiver's sum";
 
   // Numbers go on past received ones; receiving ahead of the numbers given marks what exists.
   write([](StorageTx& tx) {
-    EXPECT_EQ(tx.receive_transfers(2, 50), 1);
-    EXPECT_EQ(tx.add_transfer(1, 2, 5, 13), 3);
+    EXPECT_EQ(tx.receive_transfers(2, 50 * k), 1);
+    EXPECT_EQ(tx.add_transfer(1, 2, 5, 10, 0), 10 * k + 2);
   });
-  EXPECT_EQ(waiting(2, 10), (Rows{{3, 1, 5, 13}}));
+  EXPECT_EQ(waiting(2, 10), (Rows{{10 * k + 2, 1, 5, 10}}));
+  EXPECT_EQ(dollars(2), 5);
 }
 
-TEST_P(StorageContract, ATransferRolledBackGivesUpItsNumber) {
+TEST_P(StorageContract, ATransferRolledBackGivesUpItsNumberAndItsDollars) {
   EXPECT_FALSE(storage_->transact(TxMode::Write, [](StorageTx& tx) {
-    EXPECT_EQ(tx.add_transfer(1, 2, 100, 10), 1);
+    EXPECT_EQ(tx.add_transfer(1, 2, 100, 10, 0), 10 * kTransferNumbersPerSecond);
     return false;
   }));
-  write([](StorageTx& tx) { EXPECT_EQ(tx.add_transfer(1, 2, 100, 10), 1); });
+  write([](StorageTx& tx) {
+    EXPECT_EQ(tx.waiting_dollars(2), 0);
+    EXPECT_EQ(tx.add_transfer(1, 2, 100, 10, 0), 10 * kTransferNumbersPerSecond);
+  });
+}
+
+// A failed transaction leaves the database's own words about what failed, for the log line of
+// its request, on the thread that asked for it; reads and writes alike.
+TEST_P(StorageContract, AFailedTransactionLeavesTheDatabasesOwnWordsForTheLog) {
+  if (!GetParam().shared) return;  // in memory: nothing outside the storage can break it
+  std::string error;
+  const std::string url = GetParam().shared(dir_.path(), error);
+  ASSERT_FALSE(url.empty()) << error;
+  auto storage = open_storage(url, error);
+  ASSERT_NE(storage, nullptr) << error;
+  drop_table(url, "settings");
+  for (const TxMode mode : {TxMode::Read, TxMode::Write}) {
+    EXPECT_TRUE(storage->transact(mode, [](StorageTx& tx) {
+      tx.setting("course");
+      return true;
+    }));
+    const std::string detail = storage->failure_detail();
+    EXPECT_NE(detail.find("settings"), std::string::npos) << detail;
+    EXPECT_EQ(detail.find('\n'), std::string::npos) << detail;
+    std::string elsewhere = "unset";
+    std::thread([&] { elsewhere = storage->failure_detail(); }).join();
+    EXPECT_EQ(elsewhere, "") << "another thread's failure";
+  }
 }
 
 TEST_P(StorageContract, AHealthyDatabaseSaysSoAndTheProbeChangesNoData) {
@@ -485,7 +519,7 @@ TEST_P(StorageContract, BackupCopiesEverythingIntoANewFileOnly) {
     tx.insert_player(player_of(1, "a"));
     EXPECT_TRUE(tx.claim_name(1, "Miner"));
     tx.set_mirror(1, "balancedollars", "250");
-    tx.add_transfer(2, 1, 40, 10);
+    tx.add_transfer(2, 1, 40, 10, 0);
     tx.set_setting("course", "1500");
   });
   const auto copy = dir_.path() / "copy.db";
@@ -496,10 +530,46 @@ TEST_P(StorageContract, BackupCopiesEverythingIntoANewFileOnly) {
   ASSERT_NE(restored, nullptr) << error;
   EXPECT_EQ(dump_of(*restored), dump_of(*storage_));
 
+  // Every player's install secret (as its digest) is in it: for its owner's eyes only.
+  EXPECT_EQ(std::filesystem::status(copy).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
   write([](StorageTx& tx) { tx.set_setting("course", "1"); });
   EXPECT_EQ(storage_->backup(copy.string()), std::make_error_code(std::errc::file_exists));
   EXPECT_NE(dump_of(*restored), dump_of(*storage_));  // the first copy is still the first
   EXPECT_TRUE(storage_->backup((dir_.path() / "no such folder" / "copy.db").string()));
+}
+
+// The database restored from a backup has forgotten every transfer made since the backup, and
+// the game may have recorded their numbers: the next transfers must be numbered above them all,
+// and what the backup holds must wait as it waited then.
+TEST_P(StorageContract, ARestoredDatabaseNumbersAboveEverythingGivenSinceItsBackup) {
+  constexpr std::int64_t k = kTransferNumbersPerSecond;
+  const auto copy = dir_.path() / "backup.db";
+  write([](StorageTx& tx) {
+    tx.add_transfer(1, 2, 40, 10, 0);
+    tx.add_transfer(1, 2, 50, 10, 0);
+  });
+  if (storage_->backup(copy.string()) == std::make_error_code(std::errc::operation_not_supported)) {
+    return;  // PostgreSQL: pg_dump's copy keeps the same rows, and the numbering is the same SQL
+  }
+  // After the backup: many more transfers in one second, all received by the game.
+  write([](StorageTx& tx) {
+    for (int i = 0; i < 100; ++i) tx.add_transfer(1, 2, 1, 20, 0);
+    EXPECT_EQ(tx.receive_transfers(2, 20 * k + 99), 102);
+  });
+  const std::int64_t recorded = 20 * k + 99;  // the highest number the game added
+  std::string error;
+  auto restored = open_storage("sqlite:" + copy.string(), error, IfMissing::Refuse);
+  ASSERT_NE(restored, nullptr) << error;
+  ASSERT_FALSE(restored->transact(TxMode::Write, [&](StorageTx& tx) {
+    EXPECT_EQ(tx.waiting_transfers(2, 10).size(), 2u);
+    EXPECT_EQ(tx.waiting_dollars(2), 90);
+    // Even within the same second, so long as the clock went on.
+    EXPECT_EQ(tx.add_transfer(1, 2, 7, 20, 500), 20 * k + 500);
+    EXPECT_GT(20 * k + 500, recorded);
+    return true;
+  }));
 }
 
 TEST_P(StorageContract, PlacesRankByProfitThenWhoReachedItFirstThenCode) {
@@ -601,8 +671,9 @@ const WriteCase kWrites[] = {
     {"remove_friends", [](StorageTx& tx) { EXPECT_TRUE(tx.remove_friends(1, 2)); }},
     {"add_friend_request", [](StorageTx& tx) { EXPECT_TRUE(tx.add_friend_request(1, 2, 7)); }},
     {"remove_friend_request", [](StorageTx& tx) { EXPECT_TRUE(tx.remove_friend_request(2, 1)); }},
-    {"add_transfer", [](StorageTx& tx) { tx.add_transfer(2, 1, 5, 100); }},
-    {"receive_transfers", [](StorageTx& tx) { EXPECT_EQ(tx.receive_transfers(2, 1), 1); }},
+    {"add_transfer", [](StorageTx& tx) { tx.add_transfer(2, 1, 5, 100, 0); }},
+    {"receive_transfers",
+     [](StorageTx& tx) { EXPECT_EQ(tx.receive_transfers(2, 100 * kTransferNumbersPerSecond), 1); }},
     {"insert_competition",
      [](StorageTx& tx) {
        tx.insert_competition({0, 3, 0, 100, 200, {{3, 0}, {4, 0}}});
@@ -611,6 +682,12 @@ const WriteCase kWrites[] = {
      [](StorageTx& tx) { tx.stop_competition(tx.running_competition(1, 150)->id); }},
     {"found_company", [](StorageTx& tx) { EXPECT_TRUE(tx.found_company(2, "Hash", 1, 50)); }},
     {"set_company_capital", [](StorageTx& tx) { tx.set_company_capital(2, 300); }},
+    {"mark_seen", [](StorageTx& tx) { tx.mark_seen(1, 12345); }},
+    {"add_audit",
+     [](StorageTx& tx) {
+       AuditEntry e{0, 1, "cli", "op@host", "ban", "1 2", 1, "ok", "ban of 1 set to 2"};
+       tx.add_audit(e);
+     }},
 };
 
 class StorageWrites : public StorageContract {
@@ -624,7 +701,7 @@ class StorageWrites : public StorageContract {
       tx.set_mirror(1, "balance", "1");
       tx.set_setting("course", "1");
       tx.add_friends(1, 2);
-      tx.add_transfer(1, 2, 10, 100);
+      tx.add_transfer(1, 2, 10, 100, 0);
       tx.add_friend_request(2, 1, 5);
       tx.insert_competition({0, 1, 0, 100, 200, {{1, 0}, {2, 0}}});
     });

@@ -1,5 +1,6 @@
 // The receipt of transfers: listed until acknowledged, acknowledged by number, numbered per
-// receiver. What the game does with the list is tested in tests/social and tests/online.
+// receiver by the clock. What the game does with the list is tested in tests/social and
+// tests/online.
 #include "server_fixture.h"
 #include "wire/social_lists.h"
 
@@ -21,37 +22,44 @@ class TransferReceipt : public ServerTest {
     ASSERT_EQ(ok("/Send_money.php", "code=2222222&dollars=" + std::to_string(dollars), install),
               "1");
   }
+  // The k-th number given in the fixture's second (now_), from 1.
+  std::int64_t nth(int k) const { return now_ * kTransferNumbersPerSecond + k - 1; }
   // Numbers and amounts of what Bob has waiting.
-  std::vector<std::pair<int, int>> waiting() {
+  std::vector<std::pair<std::int64_t, int>> waiting() {
     const auto notes = decode_transfers(ok("/Transfers_Waiting.php", "code=2222222", "b"));
     EXPECT_TRUE(notes.has_value());
-    std::vector<std::pair<int, int>> out;
+    std::vector<std::pair<std::int64_t, int>> out;
     for (const auto& n : notes.value_or(std::vector<TransferNote>{}))
       out.emplace_back(n.id, n.dollars);
     return out;
   }
-  std::string received(int up_to) {
+  std::string received(std::int64_t up_to) {
     return ok("/Transfers_Received.php", "code=2222222&id=" + std::to_string(up_to), "b");
   }
-  using Rows = std::vector<std::pair<int, int>>;
+  using Rows = std::vector<std::pair<std::int64_t, int>>;
 };
 
 TEST_P(TransferReceipt, WaitingUntilAcknowledgedThenGoneForGood) {
   send("a", 100);
   send("c", 20);
-  EXPECT_EQ(waiting(), (Rows{{1, 100}, {2, 20}}));
+  EXPECT_EQ(waiting(), (Rows{{nth(1), 100}, {nth(2), 20}}));
   // The list changes nothing: a reply lost on its way is answered again.
-  EXPECT_EQ(waiting(), (Rows{{1, 100}, {2, 20}}));
-  EXPECT_EQ(received(1), "1");
-  EXPECT_EQ(waiting(), (Rows{{2, 20}}));
+  EXPECT_EQ(waiting(), (Rows{{nth(1), 100}, {nth(2), 20}}));
+  EXPECT_EQ(received(nth(1)), "1");
+  EXPECT_EQ(waiting(), (Rows{{nth(2), 20}}));
   // An acknowledgement that comes twice (or late, after a newer one) marks nothing more.
-  EXPECT_EQ(received(1), "0");
+  EXPECT_EQ(received(nth(1)), "0");
   send("a", 7);
-  EXPECT_EQ(received(3), "2");
+  EXPECT_EQ(received(nth(3)), "2");
   EXPECT_EQ(waiting(), Rows{});
-  // Numbers go on after a receipt, so a new transfer is above everything the game recorded.
+  // Numbers go on after a receipt, so a new transfer is above everything the game recorded; a
+  // second later they start from the clock's.
   send("a", 8);
-  EXPECT_EQ(waiting(), (Rows{{4, 8}}));
+  const std::int64_t fourth = nth(4);
+  EXPECT_EQ(waiting(), (Rows{{fourth, 8}}));
+  now_ += 1;
+  send("a", 9);
+  EXPECT_EQ(waiting(), (Rows{{fourth, 8}, {nth(1), 9}}));
 }
 
 TEST_P(TransferReceipt, SendersNameComesWithEachTransferAndAnUnnamedOneIsEmpty) {
@@ -71,23 +79,23 @@ TEST_P(TransferReceipt, NumbersArePerReceiver) {
   send("a", 1);
   ASSERT_EQ(ok("/Send_money.php", "code=3333333&dollars=2", "a"), "1");
   send("a", 3);
-  EXPECT_EQ(waiting(), (Rows{{1, 1}, {2, 3}}));
+  EXPECT_EQ(waiting(), (Rows{{nth(1), 1}, {nth(2), 3}}));
   const auto carol = decode_transfers(ok("/Transfers_Waiting.php", "code=3333333", "c"));
   ASSERT_TRUE(carol);
   ASSERT_EQ(carol->size(), 1u);
-  EXPECT_EQ((*carol)[0].id, 1);
+  EXPECT_EQ((*carol)[0].id, nth(1));
   // Bob's acknowledgement leaves Carol's transfer of the same number waiting.
-  received(2);
+  received(nth(2));
   EXPECT_EQ(decode_transfers(ok("/Transfers_Waiting.php", "code=3333333", "c"))->size(), 1u);
 }
 
 TEST_P(TransferReceipt, AReplyListsTheOldestTenAndTheRestFollow) {
   for (int k = 1; k <= 12; ++k) send("a", k);
   Rows first;
-  for (int k = 1; k <= 10; ++k) first.emplace_back(k, k);
+  for (int k = 1; k <= 10; ++k) first.emplace_back(nth(k), k);
   EXPECT_EQ(waiting(), first);
-  received(10);
-  EXPECT_EQ(waiting(), (Rows{{11, 11}, {12, 12}}));
+  received(nth(10));
+  EXPECT_EQ(waiting(), (Rows{{nth(11), 11}, {nth(12), 12}}));
 }
 
 TEST_P(TransferReceipt, OnlyTheReceiversInstallListsOrAcknowledges) {
@@ -110,7 +118,7 @@ TEST_P(TransferReceipt, OnlyTheReceiversInstallListsOrAcknowledges) {
        }) {
     EXPECT_EQ(post(k.path, k.body, k.install).status, k.status) << k.path << " " << k.body;
   }
-  EXPECT_EQ(waiting(), (Rows{{1, 100}}));
+  EXPECT_EQ(waiting(), (Rows{{nth(1), 100}}));
 }
 
 HOMERIG_HANDLER_BACKENDS(TransferReceipt);

@@ -257,7 +257,7 @@ TEST(WebRootThroughTheService, EndpointsFirstThenTheSite) {
   auto storage = open_storage("sqlite::memory:", error);
   ASSERT_TRUE(storage) << error;
   Metrics metrics;
-  GameService service(*storage, game_limits(ServerConfig{}), metrics, LogSink{});
+  GameService service(*storage, ServerConfig{}.game, metrics, LogSink{});
   HttpIn in{"GET", "/", "", "", "127.0.0.1"};
   EXPECT_EQ(service.handle(in).status, 404);  // no web root: no site
   auto root = WebRoot::open(dir.string(), error);

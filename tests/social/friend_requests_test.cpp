@@ -82,6 +82,18 @@ TEST_F(FriendRequests, ARequestGoesOutByTheTypedTextAndItsAnswerIsSaidInWords) {
   EXPECT_TRUE(game.log.has("Произошла ошибка: Connection refused"));
 }
 
+TEST_F(FriendRequests, ALongNameIsSentWholeAndShortenedInTheSentence) {
+  answer("/Friend_Requests.php", "");
+  const std::string name(64, 'n');
+  ASSERT_FALSE(game.type("who", name));
+  ASSERT_FALSE(game.tap("add"));
+  EXPECT_EQ(sent("/Friend_Request.php").back(), (Form{{"code", "1234567"}, {"friend", name}}));
+  answer("/Friend_Request.php", "sent");
+  // The sentence keeps its end: the name gives way, not "Waiting for the answer".
+  EXPECT_EQ(text("add_status"),
+            "Request sent to " + std::string(19, 'n') + "…. Waiting for the answer");
+}
+
 TEST_F(FriendRequests, NothingTypedNothingSent) {
   for (const char* typed : {"", "   "}) {
     ASSERT_FALSE(game.type("who", typed));

@@ -25,7 +25,10 @@ class Receipt : public SocialTest {
   }
   static std::string list(std::vector<TransferNote> notes) { return encode_transfers(notes); }
   std::int32_t dollars() { return game.store().ReadInt("balancedollars"); }
-  std::int32_t recorded() { return game.store().ReadInt("transfer_received"); }
+  std::int64_t recorded() {
+    const std::string& mark = game.store().ReadString("transfer_mark");
+    return mark.empty() ? 0 : std::stoll(mark);
+  }
   // The acknowledgements sent so far, by the number each carried.
   std::vector<std::string> acks() const {
     std::vector<std::string> out;
@@ -108,6 +111,34 @@ TEST_F(Receipt, AReplyThatDoesNotReadWhollyAddsNothing) {
   answer("/Transfers_Waiting.php", "");
   game.frames(2, 1.0f);
   EXPECT_EQ(acks(), Acks{});
+}
+
+// Numbers from the server's clock are past 32 bits; a profile of a game that kept the mark as an
+// integer, while numbers were counts, goes on from it and adds none of what it had.
+TEST_F(Receipt, ClockNumbersPastThirtyTwoBitsAndAnOlderProfilesMark) {
+  game.store().WriteInt("transfer_received", 5);
+  open(70);
+  answer("/Transfers_Waiting.php",
+         list({{4, 1111111, "Alice", 100}, {5, 1111111, "Alice", 100}, {6, 1111111, "Alice", 1}}));
+  EXPECT_EQ(dollars(), 31);
+  EXPECT_EQ(recorded(), 6);
+  game.frames(1, 1.1f);
+  EXPECT_EQ(acks(), Acks{"6"});
+  constexpr std::int64_t kLater = 1'770'000'000'000'000;
+  open(70);
+  answer("/Transfers_Waiting.php",
+         list({{kLater, 1111111, "Alice", 9}, {kLater + 1, 2222222, "", 10}}));
+  EXPECT_EQ(dollars(), 50);
+  EXPECT_EQ(recorded(), kLater + 1);
+  game.frames(1, 1.1f);
+  EXPECT_EQ(acks(), (Acks{"6", "1770000000000001"}));
+  // What a server restored from a backup lists again (below the mark) is not added twice; what it
+  // numbered since (above it) is.
+  open(70);
+  answer("/Transfers_Waiting.php",
+         list({{kLater, 1111111, "Alice", 9}, {kLater + 500, 1111111, "Alice", 3}}));
+  EXPECT_EQ(dollars(), 53);
+  EXPECT_EQ(text("arrived"), "Alice sent you 3 $");
 }
 
 // The game counts dollars in 32 bits: transfers are taken lowest number first while they fit; the

@@ -183,6 +183,17 @@ TEST_F(FriendsList, ProfileShowsTheStoredNameThenWhatTheServerGives) {
             (std::vector<Form>{{{"code", "1234567"}, {"code_player", "7654321"}}}));
 }
 
+TEST_F(FriendsList, AProfileWithoutAHouseSaysSo) {
+  game.store().WriteInt("person_scene", 2);
+  open(51);
+  answer("/friends_list.php", "7654321");
+  answer("/House.php", "0");
+  answer("/Pc.php", "0");
+  EXPECT_EQ(text("house"), "No house");
+  // The computer tier is a number of its own: 0 is shown as the server sent it.
+  EXPECT_EQ(text("pc"), "0");
+}
+
 TEST_F(FriendsList, ProfileStopsAtAnEmptyOrUnreadableSlot) {
   for (const char* reply : {"false", "seven"}) {
     game.store().WriteInt("person_scene", 0);

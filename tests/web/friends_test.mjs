@@ -69,6 +69,7 @@ await run('friends', async ({ dir, shots, onCleanup }) => {
   const file = path.join(shots, 'friends_received.png');
   await ben.screenshot({ path: file });
   nonblank(file, [0, 210, 1170, 2080]);
+  // Its number, from the server's clock, is what the receipt records and acknowledges.
   await waitFor(ben, 'the transfer to be marked received',
-    async () => (await stored(ben, 'transfer_received', 'int')) === '1');
+    async () => /^[1-9][0-9]{15}$/.test(await stored(ben, 'transfer_mark', 'text')));
 });

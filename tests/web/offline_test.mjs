@@ -1,9 +1,10 @@
 // The game starts again with no network: the service worker kept its files at the first visit,
-// and the game then shows its own "no connection" screen, as the desktop does.
+// and the game then shows a named player its own "no connection" screen, as the desktop does (a
+// player still choosing a name stays on the name panel, which says that it needs the server).
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { launch, phonePage, run, startServer } from './harness.mjs';
-import { openGame, screen, tap, waitFor, waitScreen, waitText } from './game.mjs';
+import { screen, startPlaying, tap, waitFor, waitScreen, waitText } from './game.mjs';
 import { nonblank } from './shots.mjs';
 
 const site = process.env.HOMERIG_WEB_SITE;
@@ -15,10 +16,7 @@ await run('offline', async ({ dir, shots, onCleanup }) => {
   const browser = await launch(path.join(dir, 'profile'));
   onCleanup(() => browser.close());
   const page = await phonePage(browser);
-  await openGame(page, server.url);
-  await waitScreen(page, 1);
-  await tap(page, 'skip_tour');
-  await waitScreen(page, 0);
+  await startPlaying(page, server.url, 'neo');
   // The worker has every file of the game in its cache once it is active.
   await waitFor(page, 'the service worker', () => page.evaluate(async () => {
     const r = await navigator.serviceWorker.ready;
@@ -36,10 +34,8 @@ await run('offline', async ({ dir, shots, onCleanup }) => {
   await waitFor(page, 'the game to start offline',
     () => page.evaluate(() => document.documentElement.dataset.homerig === 'running'));
   assert.equal(await page.evaluate(() => !!navigator.serviceWorker.controller), true);
-  // The start screen (after the tour, which comes back until a start-up is picked), then the
-  // home, whose watchdog finds no server.
-  await waitFor(page, 'the tour or the start screen', async () => [0, 1].includes(await screen(page)));
-  if ((await screen(page)) === 1) await tap(page, 'skip_tour');
+  // The start screen (the tour was skipped for good: the intro leads there), then the home, whose
+  // watchdog finds no server.
   await waitScreen(page, 0);
   await tap(page, 'play');
   await waitFor(page, 'the no-connection screen', async () => (await screen(page)) === 35);

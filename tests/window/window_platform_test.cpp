@@ -25,6 +25,7 @@
 #include "window/overlay_grace.h"
 #include "window/screen_signature.h"
 #include "window/tap_target.h"
+#include "window/text_fit.h"
 
 namespace homerig {
 namespace {
@@ -538,6 +539,53 @@ TEST_F(DamageFrames, OnlyWhatLooksDifferentIsPaintedAgain) {
   expect_covers(frame(a_moved, b_moved), ImVec4(100, 300, 400, 450), "moved: old and new place");
   tracker_.forget();
   EXPECT_TRUE(frame(a_moved, b_moved).all) << "forgotten: a new screen or target";
+}
+
+// Ten units a character, whatever its bytes.
+float ten_a_character(std::string_view text) {
+  float w = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) w += 10;
+  return w;
+}
+
+TEST(TextFit, WhatDoesNotFitEndsInAnEllipsis) {
+  struct Case {
+    const char* text;
+    float width;
+    const char* drawn;
+  } cases[] = {
+      {"Bank", 40, "Bank"},
+      {"Bank", 100, "Bank"},
+      {"Banker", 40, "Ban…"},
+      {"", 0, ""},
+      // No blank left before the "…".
+      {"Neo Anderson", 50, "Neo…"},
+      {"Neo Anderson", 60, "Neo A…"},
+      // Cut between characters, never inside one.
+      {"Продавец", 50, "Прод…"},
+      {"₿₿₿₿₿₿", 30, "₿₿…"},
+      {"Banker", 10, "…"},
+      {"Banker", 0, "…"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fit_line(c.text, c.width, ten_a_character), c.drawn) << c.text << " in " << c.width;
+}
+
+TEST(TextFit, LinesPastTheRectEndTheLastOneKept) {
+  std::vector<std::string> lines = {"one", "two", "three"};
+  fit_lines(lines, 2, 100, ten_a_character);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two…"}));
+  // The last line kept fills the width: the "…" takes its last character's place.
+  lines = {"abcdefghij", "klmnopqrst", "u"};
+  fit_lines(lines, 2, 100, ten_a_character);
+  EXPECT_EQ(lines, (std::vector<std::string>{"abcdefghij", "klmnopqrs…"}));
+  lines = {"a", "b"};
+  fit_lines(lines, 2, 100, ten_a_character);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+  lines = {"a", "b"};
+  fit_lines(lines, 0, 100, ten_a_character);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a…"}));
 }
 
 TEST(FontSet, GlyphsAreBakedInQuarterPixelSteps) {

@@ -10,7 +10,9 @@ namespace {
 
 TEST(SocialLists, TransfersRoundTripWithAnyCharacterInTheName) {
   const std::vector<TransferNote> notes = {
-      {1, 1111111, "Alice", 100}, {2, 2222222, "a&b=c_d%+ Иван\n", 0}, {3, 3333333, "", 7}};
+      {1, 1111111, "Alice", 100},
+      {2, 2222222, "a&b=c_d%+ Иван\n", 0},
+      {1700000000000000, 3333333, "", 7}};  // numbers past 32 bits: the server's clock
   const std::string text = encode_transfers(notes);
   EXPECT_EQ(text.substr(0, 41), "id=1&from=1111111&name=Alice&dollars=100&");
   const auto back = decode_transfers(text);
@@ -43,18 +45,19 @@ TEST(SocialLists, AnythingButAWholeListIsRefused) {
     eleven +=
         (k > 1 ? "&" : "") + std::string("id=") + std::to_string(k) + "&from=1&name=&dollars=1";
   for (const char* text : {
-           "id=1&from=2&name=A",                     // a group cut short
-           "id=1&from=2&dollars=5&name=A",           // out of order
-           "id=1&from=2&name=A&dollars=5&id=2",      // a second group cut short
-           "id=0&from=2&name=A&dollars=5",           // numbers start at 1
-           "id=1&from=0&name=A&dollars=5",           // not a player code
-           "id=1&from=2&name=A&dollars=-5",          // a negative amount
-           "id=1&from=2&name=A&dollars=+5",          // not as the server writes numbers
-           "id= 1&from=2&name=A&dollars=5",          //
-           "id=01&from=2&name=A&dollars=5",          //
-           "id=1&from=2&name=A&dollars=2147483648",  // past 32 bits
-           "id=1&from=2&name=%ZZ&dollars=5",         // a broken escape
-           "false",                                  // a reply of another kind
+           "id=1&from=2&name=A",                              // a group cut short
+           "id=1&from=2&dollars=5&name=A",                    // out of order
+           "id=1&from=2&name=A&dollars=5&id=2",               // a second group cut short
+           "id=0&from=2&name=A&dollars=5",                    // numbers start at 1
+           "id=1&from=0&name=A&dollars=5",                    // not a player code
+           "id=1&from=2&name=A&dollars=-5",                   // a negative amount
+           "id=1&from=2&name=A&dollars=+5",                   // not as the server writes numbers
+           "id= 1&from=2&name=A&dollars=5",                   //
+           "id=01&from=2&name=A&dollars=5",                   //
+           "id=1&from=2&name=A&dollars=2147483648",           // past 32 bits
+           "id=9223372036854775808&from=2&name=A&dollars=5",  // past 64
+           "id=1&from=2&name=%ZZ&dollars=5",                  // a broken escape
+           "false",                                           // a reply of another kind
        }) {
     EXPECT_FALSE(decode_transfers(text)) << text;
   }

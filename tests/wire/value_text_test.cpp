@@ -200,6 +200,37 @@ TEST(ReadIntText, OnlyTheCanonicalText) {
   }
 }
 
+// The same grammar over 64 bits: the range is what differs.
+TEST(ReadIntText, SixtyFourBits) {
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> expected;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"2147483648", 2147483648},
+      {"1700000000000001", 1700000000000001},
+      {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+      {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+      {"9223372036854775808", std::nullopt},
+      {"+10", std::nullopt},
+      {"010", std::nullopt},
+      {"-0", std::nullopt},
+      {"-", std::nullopt},
+      {"", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"1e3", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_int64_text(c.text), c.expected) << "text \"" << c.text << "\"";
+  }
+  for (const std::int64_t v :
+       {std::int64_t{-1}, std::int64_t{1} << 40, std::numeric_limits<std::int64_t>::min()}) {
+    EXPECT_EQ(read_int64_text(int64_text(v)), v);
+  }
+}
+
 struct FloatCase {
   const char* text;
   char decimal;

@@ -12,13 +12,32 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 HOUSE_NAMES = ["Shack", "Cottage", "Town house", "Villa", "Mansion"]
 MODEL_NAMES = ["Office box", "Gamer tower", "Workstation", "Mining rig", "Server rack"]
 CAR_NAMES = ["Hatchback", "Sedan", "Sports car", "Limousine"]
-TIERS_PER_HOME = 5
 
 
 def _source(name):
     path = os.path.join(ROOT, "src", "economy", name)
     with open(path, encoding="utf-8") as f:
         return path, f.read()
+
+
+def _constant(name):
+    """An integer constant of pc_catalog.h (`inline constexpr ... name = N;`)."""
+    path, source = _source("pc_catalog.h")
+    found = re.search(r"\b" + name + r"\s*=\s*(\d+)\s*;", source)
+    if not found:
+        sys.exit(f"{path}: no constant {name}")
+    return int(found.group(1))
+
+
+@functools.cache
+def pc_price_factor():
+    """A PC costs this many times its tier's first component level (kPcPriceFactor)."""
+    return _constant("kPcPriceFactor")
+
+
+@functools.cache
+def tiers_per_home():
+    return _constant("kTiersPerHome")
 
 
 def _table(source, name, end):
@@ -63,7 +82,7 @@ def car_prices():
 
 def home_of_tier(tier):
     """0 for tiers 1..5 (no house), else the house whose home holds the tier."""
-    return (tier - 1) // TIERS_PER_HOME
+    return (tier - 1) // tiers_per_home()
 
 
 def model_of_tier(tier):

@@ -46,9 +46,10 @@ def obj(kind, id, rect, text=None, visible=True, on_tap=None, on_edit=None, chil
 
 
 def text(id, s, rect, size=BODY, color=None, align=None, wrap=None, visible=True, background=None,
-         radius=None):
+         radius=None, unit=None):
+    """A text; `unit` is drawn after it while it is a bare number (a balance shown without one)."""
     return obj("text", id, rect, text=s, visible=visible, font_size=size, color=color, align=align,
-               wrap=wrap, background=background, radius=radius)
+               wrap=wrap, background=background, radius=radius, unit=unit)
 
 
 def button(id, s, rect, on_tap, size=BODY, background=None, visible=True):

@@ -7,7 +7,7 @@ def exchange_screen(index, name):
     s = Screen(index, name, "Exchange")
     s.add(card("have_card", [12, 88, 516, 150], [
         text("coins_label", "Bitcoin", [16, 10, 240, 30], size=SMALL, color=C["muted"]),
-        text("coins", "", [16, 40, 484, 50], size=TITLE, color=C["accent"]),
+        text("coins", "", [16, 40, 484, 50], size=TITLE, color=C["accent"], unit="₿"),
         text("dollars", "", [16, 96, 484, 44], size=BODY),
     ]))
     s.add(card("trade_card", [12, 254, 516, 470], [
@@ -41,12 +41,12 @@ def promo_screen(index, name):
         button("redeem", "Redeem", [128, 160, 260, 84], "promo.Exchange", size=TITLE,
                background=C["good"]),
         text("promo_status", "", [30, 256, 456, 40], size=BODY, align="center"),
-        text("promo_note", "A code is 20 letters and digits. A good one pays bitcoin at once.",
+        text("promo_note", "Type the code as you got it. A good one pays bitcoin at once.",
              [30, 300, 456, 80], size=SMALL, wrap=True, color=C["muted"]),
     ]))
     s.add(card("promo_balance", [12, 516, 516, 110], [
         text("coins_label", "Bitcoin", [16, 10, 240, 30], size=SMALL, color=C["muted"]),
-        text("coins", "", [16, 44, 484, 50], size=TITLE, color=C["accent"]),
+        text("coins", "", [16, 44, 484, 50], size=TITLE, color=C["accent"], unit="₿"),
     ]))
     s.use(comp("promo", "CheckPomocode", Field="promo_code", Status="promo_status",
                Delta=s.delta([252, 560, 260, 44])),

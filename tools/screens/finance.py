@@ -20,8 +20,9 @@ def bank_screen(index, name):
                  color=C["muted"]),
             button(f"{id}_pay", "Pay", [158, 206, 200, 64], tap, background=C["good"]),
         ]))
-    dialog(s, "house_notice", "House taken back", "", "OK", "again.ChangeLevel")
-    s.go("again", index)
+    # OK puts the notice away over the bills as they now stand; opening the bank again would only
+    # reload what the repossession already settled.
+    dialog(s, "house_notice", "House taken back", "", "OK", "bank.Close")
     s.use(comp("bank", "Bank", Information="house_bill_debt", Information_PC="pc_bill_debt",
                Scene=index_of("not enough dollars"), Nothing=index_of("nothing to pay"),
                PC_Button="pc_bill_pay", House_Button="house_bill_pay", Notice="house_notice",

@@ -4,7 +4,7 @@ from .achievements import achievements_notice
 from .ads import manager
 from .catalogue import HOUSE_NAMES
 from .common import (BODY, HUGE, SMALL, TITLE, C, Screen, button, card, comp, image, name_panel,
-                     notice_card, text)
+                     notice_card, panel, text)
 from .index import index_of
 from .shops import pc_price
 from .shell import away_notice, summary
@@ -52,11 +52,20 @@ def home_screen(index, name, house):
                       [("bank_notice_go", "Pay the bank", to["bank"])]),
           notice_card("first_steps", notice, "",
                       [("first_steps_exchange", "Exchange", to["exchange"]),
-                       ("first_steps_shop", "PCs 1–10", to["pc shop 1-10"])]))
-    s.add(button("mine", "Mine", [278, 312, 250, 160], "profit.Tap", size=HUGE,
+                       ("first_steps_shop", "PCs 1–10", to["pc shop 1-10"])]),
+          # After a house purchase: the PC stayed in the old home. Over the picture's sky, so the
+          # new home stays in sight.
+          panel("moved", [12, 312, 250, 84], [
+              text("moved_text", "Your PC stayed in the old home.", [10, 4, 230, 30], size=SMALL),
+              button("moved_shop", "Buy one for this home", [10, 36, 230, 40],
+                     to["pc shop 1-10"], size=SMALL, background=C["blue"]),
+          ], background=C["card2"], border=C["accent"], radius=16, visible=False))
+    s.add(button("mine", "Mine", [278, 312, 250, 112], "profit.Tap", size=HUGE,
                  background=C["good"]),
-          text("mine_hint", "Each tap mines half a second's worth", [278, 480, 250, 68],
-               size=SMALL, wrap=True, color=C["muted"]),
+          # The goal: the next step and the time it takes, and when the cooler stops mining.
+          text("goal", "", [278, 430, 250, 64], size=SMALL, wrap=True, color=C["accent"]),
+          text("goal_cooler", "", [278, 498, 250, 50], size=SMALL, wrap=True,
+               color=C["muted"]),
           text("menu_label", "Go to", [16, 556, 508, 30], size=SMALL, color=C["muted"]))
     menu = [(label, index_of(target)) for label, target in MENU]
     # Four to a row; a short last row stretches its buttons across the width. The rows share the
@@ -86,8 +95,9 @@ def home_screen(index, name, house):
         # Profit before the uploads: a tick and the upload that carries it fall on the same frame.
         comp("profit", "Profit", Delta=delta, Button="mine"),
         comp("stopped", "Mining_Stopped", Cooler="cooler_notice", Bank="bank_notice"),
+        comp("goal_show", "Goal", Text="goal", Cooler="goal_cooler"),
         comp("first_steps_show", "First_Steps", Panel="first_steps", Text="first_steps_text",
-             Cost=pc_price(1)),
+             Cost=pc_price(1), Moved="moved"),
         comp("mine_sound", "Fx", Clip="coin", Button="mine"),
         comp("balance_show", "Balance", Text="balance", checker=0),
         comp("dollars_show", "Balance_Dollars", Text="dollars"),

@@ -17,8 +17,8 @@ def restore_screen(index, name):
     s.add(card("restore_card", [12, 120, 516, 460], [
         text("restore_heading", "Restoring from the server", [0, 30, 516, 50], size=TITLE,
              align="center", color=C["accent"]),
-        text("restore_text", "Your PCs, parts, balances, cooler, house, bills and job are being "
-             "replaced by the copy the server keeps. It takes a moment; then go home.",
+        text("restore_text", "Your PCs, parts, balances, cooler, house, bills, job and best score "
+             "are being replaced by the copy the server keeps. It takes a moment; then go home.",
              [30, 90, 456, 120], size=BODY, wrap=True),
         text("restore_status", "", [30, 220, 456, 120], size=BODY, wrap=True,
              color=C["accent"]),
@@ -39,8 +39,9 @@ def confirm_screen(index, name):
     # No upload: one landing just before the restore reads the copy would be the copy.
     return message_screen(
         index, name, "Restore", "Replace this device's progress?",
-        "Your PCs, parts, balances, cooler, house, bills and job on this device are replaced by "
-        "the copy the server keeps. What the server does not have is lost.",
+        "Your PCs, parts, balances, cooler, house, bills, job and best score on this device are "
+        "replaced by the copy the server keeps. Your cars, company, friends, daily streak and "
+        "settings stay as they are.",
         [("restore_yes", "Restore", "restore_nav.ChangeLevel", index_of("restore")),
          ("restore_no", "Cancel", "cancel_nav.ChangeLevel", start)],
         money=False, back=(start, "Start"))

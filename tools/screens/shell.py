@@ -48,9 +48,13 @@ def welcome_screen(index, name):
                       background=C["ok"], visible=False)
     mine_lit["style"]["border"] = C["accent"]
     s.add(image("tour_home", "pc1", [12, 276, 250, 200]), mine, mine_lit)
-    s.add(*[button(f"tour_menu_{i}", label, [278 + (i % 2) * 127, 398 + (i // 2) * 42, 123, 36],
-                   None, size=SMALL, background=C["blue"])
-            for i, label in enumerate(["Top", "My PC", "Upgrade", "Bank"])])
+    # The menu and its lit twin: the same four buttons, framed.
+    def menu(id, **frame):
+        return panel(id, [274, 394, 258, 88], [
+            button(f"{id}_{i}", label, [4 + (i % 2) * 127, 4 + (i // 2) * 42, 123, 36], None,
+                   size=SMALL, background=C["blue"])
+            for i, label in enumerate(["Top", "My PC", "Upgrade", "Bank"])], radius=10, **frame)
+    s.add(menu("tour_menu"), menu("tour_menu_lit", border=C["accent"], visible=False))
     pages = []
     for n, (words, label, op) in enumerate(TOUR, 1):
         children = [
@@ -71,9 +75,11 @@ def welcome_screen(index, name):
         pages.append(panel(f"page{n}", [12, 500, 516, 300], children, background=C["card2"],
                            border=C["accent"], radius=16, visible=n == 1))
     s.add(*pages)
-    s.add(button("skip_tour", "Skip the tour", [150, 830, 240, 60], "skip_nav.ChangeLevel",
-                 size=SMALL, background=C["back"]),
-          text("skip_note", "The tour comes back at the next start until you pick above.",
+    # Skipping is a choice of its own: the game starts with the intro from then on, as the first
+    # of the two choices at the tour's end does.
+    s.add(button("skip_tour", "Skip the tour", [150, 830, 240, 60], "skip.Change", size=SMALL,
+                 background=C["back"]),
+          text("skip_note", "Skipped, the game starts with its intro; Settings changes that.",
                [20, 894, 500, 40], size=SMALL, align="center", color=C["muted"]))
     s.use(
         # At every launch, before the skip below: a return after a long absence settles the time
@@ -81,6 +87,7 @@ def welcome_screen(index, name):
         time_away(),
         comp("with_intro", "ChangeResolutionSettings", Check=1, level_int=intro),
         comp("without_intro", "ChangeResolutionSettings", Check=0, level_int=start),
+        comp("skip", "ChangeResolutionSettings", Check=0, level_int=intro),
         comp("tour", "Manual",
              Manual1="page1", Manual2="page2", Manual3="page3", Manual4="page4",
              Manual5="page5", Manual6="page6", Manual7="page7", Manual8="page8",
@@ -88,10 +95,11 @@ def welcome_screen(index, name):
              Balance="tour_dollars", Balance1="tour_dollars_lit",
              Profit="tour_rate", Profit1="tour_rate_lit",
              Place="tour_place", Place1="tour_place_lit",
-             Earning="tour_mine", Earning1="tour_mine_lit"),
+             Earning="tour_mine", Earning1="tour_mine_lit",
+             Menu="tour_menu", Menu1="tour_menu_lit"),
     )
-    s.go("skip_nav", intro)
-    s.upload_money()
+    # No upload: a player on the tour has no code yet, and one coming back has not chosen between
+    # playing and restoring the server's copy.
     return s
 
 
@@ -113,7 +121,7 @@ def intro_screen(index, name):
           comp("skip_in", "On_Object_In", Object="intro_skip", timer=1.0),
           comp("intro_timer", "ChangeSceneIntro", change=start, timer=3.0))
     s.go("skip_nav", start)
-    s.upload_money()
+    # No upload before the start screen's choice between playing and restoring.
     return s
 
 
@@ -127,6 +135,14 @@ def _switch(id, label, y, on_tap, off_tap):
     ]
 
 
+def _chosen(id, rect):
+    """The frame of a choice made, around the control at `rect`: a panel with no background, so
+    taps go through to the control."""
+    x, y, w, h = rect
+    return panel(id, [x - 5, y - 5, w + 10, h + 10], [], border=C["accent"], radius=14,
+                 visible=False)
+
+
 def settings_screen(index, name):
     s = Screen(index, name, "Settings")
     s.add(card("sound_card", [12, 88, 516, 200], [
@@ -138,6 +154,8 @@ def settings_screen(index, name):
     ]))
     s.add(card("language_card", [12, 300, 516, 190], [
         text("language_heading", "Language", [16, 8, 484, 40], size=TITLE, color=C["accent"]),
+        _chosen("english_chosen", [16, 56, 234, 64]),
+        _chosen("russian_chosen", [266, 56, 234, 64]),
         button("english", "English", [16, 56, 234, 64], "settings.Change_to_En",
                background=C["blue"]),
         button("russian", "Русский", [266, 56, 234, 64], "settings.Change_to_Ru",
@@ -147,6 +165,8 @@ def settings_screen(index, name):
     ]))
     s.add(card("startup_card", [12, 502, 516, 190], [
         text("startup_heading", "Start-up", [16, 8, 484, 40], size=TITLE, color=C["accent"]),
+        _chosen("startup_intro_chosen", [16, 56, 234, 64]),
+        _chosen("startup_play_chosen", [266, 56, 234, 64]),
         button("startup_intro", "With the intro", [16, 56, 234, 64], "startup_intro.Change",
                size=SMALL, background=C["blue"]),
         button("startup_play", "Straight to play", [266, 56, 234, 64], "startup_play.Change",
@@ -164,14 +184,15 @@ def settings_screen(index, name):
              color=C["muted"]),
     ]))
     s.use(comp("settings", "Settings", Music_On="music_on", Music_Off="music_off",
-               Fx_On="fx_on", Fx_Off="fx_off"),
+               Fx_On="fx_on", Fx_Off="fx_off", En_Chosen="english_chosen",
+               Ru_Chosen="russian_chosen"),
           # A click on the effects switch: heard while effects are on.
           comp("fx_click", "Fx", Clip="click", Button="fx_off"),
           comp("music_click", "Fx", Clip="click", Button="music_on"),
           comp("startup_intro", "ChangeResolutionSettings", Check=0,
-               level_int=index_of("intro")),
+               level_int=index_of("intro"), Chosen="startup_intro_chosen"),
           comp("startup_play", "ChangeResolutionSettings", Check=0,
-               level_int=index_of("start")),
+               level_int=index_of("start"), Chosen="startup_play_chosen"),
           comp("studio", "Instagram"), comp("follow", "OpenLink"))
     s.upload_money()
     return s

@@ -1,14 +1,9 @@
 """The shops: PCs (two pages of ten tiers), houses and cars, priced from the game's catalogues."""
 from .catalogue import (CAR_NAMES, HOUSE_NAMES, MODEL_NAMES, car_prices, home_of_tier,
-                        house_prices, model_of_tier, pc_tiers)
+                        house_prices, model_of_tier, pc_price_factor, pc_tiers)
 from .common import (BODY, SMALL, TITLE, C, Screen, button, card, comp, dialog, image, marker,
                      text)
 from .index import index_of
-
-# A PC costs this many times the first component level of its tier. The catalogue's level prices
-# grow by 5.6 to 15.2 times from one tier to the next inside a home, so 25 keeps every PC above all
-# twenty upgrades of the tier below it (124 times that tier's first level).
-PC_PRICE_FACTOR = 25
 
 # The two pages of the PC shop, each naming the other.
 PC_PAGES = {"pc shop 1-10": ("pc shop 11-20", "11–20 »"),
@@ -21,7 +16,7 @@ def pc_prerequisite(tier):
 
 
 def pc_price(tier):
-    return PC_PRICE_FACTOR * pc_tiers()[tier - 1][1][0]
+    return pc_price_factor() * pc_tiers()[tier - 1][1][0]
 
 
 def pc_shop_screen(index, name, first, last):

@@ -68,6 +68,10 @@ def friends_screen(index, name):
                        background=C["back"]),
             ], visible=False),
         ]))
+    # An empty list says so (Friends_Rows shows it while no slot holds a friend).
+    rows.append(text("friends_empty", "No friends yet: add one by name or code below.",
+                     [16, 140, 484, 60], size=BODY, wrap=True, align="center", color=C["muted"],
+                     visible=False))
     s.add(card("friends_card", [12, 88, 516, 356], rows))
     s.add(card("add_card", [12, 452, 516, 116], [
         obj("input", "add_name", [12, 10, 360, 56], font_size=BODY),
@@ -86,6 +90,8 @@ def friends_screen(index, name):
             button(f"request{n}_decline", "Decline", [390, 6, 116, 40], f"incoming.Decline{n}",
                    size=SMALL, background=C["danger"]),
         ], visible=False))
+    requests.append(text("requests_empty", "No one is asking now.", [12, 36, 492, 52],
+                         size=BODY, color=C["muted"], visible=False))
     requests.append(text("requests_status", "", [12, 206, 492, 30], size=SMALL))
     s.add(card("requests_card", [12, 576, 516, 240], requests))
     s.add(button("to_compete", "Compete", [12, 828, 164, 64], "compete_nav.ChangeLevel",
@@ -103,14 +109,16 @@ def friends_screen(index, name):
         loader.update({f"Text{n}": f"row{n}_name", f"Avatar{n}": f"row{n}_avatar",
                        f"BackGround{n}": f"row{n}_back", f"Button{n}": f"row{n}_open"})
     s.use(comp("row1", "Friends_System", **loader),
-          comp("rows", "Friends_Rows", Rows=[f"row{k + 1}_controls" for k in range(ROWS)]))
+          comp("rows", "Friends_Rows", Rows=[f"row{k + 1}_controls" for k in range(ROWS)],
+               Empty="friends_empty"))
     for k in range(1, ROWS):
         s.use(comp(f"row{k + 1}", "Friends_System", scene=profile, check_scene=0, button=k))
     for k in range(ROWS):
         n = k + 1
         s.use(comp(f"mark{n}", "Friends_People_Choose", Button=k, Chosen=f"row{n}_picked",
                    NotChosen=f"row{n}_pick"))
-    incoming = {"Status": "requests_status", "scene": index, "period": FRIENDS_PERIOD}
+    incoming = {"Status": "requests_status", "scene": index, "period": FRIENDS_PERIOD,
+                "Empty": "requests_empty"}
     for k in range(REQUEST_ROWS):
         n = k + 1
         incoming.update({f"Text{n}": f"request{n}_name", f"Row{n}": f"request{n}"})
@@ -135,12 +143,15 @@ def friend_screen(index, name):
         text("friend_code", "", [188, 112, 316, 40], size=BODY, color=C["muted"]),
     ]))
     details = []
-    for i, (id, label) in enumerate([("friend_profit", "Bitcoin per second"),
-                                     ("friend_pc", "Computer tier"), ("friend_house", "House"),
-                                     ("friend_place", "Leaderboard place")]):
+    # The rate comes as the server's bare number: it is read with its unit, as the game's own.
+    for i, (id, label, unit) in enumerate([("friend_profit", "Bitcoin per second", "₿/sec"),
+                                           ("friend_pc", "Computer tier", None),
+                                           ("friend_house", "House", None),
+                                           ("friend_place", "Leaderboard place", None)]):
         details += [text(f"{id}_label", label, [16, 16 + i * 64, 260, 48], size=BODY,
                          color=C["muted"]),
-                    text(id, "…", [280, 16 + i * 64, 220, 48], size=BODY, align="right")]
+                    text(id, "…", [280, 16 + i * 64, 220, 48], size=BODY, align="right",
+                         unit=unit)]
     s.add(card("details_card", [12, 300, 516, 280], details))
     s.add(button("to_send", "Send dollars", [12, 600, 516, 80], "send_nav.ChangeLevel",
                  size=TITLE, background=C["good"]),
@@ -197,6 +208,11 @@ def new_competition_screen(index, name):
              [16, 50, 484, 80], size=BODY, wrap=True, color=C["accent"]),
         text("kind_bit", "Bitcoin mined since the start", [16, 50, 484, 80], size=BODY,
              wrap=True, color=C["accent"], visible=False),
+        # The kind chosen is framed; the frames let taps through to the buttons.
+        panel("kind_game_chosen", [11, 139, 242, 70], [], border=C["accent"], radius=14,
+              visible=False),
+        panel("kind_bitcoin_chosen", [263, 139, 242, 70], [], border=C["accent"], radius=14,
+              visible=False),
         button("kind_game", "Game", [16, 144, 232, 60], "make.Type_Left", background=C["blue"]),
         button("kind_bitcoin", "Bitcoin", [268, 144, 232, 60], "make.Type_Right",
                background=C["blue"]),
@@ -216,7 +232,8 @@ def new_competition_screen(index, name):
                "competition at a time.", [12, 720, 516, 60], size=SMALL, wrap=True,
                color=C["muted"]))
     s.use(comp("make", "Friends_Make_Competition", Bit="kind_bit", Mini="kind_mini", Day="days",
-               Info="invite_info"))
+               Info="invite_info", Mini_Chosen="kind_game_chosen",
+               Bit_Chosen="kind_bitcoin_chosen"))
     s.upload_money()
     return s
 

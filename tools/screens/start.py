@@ -21,19 +21,20 @@ def start_screen(index, name):
         text("restore_note", "Restoring replaces this device's progress with the copy kept on "
              "the server.", [40, 770, 460, 60], size=SMALL, wrap=True,
              color=C["muted"]),
-        text("version", "version 3.9", [20, 900, 500, 30], size=SMALL, align="center",
-             color=C["muted"]),
+        text("version", "", [20, 900, 500, 30], size=SMALL, align="center", color=C["muted"]),
     )
     # The return's settlement before anything reads the state; SendEmail next: it draws the
     # player code that every later request of the screen carries.
     s.use(time_away(), comp("code", "SendEmail"), comp("starts", "Starts"),
           comp("version_check", "System_Information"),
           comp("sanction", "Ban", check=0),
-          comp("code_show", "Player_Code", Text="player_code", Status="code_status"),
+          comp("code_show", "Player_Code", Text="player_code", Status="code_status",
+               Version="version"),
           # Every launch asks which ad network this device uses, and restarts the countdown.
           comp("ad_network", "WhichAD"))
     away_notice(s)
-    s.upload_money()
+    # No upload: the player has not chosen yet between playing on (the home uploads) and taking
+    # the server's copy back, which an upload of this device's values would overwrite first.
     s.home()
     s.go("restore_nav", index_of("confirm restore"))
     return s

@@ -128,6 +128,35 @@ CREATE TABLE friend_declines (
 );
 CREATE INDEX friend_declines_sender ON friend_declines (sender, id);
 )sql",
+    // The dollars waiting for each receiver, kept as transfers are made and received (as in the
+    // SQLite schema).
+    R"sql(
+CREATE TABLE waiting_dollars (
+  receiver integer PRIMARY KEY,
+  dollars bigint NOT NULL
+);
+INSERT INTO waiting_dollars (receiver, dollars)
+  SELECT receiver, SUM(amount) FROM transfers WHERE delivered = 0 GROUP BY receiver
+  HAVING SUM(amount) <> 0;
+)sql",
+    // The operator's console, as in SQLite. The name search compares bytes, as SQLite does:
+    // lower() under the "C" collation lowers ASCII letters only, and the index is in that order.
+    R"sql(
+ALTER TABLE players ADD COLUMN seen bigint NOT NULL DEFAULT 0;
+CREATE INDEX players_name_lower ON players ((lower(name COLLATE "C"))) WHERE name IS NOT NULL;
+CREATE INDEX transfers_created ON transfers (created);
+CREATE TABLE admin_audit (
+  id bigserial PRIMARY KEY,
+  at bigint NOT NULL,
+  source text NOT NULL,
+  origin text NOT NULL,
+  verb text NOT NULL,
+  arguments text NOT NULL,
+  player integer NOT NULL DEFAULT 0,
+  outcome text NOT NULL,
+  detail text NOT NULL
+);
+)sql",
 };
 
 constexpr int kNameKeysStep = 5;

@@ -42,6 +42,9 @@ class PgCategory final : public std::error_category {
 
 std::error_code make_error(PgError e) { return {static_cast<int>(e), pg_category()}; }
 
+// Of this thread's last transaction that failed: a transaction runs wholly on its caller's thread.
+thread_local std::string t_failure_detail;
+
 // Applies the notifications of every instance's commits (PgTx::publish_ranks) to the index.
 class RankListener final : public pqxx::notification_receiver {
  public:
@@ -173,7 +176,6 @@ void PgStorage::listen() {
         return;
       }
     }
-    note_failure("leaderboard listener: " + error);
     for (int i = 0; i < 10 && !stopping_; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -217,15 +219,16 @@ void PgStorage::release(std::unique_ptr<pqxx::connection> connection) {
   pool_free_.notify_one();
 }
 
+// PostgreSQL's DETAIL line may quote the values of a row (a duplicate key's): only the first
+// line, the message itself, is kept.
 void PgStorage::note_failure(const std::string& text) {
-  std::lock_guard lock(failure_mutex_);
-  last_failure_ = text;
+  constexpr std::size_t kMost = 240;
+  std::string line = text.substr(0, std::min(text.find('\n'), kMost));
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  t_failure_detail = std::move(line);
 }
 
-std::string PgStorage::last_failure() const {
-  std::lock_guard lock(failure_mutex_);
-  return last_failure_;
-}
+std::string PgStorage::failure_detail() const { return t_failure_detail; }
 
 void PgStorage::note_write(const std::error_code& error) {
   std::lock_guard lock(failure_mutex_);
@@ -285,6 +288,7 @@ PgStorage::Outcome PgStorage::run_once(pqxx::connection& connection, TxMode mode
 }
 
 std::error_code PgStorage::transact(TxMode mode, const std::function<bool(StorageTx&)>& body) {
+  t_failure_detail.clear();  // a failure that is not PostgreSQL's own has no words of it
   bool reconnected = false;
   thread_local std::minstd_rand jitter(std::random_device{}());
   std::unique_lock<std::mutex> lane(retry_lane_, std::defer_lock);
@@ -388,7 +392,10 @@ void PgStorage::work() {
       ++batches_running_;
       lock.unlock();
       run_writes(batch);
-      for (Job& job : batch) job.done(job.result);
+      for (Job& job : batch) {
+        t_failure_detail = job.result ? std::move(job.detail) : std::string();
+        job.done(job.result);
+      }
       batch.clear();
       lock.lock();
       --batches_running_;
@@ -410,10 +417,14 @@ void PgStorage::work() {
 
 void PgStorage::run_writes(std::span<Job> batch) {
   if (batch.size() > 1) {
+    t_failure_detail.clear();
     std::error_code error;
     auto connection = acquire(error);
     if (!connection) {
-      for (Job& job : batch) job.result = error;
+      for (Job& job : batch) {
+        job.result = error;
+        job.detail = t_failure_detail;
+      }
       note_write(error);
       return;
     }
@@ -431,10 +442,19 @@ void PgStorage::run_writes(std::span<Job> batch) {
     } else {
       batch_cap_.store(std::min(most_in_batch(), batch_cap_.load() + 1));
     }
-    if (outcome != Outcome::Lost && outcome != Outcome::Retry) return;
+    if (outcome != Outcome::Lost && outcome != Outcome::Retry) {
+      // What failed in the batch failed with the message noted last.
+      for (Job& job : batch) {
+        if (job.result && job.detail.empty()) job.detail = t_failure_detail;
+      }
+      return;
+    }
   }
   // Alone, each with transact()'s retries, its lane and its reconnection.
-  for (Job& job : batch) job.result = transact(TxMode::Write, job.body);
+  for (Job& job : batch) {
+    job.result = transact(TxMode::Write, job.body);
+    job.detail = job.result ? t_failure_detail : std::string();
+  }
   if (batch.size() == 1 && !job_conflicted(batch.front())) {
     batch_cap_.store(std::min(most_in_batch(), batch_cap_.load() + 1));
   }
@@ -453,6 +473,7 @@ PgStorage::Outcome PgStorage::run_batch_once(pqxx::connection& connection, std::
     std::vector<std::int32_t> rank_changes;  // of the bodies kept so far
     for (Job& job : batch) {
       job.result = {};
+      job.detail.clear();
       const std::size_t mark = rank_changes.size();
       PgTx ops(tx, ranks_, rank_changes, true);
       bool keep = job.body(ops);
@@ -462,6 +483,7 @@ PgStorage::Outcome PgStorage::run_batch_once(pqxx::connection& connection, std::
         // one of this request's own, the others' work cannot be kept in this transaction.
         if (!ops.saved()) return Outcome::Retry;
         job.result = body_failure = make_error(PgError::statement_failed);
+        job.detail = t_failure_detail;  // its own statement's, noted just now
         keep = false;
       }
       if (keep) {

@@ -77,8 +77,7 @@ class PgStorage final : public Storage {
   static constexpr int kBatchesAtOnce = 4;
   static constexpr int kLaneAfter = 3;  // conflicts after which a transaction takes the lane
 
-  // The last detailed PostgreSQL message of a failed transaction, for the log.
-  std::string last_failure() const;
+  std::string failure_detail() const override;
 
  private:
   PgStorage(std::string url, const PgOptions& options);
@@ -89,6 +88,7 @@ class PgStorage final : public Storage {
     TxBody body;
     TxDone done;
     std::error_code result;
+    std::string detail;  // PostgreSQL's message when the result is an error
   };
   void work();  // the body of each worker thread
   // Commits a batch of writes, or runs each alone when the batch cannot be committed as one.
@@ -101,7 +101,8 @@ class PgStorage final : public Storage {
   std::unique_ptr<pqxx::connection> connect(std::string& error) const;
   std::unique_ptr<pqxx::connection> acquire(std::error_code& error);
   void release(std::unique_ptr<pqxx::connection> connection);
-  void note_failure(const std::string& text);
+  // Keeps the first line of PostgreSQL's message for failure_detail() of this thread.
+  static void note_failure(const std::string& text);
   void note_write(const std::error_code& error);
 
   bool load_ranks(pqxx::connection& connection, std::string& error);
@@ -139,7 +140,6 @@ class PgStorage final : public Storage {
   std::string listener_error_;
 
   mutable std::mutex failure_mutex_;
-  std::string last_failure_;
   std::error_code write_failure_;
   std::chrono::steady_clock::time_point write_failure_at_;
 };

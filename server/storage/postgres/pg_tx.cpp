@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <pqxx/except>
 #include <pqxx/result>
 
 #include "storage/dump_text.h"
 #include "storage/name_key.h"
+#include "storage/name_prefix.h"
 
 namespace homerig {
 namespace {
@@ -74,7 +76,7 @@ pqxx::result PgTx::run_as(bool conflict_retries, const std::string& sql, Args&&.
 std::optional<Player> PgTx::player(std::int32_t code) {
   const auto r =
       run("SELECT code, install, name, ban, solution, reentry, ads_off, company, logo, profit, "
-          "info_reported, decimal, created, profit_reached FROM players WHERE code = $1",
+          "info_reported, decimal, created, profit_reached, seen FROM players WHERE code = $1",
           code);
   if (r.empty()) return std::nullopt;
   const auto row = r[0];
@@ -93,6 +95,7 @@ std::optional<Player> PgTx::player(std::int32_t code) {
   p.decimal = std::string_view(row[11].c_str()) == "," ? ',' : '.';
   p.created = row[12].as<std::int64_t>();
   p.profit_reached = row[13].as<std::int64_t>();
+  p.seen = row[14].as<std::int64_t>();
   return p;
 }
 
@@ -125,9 +128,13 @@ std::optional<std::int32_t> PgTx::code_of_company(std::string_view company) {
 }
 
 void PgTx::insert_player(const Player& p) {
-  run("INSERT INTO players (code, install, created) VALUES ($1, $2, $3)", p.code, p.install,
-      p.created);
+  run("INSERT INTO players (code, install, created, seen) VALUES ($1, $2, $3, $3)", p.code,
+      p.install, p.created);
   update_player(p);
+}
+
+void PgTx::mark_seen(std::int32_t code, std::int64_t now) {
+  run("UPDATE players SET seen = $2 WHERE code = $1", code, now);
 }
 
 void PgTx::note_rank_change(std::int32_t code, bool named, double profit, std::int64_t reached) {
@@ -301,13 +308,22 @@ std::vector<FriendRequest> PgTx::friend_requests_to(std::int32_t to, std::int32_
   for (const auto& row : run("SELECT sender, created FROM friend_requests WHERE receiver = $1 "
                              "ORDER BY created, id LIMIT $2",
                              to, limit)) {
-    rows.push_back({int32_of(row[0]), row[1].as<std::int64_t>()});
+    rows.push_back({int32_of(row[0]), row[1].as<std::int64_t>(), to});
   }
   return rows;
 }
 std::int32_t PgTx::friend_requests_from(std::int32_t from) {
   const auto r = run("SELECT COUNT(*) FROM friend_requests WHERE sender = $1", from);
   return r.empty() ? 0 : int32_of(r[0][0]);
+}
+std::vector<FriendRequest> PgTx::friend_requests_sent(std::int32_t from, std::int32_t limit) {
+  std::vector<FriendRequest> rows;
+  for (const auto& row : run("SELECT receiver, created FROM friend_requests WHERE sender = $1 "
+                             "ORDER BY created, id LIMIT $2",
+                             from, limit)) {
+    rows.push_back({from, row[1].as<std::int64_t>(), int32_of(row[0])});
+  }
+  return rows;
 }
 void PgTx::add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) {
   run("INSERT INTO friend_declines (sender, decliner, created) VALUES ($1, $2, $3)", from, decliner,
@@ -333,13 +349,16 @@ std::vector<std::int32_t> PgTx::take_friend_declines(std::int32_t from, std::int
 // the unique index on (receiver, number) refuses the second insert (or the serializable
 // isolation does first), and its body runs again to take the next number.
 std::int64_t PgTx::add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                                std::int64_t now) {
+                                std::int64_t now, std::int64_t micros) {
   const auto r = run_racing(
       "INSERT INTO transfers (sender, receiver, amount, created, number) "
-      "SELECT $1, $2, $3, $4, COALESCE(MAX(number), 0) + 1 FROM transfers "
+      "SELECT $1, $2, $3, $4, GREATEST(COALESCE(MAX(number), 0) + 1, $5) FROM transfers "
       "WHERE receiver = $2 RETURNING number",
-      from, to, amount, now);
-  return r.empty() ? 0 : r[0][0].as<std::int64_t>();
+      from, to, amount, now, now * kTransferNumbersPerSecond + micros);
+  run("INSERT INTO waiting_dollars (receiver, dollars) VALUES ($1, $2) "
+      "ON CONFLICT (receiver) DO UPDATE SET dollars = waiting_dollars.dollars + excluded.dollars",
+      to, amount);
+  return r.empty() || failure_ != PgFailure::None ? 0 : r[0][0].as<std::int64_t>();
 }
 std::vector<Transfer> PgTx::waiting_transfers(std::int32_t to, std::int32_t limit) {
   std::vector<Transfer> rows;
@@ -354,9 +373,19 @@ std::vector<Transfer> PgTx::waiting_transfers(std::int32_t to, std::int32_t limi
 std::int32_t PgTx::receive_transfers(std::int32_t to, std::int64_t up_to) {
   const auto r = run(
       "UPDATE transfers SET delivered = 1 WHERE receiver = $1 AND delivered = 0 AND number <= $2 "
-      "RETURNING 1",
+      "RETURNING amount",
       to, up_to);
+  if (!r.empty()) {
+    std::int64_t dollars = 0;
+    for (const auto& row : r) dollars += row[0].as<std::int64_t>();
+    run("UPDATE waiting_dollars SET dollars = dollars - $2 WHERE receiver = $1", to, dollars);
+    run("DELETE FROM waiting_dollars WHERE receiver = $1 AND dollars = 0", to);
+  }
   return failure_ == PgFailure::None ? static_cast<std::int32_t>(r.size()) : 0;
+}
+std::int64_t PgTx::waiting_dollars(std::int32_t to) {
+  const auto r = run("SELECT dollars FROM waiting_dollars WHERE receiver = $1", to);
+  return r.empty() ? 0 : r[0][0].as<std::int64_t>();
 }
 
 std::optional<RankOverride> PgTx::rank_row(std::int32_t code) {
@@ -415,6 +444,90 @@ std::optional<Ranked> PgTx::at_place(std::int64_t place) {
       run("SELECT name, profit FROM players WHERE code = $1 AND name IS NOT NULL", *code);
   if (r.empty()) return std::nullopt;
   return Ranked{*code, r[0][0].c_str(), r[0][1].as<double>()};
+}
+
+std::vector<PlayerMatch> PgTx::players_named(std::string_view prefix, std::int32_t limit,
+                                             std::int64_t offset) {
+  const std::string from = ascii_lower(prefix);
+  const auto end = prefix_end(from);
+  // lower(name COLLATE "C") is the indexed expression, compared in its byte order.
+  const auto r = end ? run("SELECT code, name FROM players WHERE name IS NOT NULL AND "
+                           "lower(name COLLATE \"C\") >= $1 AND lower(name COLLATE \"C\") < $2 "
+                           "ORDER BY lower(name COLLATE \"C\"), code LIMIT $3 OFFSET $4",
+                           from, *end, limit, offset)
+                     : run("SELECT code, name FROM players WHERE name IS NOT NULL AND "
+                           "lower(name COLLATE \"C\") >= $1 "
+                           "ORDER BY lower(name COLLATE \"C\"), code LIMIT $2 OFFSET $3",
+                           from, limit, offset);
+  std::vector<PlayerMatch> rows;
+  for (const auto& row : r) rows.push_back({int32_of(row[0]), row[1].c_str()});
+  return rows;
+}
+
+std::vector<PlayerRow> PgTx::player_rows(std::int32_t after, std::int32_t limit) {
+  std::vector<PlayerRow> rows;
+  for (const auto& row :
+       run("SELECT p.code, p.created, p.seen, p.name IS NOT NULL, c.capital FROM players AS p "
+           "LEFT JOIN companies AS c ON c.code = p.code AND p.company IS NOT NULL "
+           "WHERE p.code > $1 ORDER BY p.code LIMIT $2",
+           after, limit)) {
+    PlayerRow p{int32_of(row[0]), row[1].as<std::int64_t>(), row[2].as<std::int64_t>(),
+                row[3].as<bool>(), std::nullopt};
+    if (!row[4].is_null()) p.capital = int32_of(row[4]);
+    rows.push_back(p);
+  }
+  return rows;
+}
+
+std::vector<MirrorRow> PgTx::mirror_rows(std::int32_t first, std::int32_t last,
+                                         const std::vector<std::string_view>& keys) {
+  // The keys go in as one array literal (store keys need no escaping in it).
+  std::string list = "{";
+  for (const auto key : keys) {
+    list += (list.size() > 1 ? ",\"" : "\"");
+    list += key;
+    list += '"';
+  }
+  list += '}';
+  std::vector<MirrorRow> rows;
+  for (const auto& row : run("SELECT code, key, value FROM mirror WHERE code BETWEEN $1 AND $2 "
+                             "AND key = ANY($3::text[]) ORDER BY code, key COLLATE \"C\"",
+                             first, last, list)) {
+    rows.push_back({int32_of(row[0]), row[1].c_str(), std::string(row[2].c_str(), row[2].size())});
+  }
+  return rows;
+}
+
+std::vector<TransferHour> PgTx::transfer_hours(std::int64_t since) {
+  std::vector<TransferHour> rows;
+  for (const auto& row : run("SELECT created / 3600, COUNT(*), SUM(amount) FROM transfers "
+                             "WHERE created >= $1 GROUP BY created / 3600 ORDER BY 1",
+                             since)) {
+    rows.push_back(
+        {row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<std::int64_t>()});
+  }
+  return rows;
+}
+
+void PgTx::add_audit(AuditEntry& e) {
+  const auto r =
+      run("INSERT INTO admin_audit (at, source, origin, verb, arguments, player, outcome, detail) "
+          "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
+          e.at, e.source, e.origin, e.verb, e.arguments, e.player, e.outcome, e.detail);
+  if (!r.empty()) e.id = r[0][0].as<std::int64_t>();
+}
+
+std::vector<AuditEntry> PgTx::audit_entries(std::int64_t before, std::int32_t limit) {
+  std::vector<AuditEntry> rows;
+  for (const auto& row :
+       run("SELECT id, at, source, origin, verb, arguments, player, outcome, detail "
+           "FROM admin_audit WHERE id < $1 ORDER BY id DESC LIMIT $2",
+           before > 0 ? before : std::numeric_limits<std::int64_t>::max(), limit)) {
+    const auto text = [&](int i) { return std::string(row[i].c_str(), row[i].size()); };
+    rows.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), text(2), text(3), text(4),
+                    text(5), int32_of(row[6]), text(7), text(8)});
+  }
+  return rows;
 }
 
 std::optional<Competition> PgTx::running_competition(std::int32_t code, std::int64_t now) {

@@ -63,6 +63,7 @@ class PgTx final : public StorageTx {
   void update_player(const Player& player) override;
   bool claim_name(std::int32_t code, std::string_view name) override;
   bool claim_company(std::int32_t code, std::string_view company, std::int32_t logo) override;
+  void mark_seen(std::int32_t code, std::int64_t now) override;
   bool found_company(std::int32_t code, std::string_view name, std::int32_t logo,
                      std::int64_t founded) override;
   std::optional<CompanyBook> company_book(std::int32_t code) override;
@@ -87,16 +88,27 @@ class PgTx final : public StorageTx {
   bool remove_friend_request(std::int32_t from, std::int32_t to) override;
   std::vector<FriendRequest> friend_requests_to(std::int32_t to, std::int32_t limit) override;
   std::int32_t friend_requests_from(std::int32_t from) override;
+  std::vector<FriendRequest> friend_requests_sent(std::int32_t from, std::int32_t limit) override;
   void add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) override;
   std::vector<std::int32_t> take_friend_declines(std::int32_t from, std::int32_t limit) override;
 
   std::int64_t add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                            std::int64_t now) override;
+                            std::int64_t now, std::int64_t micros) override;
   std::vector<Transfer> waiting_transfers(std::int32_t to, std::int32_t limit) override;
   std::int32_t receive_transfers(std::int32_t to, std::int64_t up_to) override;
+  std::int64_t waiting_dollars(std::int32_t to) override;
 
   std::int64_t place_of(std::int32_t code) override;
   std::optional<Ranked> at_place(std::int64_t place) override;
+
+  std::vector<PlayerMatch> players_named(std::string_view prefix, std::int32_t limit,
+                                         std::int64_t offset) override;
+  std::vector<PlayerRow> player_rows(std::int32_t after, std::int32_t limit) override;
+  std::vector<MirrorRow> mirror_rows(std::int32_t first, std::int32_t last,
+                                     const std::vector<std::string_view>& keys) override;
+  std::vector<TransferHour> transfer_hours(std::int64_t since) override;
+  void add_audit(AuditEntry& entry) override;
+  std::vector<AuditEntry> audit_entries(std::int64_t before, std::int32_t limit) override;
 
   std::optional<Competition> running_competition(std::int32_t code, std::int64_t now) override;
   void insert_competition(const Competition& competition) override;

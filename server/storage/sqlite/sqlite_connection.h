@@ -71,6 +71,7 @@ class Query {
     const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
     return p != nullptr && std::string_view(reinterpret_cast<const char*>(p), size) == value;
   }
+  bool is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
   void bind(int index, std::int32_t value) { check(sqlite3_bind_int(stmt_, index, value)); }
   void bind(int index, std::int64_t value) { check(sqlite3_bind_int64(stmt_, index, value)); }

@@ -124,6 +124,37 @@ CREATE TABLE friend_declines (
 );
 CREATE INDEX friend_declines_sender ON friend_declines (sender, id);
 )sql",
+    // The dollars waiting for each receiver, kept as transfers are made and received, so that a
+    // transfer's check of what its receiver can still take in reads one row, not every transfer
+    // waiting. A receiver with nothing waiting has no row.
+    R"sql(
+CREATE TABLE waiting_dollars (
+  receiver INTEGER PRIMARY KEY,
+  dollars INTEGER NOT NULL
+);
+INSERT INTO waiting_dollars (receiver, dollars)
+  SELECT receiver, SUM(amount) FROM transfers WHERE delivered = 0 GROUP BY receiver
+  HAVING SUM(amount) <> 0;
+)sql",
+    // The operator's console: when each player's own install was last seen (0: not since this
+    // version), the search by the start of a name, the transfers by hour, and the trail of every
+    // admin action.
+    R"sql(
+ALTER TABLE players ADD COLUMN seen INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX players_name_lower ON players (lower(name)) WHERE name IS NOT NULL;
+CREATE INDEX transfers_created ON transfers (created);
+CREATE TABLE admin_audit (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  at INTEGER NOT NULL,
+  source TEXT NOT NULL,
+  origin TEXT NOT NULL,
+  verb TEXT NOT NULL,
+  arguments TEXT NOT NULL,
+  player INTEGER NOT NULL DEFAULT 0,
+  outcome TEXT NOT NULL,
+  detail TEXT NOT NULL
+);
+)sql",
 };
 
 // The step above that adds the key columns; its keys are filled in the same transaction.

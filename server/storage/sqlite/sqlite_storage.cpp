@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -42,6 +43,18 @@ namespace {
 // game's mix of writes (bench/perf), four times SQLite's own default of a thousand pages answers
 // about a sixth more requests a second.
 constexpr int kCheckpointPages = 4000;
+// Milliseconds a checkpoint that starts the log over waits for the writer and the readers.
+constexpr int kCheckpointWait = 100;
+// WAL pages past which the writer waits for a checkpoint before it goes on: the log's bound,
+// some 32 MB with pages of 4 kB (the journal_size_limit below).
+constexpr int kWalMostPages = 2 * kCheckpointPages;
+// The longest the writer waits for it: a round that is held up (a reader in another process)
+// must not stop the writes.
+constexpr std::chrono::seconds kWalWaitMost{1};
+
+// Of this thread's last transaction that failed: set on the thread that reports the transaction's
+// end (its done, or transact() returning), whichever thread ran it.
+thread_local std::string t_failure_detail;
 
 // The writer reads the database file through a memory map rather than a read call per page (the
 // WAL is still read with calls, and every write goes through them): up to this size. The readers
@@ -75,12 +88,42 @@ void SqliteStorage::checkpoints() {
   while (!stopping_) {
     checkpoint_due_.wait_for(lock, std::chrono::seconds(1), [&] { return wal_grew_ || stopping_; });
     wal_grew_ = false;
+    checkpointing_ = true;
     lock.unlock();
-    // PASSIVE: copies what no reader still needs, never waits for the writer or a reader.
-    sqlite3_wal_checkpoint_v2(checkpointer_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                              nullptr);
+    sqlite3* db = checkpointer_->db();
+    int frames = 0;
+    int copied = 0;
+    // PASSIVE copies what no reader still needs and waits for no one.
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    // Copied frames are not enough: the log starts over only when a writer begins while every
+    // frame is copied and no reader is inside the log, which a server that keeps reading hardly
+    // ever offers, and the file then grows for good. RESTART holds the writers off for the moment
+    // it takes to copy what came since and to let the readers inside the log finish (at most the
+    // connection's busy timeout), so that the next commit writes from the log's start. A reader
+    // still in an older snapshot (a backup running in another process) leaves frames uncopied:
+    // no RESTART then, as it would only hold the writers off for nothing.
+    if (rc == SQLITE_OK && frames >= kCheckpointPages && frames == copied) {
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    }
     lock.lock();
+    checkpointing_ = false;
+    ++checkpoint_rounds_;
+    checkpoint_done_.notify_all();
   }
+}
+
+void SqliteStorage::wal_grew(int pages) {
+  if (pages < kCheckpointPages) return;
+  std::unique_lock lock(checkpoint_mutex_);
+  wal_grew_ = true;
+  checkpoint_due_.notify_one();
+  if (pages < kWalMostPages) return;
+  // Writes come faster than the thread copies them. The writer waits for a round that begins
+  // after this commit (the one under way may have begun before it), and so cannot run away.
+  const std::uint64_t until = checkpoint_rounds_ + (checkpointing_ ? 2 : 1);
+  checkpoint_done_.wait_for(lock, kWalWaitMost,
+                            [&] { return checkpoint_rounds_ >= until || stopping_; });
 }
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std::string& error,
@@ -104,9 +147,11 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
   }
   sqlite3_busy_timeout(db, 5000);
   // WAL with NORMAL sync: a committed transaction survives a crash of the process; only a crash
-  // of the machine can take the last ones back.
-  for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
-                             "PRAGMA foreign_keys = ON", kMapFile, kWriterCache}) {
+  // of the machine can take the last ones back. The log is reused from its start after each
+  // checkpoint; one that a long reader let grow past its bound is cut back to it then.
+  for (const char* pragma :
+       {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON",
+        kMapFile, kWriterCache, "PRAGMA journal_size_limit = 33554432"}) {
     // Two servers opening a new file at once both turn it to WAL; SQLite answers the one whose
     // wait could deadlock "locked" at once, without its busy handler: that one tries again.
     int rc = connection->exec(pragma);
@@ -153,20 +198,14 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
       error = path + ": " + connection_error(storage->checkpointer_->db(), "opening the WAL");
       return nullptr;
     }
+    sqlite3_busy_timeout(storage->checkpointer_->db(), kCheckpointWait);
     // The writer no longer checkpoints at its commits; it tells the thread when the WAL grew.
     sqlite3* writer = storage->connection_->db();
     sqlite3_wal_autocheckpoint(writer, 0);
     sqlite3_wal_hook(
         writer,
         [](void* self, sqlite3*, const char*, int pages) {
-          auto* s = static_cast<SqliteStorage*>(self);
-          if (pages >= kCheckpointPages) {
-            {
-              std::lock_guard lock(s->checkpoint_mutex_);
-              s->wal_grew_ = true;
-            }
-            s->checkpoint_due_.notify_one();
-          }
+          static_cast<SqliteStorage*>(self)->wal_grew(pages);
           return SQLITE_OK;
         },
         storage.get());
@@ -208,16 +247,19 @@ std::error_code SqliteStorage::transact(TxMode mode, const std::function<bool(St
   std::condition_variable finished;
   bool done = false;
   std::error_code result;
+  std::string detail;
   transact_async(
       mode, [&body](StorageTx& tx) { return body(tx); },
       [&](std::error_code error) {
         std::lock_guard lock(mutex);
         result = error;
+        if (error) detail = t_failure_detail;  // the writer thread's, for this transaction
         done = true;
         finished.notify_one();
       });
   std::unique_lock lock(mutex);
   finished.wait(lock, [&] { return done; });
+  t_failure_detail = std::move(detail);
   return result;
 }
 
@@ -253,7 +295,10 @@ void SqliteStorage::writes() {
       std::lock_guard connection_lock(mutex_);
       run_batch(batch);
     }
-    for (PendingWrite& p : batch) p.done(p.result);
+    for (PendingWrite& p : batch) {
+      t_failure_detail = p.result ? std::move(p.detail) : std::string();
+      p.done(p.result);
+    }
     batch.clear();
     lock.lock();
   }
@@ -264,7 +309,10 @@ void SqliteStorage::run_batch(std::vector<PendingWrite>& batch) {
   int rc = connection_->step("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) {
     const std::error_code error(rc, sqlite_category());
-    for (PendingWrite& p : batch) p.result = error;
+    for (PendingWrite& p : batch) {
+      p.result = error;
+      p.detail = sqlite3_errmsg(db);
+    }
     note_write(error);
     return;
   }
@@ -289,11 +337,12 @@ void SqliteStorage::run_batch(std::vector<PendingWrite>& batch) {
     SqliteTx tx(*connection_, ranks_, rank_changes);
     const bool keep = p->body(tx);
     if (tx.failure() != SQLITE_OK || !keep) {
-      if (!alone) connection_->step("ROLLBACK TO request");
-      rank_changes.resize(mark);
       if (tx.failure() != SQLITE_OK) {
         p->result = failure = std::error_code(tx.failure(), sqlite_category());
+        p->detail = sqlite3_errmsg(db);  // before the rollback replaces it
       }
+      if (!alone) connection_->step("ROLLBACK TO request");
+      rank_changes.resize(mark);
     } else {
       kept.push_back(p);
     }
@@ -314,9 +363,13 @@ void SqliteStorage::run_batch(std::vector<PendingWrite>& batch) {
     rc = SQLITE_ABORT;
   }
   if (rc != SQLITE_OK) {
+    const std::string detail = sqlite3_errmsg(db);
     connection_->step("ROLLBACK");
     const std::error_code error(rc, sqlite_category());
-    for (PendingWrite* p : kept) p->result = error;
+    for (PendingWrite* p : kept) {
+      p->result = error;
+      p->detail = detail;
+    }
     note_write(error);
     return;
   }
@@ -350,16 +403,23 @@ std::error_code SqliteStorage::read(const std::function<bool(StorageTx&)>& body)
 
 std::error_code SqliteStorage::read_on(SqliteConnection& connection,
                                        const std::function<bool(StorageTx&)>& body) {
+  t_failure_detail.clear();
   int rc = connection.step("BEGIN");
-  if (rc != SQLITE_OK) return {rc, sqlite_category()};
+  if (rc != SQLITE_OK) {
+    t_failure_detail = sqlite3_errmsg(connection.db());
+    return {rc, sqlite_category()};
+  }
   std::vector<std::int32_t> rank_changes;
   SqliteTx tx(connection, ranks_, rank_changes);
   body(tx);
+  if (tx.failure() != SQLITE_OK) t_failure_detail = sqlite3_errmsg(connection.db());
   // A read changes nothing to keep: the end of its snapshot either way.
   connection.step("ROLLBACK");
   if (tx.failure() != SQLITE_OK) return {tx.failure(), sqlite_category()};
   return {};
 }
+
+std::string SqliteStorage::failure_detail() const { return t_failure_detail; }
 
 std::error_code SqliteStorage::check_health() {
   std::lock_guard lock(mutex_);
@@ -385,9 +445,13 @@ std::error_code SqliteStorage::backup(const std::string& destination) {
   if (fs::exists(destination, ec)) return std::make_error_code(std::errc::file_exists);
   const std::string partial = destination + ".partial";
   fs::remove(partial, ec);  // left by a backup that was killed
+  // The copy holds every player's install digest: made for its owner only, before a byte is in
+  // it (SQLite gives its journal the same mode).
+  const int made = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (made < 0) return {errno, std::generic_category()};
+  ::close(made);
   sqlite3* target = nullptr;
-  int rc = sqlite3_open_v2(partial.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(partial.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr);
   if (rc == SQLITE_OK) {
     std::lock_guard lock(mutex_);
     // One step copies every page inside one read transaction of the source: the copy is the

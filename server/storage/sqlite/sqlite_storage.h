@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,7 @@ class SqliteStorage final : public Storage {
   // verbs change neither).
   std::error_code transact(TxMode mode, const std::function<bool(StorageTx&)>& body) override;
   void transact_async(TxMode mode, TxBody body, TxDone done) override;
+  std::string failure_detail() const override;
   std::error_code check_health() override;
   // SQLite's online backup, in one step, into `destination` + ".partial", renamed when whole.
   std::error_code backup(const std::string& destination) override;
@@ -53,6 +55,7 @@ class SqliteStorage final : public Storage {
     TxBody body;
     TxDone done;
     std::error_code result;
+    std::string detail;  // SQLite's message when the result is an error
   };
 
   SqliteStorage(std::unique_ptr<SqliteConnection> connection, const SqliteOptions& options);
@@ -85,11 +88,16 @@ class SqliteStorage final : public Storage {
   // Checkpoints of the WAL into the database file, with their fsync, run on a thread and a
   // connection of their own, beside the writer and the readers, rather than inside a commit.
   void checkpoints();
+  // Called by the writer after each commit with the pages the WAL holds.
+  void wal_grew(int pages);
   std::unique_ptr<SqliteConnection> checkpointer_;
   std::thread checkpoint_thread_;
   std::mutex checkpoint_mutex_;
   std::condition_variable checkpoint_due_;
+  std::condition_variable checkpoint_done_;
   bool wal_grew_ = false;
+  bool checkpointing_ = false;
+  std::uint64_t checkpoint_rounds_ = 0;
   bool stopping_ = false;
 
   std::mutex readers_mutex_;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <type_traits>
 
 #include "storage/dump_text.h"
 #include "storage/name_key.h"
+#include "storage/name_prefix.h"
 
 namespace homerig {
 namespace {
@@ -77,7 +79,7 @@ std::optional<std::int32_t> SqliteTx::code_where(const char* sql, std::string_vi
 std::optional<Player> SqliteTx::player(std::int32_t code) {
   auto q = query(
       "SELECT code, install, name, ban, solution, reentry, ads_off, company, logo, profit, "
-      "info_reported, decimal, created, profit_reached FROM players WHERE code = ?1",
+      "info_reported, decimal, created, profit_reached, seen FROM players WHERE code = ?1",
       code);
   if (!q.next()) return std::nullopt;
   Player p;
@@ -95,6 +97,7 @@ std::optional<Player> SqliteTx::player(std::int32_t code) {
   p.decimal = q.text_is(11, ",") ? ',' : '.';
   p.created = q.integer(12);
   p.profit_reached = q.integer(13);
+  p.seen = q.integer(14);
   install_code_ = p.code;
   install_ = p.install;
   return p;
@@ -124,14 +127,18 @@ std::optional<std::int32_t> SqliteTx::code_of_company(std::string_view company) 
 }
 
 void SqliteTx::insert_player(const Player& p) {
-  query("INSERT INTO players (code, install, created) VALUES (?1, ?2, ?3)", p.code, p.install,
-        p.created)
+  query("INSERT INTO players (code, install, created, seen) VALUES (?1, ?2, ?3, ?3)", p.code,
+        p.install, p.created)
       .run();
   if (failure_ == SQLITE_OK) {
     install_code_ = p.code;
     install_ = p.install;
   }
   update_player(p);
+}
+
+void SqliteTx::mark_seen(std::int32_t code, std::int64_t now) {
+  query("UPDATE players SET seen = ?2 WHERE code = ?1", code, now).run();
 }
 
 void SqliteTx::note_rank_change(std::int32_t code) {
@@ -313,12 +320,21 @@ std::vector<FriendRequest> SqliteTx::friend_requests_to(std::int32_t to, std::in
       "SELECT sender, created FROM friend_requests WHERE receiver = ?1 "
       "ORDER BY created, id LIMIT ?2",
       to, limit);
-  while (q.next()) rows.push_back({static_cast<std::int32_t>(q.integer(0)), q.integer(1)});
+  while (q.next()) rows.push_back({static_cast<std::int32_t>(q.integer(0)), q.integer(1), to});
   return rows;
 }
 std::int32_t SqliteTx::friend_requests_from(std::int32_t from) {
   auto q = query("SELECT COUNT(*) FROM friend_requests WHERE sender = ?1", from);
   return q.next() ? static_cast<std::int32_t>(q.integer(0)) : 0;
+}
+std::vector<FriendRequest> SqliteTx::friend_requests_sent(std::int32_t from, std::int32_t limit) {
+  std::vector<FriendRequest> rows;
+  auto q = query(
+      "SELECT receiver, created FROM friend_requests WHERE sender = ?1 "
+      "ORDER BY created, id LIMIT ?2",
+      from, limit);
+  while (q.next()) rows.push_back({from, q.integer(1), static_cast<std::int32_t>(q.integer(0))});
+  return rows;
 }
 void SqliteTx::add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) {
   query("INSERT INTO friend_declines (sender, decliner, created) VALUES (?1, ?2, ?3)", from,
@@ -347,10 +363,12 @@ std::vector<std::int32_t> SqliteTx::take_friend_declines(std::int32_t from, std:
 // a time, so no other transfer to the receiver can take it meanwhile; the unique index on
 // (receiver, number) would refuse it if one did.
 std::int64_t SqliteTx::add_transfer(std::int32_t from, std::int32_t to, std::int64_t amount,
-                                    std::int64_t now) {
+                                    std::int64_t now, std::int64_t micros) {
   std::int64_t number = 0;
   {
-    auto q = query("SELECT COALESCE(MAX(number), 0) + 1 FROM transfers WHERE receiver = ?1", to);
+    auto q =
+        query("SELECT MAX(COALESCE(MAX(number), 0) + 1, ?2) FROM transfers WHERE receiver = ?1", to,
+              now * kTransferNumbersPerSecond + micros);
     if (!q.next()) return 0;
     number = q.integer(0);
   }
@@ -358,6 +376,11 @@ std::int64_t SqliteTx::add_transfer(std::int32_t from, std::int32_t to, std::int
       "INSERT INTO transfers (sender, receiver, amount, created, number) "
       "VALUES (?1, ?2, ?3, ?4, ?5)",
       from, to, amount, now, number)
+      .run();
+  query(
+      "INSERT INTO waiting_dollars (receiver, dollars) VALUES (?1, ?2) "
+      "ON CONFLICT (receiver) DO UPDATE SET dollars = dollars + excluded.dollars",
+      to, amount)
       .run();
   return failure_ == SQLITE_OK ? number : 0;
 }
@@ -374,10 +397,29 @@ std::vector<Transfer> SqliteTx::waiting_transfers(std::int32_t to, std::int32_t 
   return rows;
 }
 std::int32_t SqliteTx::receive_transfers(std::int32_t to, std::int64_t up_to) {
+  std::int64_t dollars = 0;
+  {
+    auto q = query(
+        "SELECT COALESCE(SUM(amount), 0) FROM transfers "
+        "WHERE receiver = ?1 AND delivered = 0 AND number <= ?2",
+        to, up_to);
+    if (!q.next()) return 0;
+    dollars = q.integer(0);
+  }
   query("UPDATE transfers SET delivered = 1 WHERE receiver = ?1 AND delivered = 0 AND number <= ?2",
         to, up_to)
       .run();
-  return failure_ == SQLITE_OK ? sqlite3_changes(connection_.db()) : 0;
+  const int received = sqlite3_changes(connection_.db());
+  if (received > 0) {
+    query("UPDATE waiting_dollars SET dollars = dollars - ?2 WHERE receiver = ?1", to, dollars)
+        .run();
+    query("DELETE FROM waiting_dollars WHERE receiver = ?1 AND dollars = 0", to).run();
+  }
+  return failure_ == SQLITE_OK ? received : 0;
+}
+std::int64_t SqliteTx::waiting_dollars(std::int32_t to) {
+  auto q = query("SELECT dollars FROM waiting_dollars WHERE receiver = ?1", to);
+  return q.next() ? q.integer(0) : 0;
 }
 
 namespace {
@@ -413,6 +455,91 @@ std::optional<Ranked> SqliteTx::at_place(std::int64_t place) {
   auto q = query("SELECT name, profit FROM players WHERE code = ?1 AND name IS NOT NULL", *code);
   if (!q.next()) return std::nullopt;
   return Ranked{*code, q.text(0), q.real(1)};
+}
+
+std::vector<PlayerMatch> SqliteTx::players_named(std::string_view prefix, std::int32_t limit,
+                                                 std::int64_t offset) {
+  const std::string from = ascii_lower(prefix);
+  const auto end = prefix_end(from);
+  // Both forms name the partial index's condition, so that the index on lower(name) serves.
+  auto q = end ? query(
+                     "SELECT code, name FROM players WHERE name IS NOT NULL AND lower(name) >= ?1 "
+                     "AND lower(name) < ?2 ORDER BY lower(name), code LIMIT ?3 OFFSET ?4",
+                     from, *end, limit, offset)
+               : query(
+                     "SELECT code, name FROM players WHERE name IS NOT NULL AND lower(name) >= ?1 "
+                     "ORDER BY lower(name), code LIMIT ?2 OFFSET ?3",
+                     from, limit, offset);
+  std::vector<PlayerMatch> rows;
+  while (q.next()) rows.push_back({static_cast<std::int32_t>(q.integer(0)), q.text(1)});
+  return rows;
+}
+
+std::vector<PlayerRow> SqliteTx::player_rows(std::int32_t after, std::int32_t limit) {
+  auto q = query(
+      "SELECT p.code, p.created, p.seen, p.name IS NOT NULL, c.capital FROM players AS p "
+      "LEFT JOIN companies AS c ON c.code = p.code AND p.company IS NOT NULL "
+      "WHERE p.code > ?1 ORDER BY p.code LIMIT ?2",
+      after, limit);
+  std::vector<PlayerRow> rows;
+  while (q.next()) {
+    PlayerRow row{static_cast<std::int32_t>(q.integer(0)), q.integer(1), q.integer(2),
+                  q.integer(3) != 0, std::nullopt};
+    if (!q.is_null(4)) row.capital = static_cast<std::int32_t>(q.integer(4));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<MirrorRow> SqliteTx::mirror_rows(std::int32_t first, std::int32_t last,
+                                             const std::vector<std::string_view>& keys) {
+  // The keys go in as one JSON array, so that one statement serves any list of them.
+  std::string list = "[";
+  for (const auto key : keys) {
+    list += (list.size() > 1 ? ",\"" : "\"");
+    list += key;
+    list += '"';
+  }
+  list += ']';
+  auto q = query(
+      "SELECT code, key, value FROM mirror WHERE code BETWEEN ?1 AND ?2 "
+      "AND key IN (SELECT value FROM json_each(?3)) ORDER BY code, key",
+      first, last, list);
+  std::vector<MirrorRow> rows;
+  while (q.next()) rows.push_back({static_cast<std::int32_t>(q.integer(0)), q.text(1), q.text(2)});
+  return rows;
+}
+
+std::vector<TransferHour> SqliteTx::transfer_hours(std::int64_t since) {
+  auto q = query(
+      "SELECT created / 3600, COUNT(*), SUM(amount) FROM transfers WHERE created >= ?1 "
+      "GROUP BY created / 3600 ORDER BY 1",
+      since);
+  std::vector<TransferHour> rows;
+  while (q.next()) rows.push_back({q.integer(0), q.integer(1), q.integer(2)});
+  return rows;
+}
+
+void SqliteTx::add_audit(AuditEntry& e) {
+  query(
+      "INSERT INTO admin_audit (at, source, origin, verb, arguments, player, outcome, detail) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+      e.at, e.source, e.origin, e.verb, e.arguments, e.player, e.outcome, e.detail)
+      .run();
+  if (failure_ == SQLITE_OK) e.id = sqlite3_last_insert_rowid(connection_.db());
+}
+
+std::vector<AuditEntry> SqliteTx::audit_entries(std::int64_t before, std::int32_t limit) {
+  auto q = query(
+      "SELECT id, at, source, origin, verb, arguments, player, outcome, detail FROM admin_audit "
+      "WHERE id < ?1 ORDER BY id DESC LIMIT ?2",
+      before > 0 ? before : std::numeric_limits<std::int64_t>::max(), limit);
+  std::vector<AuditEntry> rows;
+  while (q.next()) {
+    rows.push_back({q.integer(0), q.integer(1), q.text(2), q.text(3), q.text(4), q.text(5),
+                    static_cast<std::int32_t>(q.integer(6)), q.text(7), q.text(8)});
+  }
+  return rows;
 }
 
 std::optional<Competition> SqliteTx::running_competition(std::int32_t code, std::int64_t now) {
