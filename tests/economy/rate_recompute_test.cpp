@@ -11,7 +11,7 @@
 namespace homerig {
 namespace {
 
-std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t float_bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 struct RateCase {
   const char* name;
@@ -62,17 +62,18 @@ const RateCase kCases[] = {
 
 TEST(RateRecompute, SumsInTheGameOrderBitForBit) {
   for (const RateCase& c : kCases)
-    EXPECT_EQ(bits(recompute_rate(c.tier, c.levels, c.start, c.rule)), bits(c.expected))
+    EXPECT_EQ(float_bits(recompute_rate(c.tier, c.levels, c.start, c.rule)), float_bits(c.expected))
         << c.name << ": got " << recompute_rate(c.tier, c.levels, c.start, c.rule);
 }
 
 TEST(RateRecompute, TheTwoTermRulesAndTheClosedFormAreDifferentNumbers) {
   // Guards the cases above: if these were equal the table could not tell the rules apart.
   const Levels board5{0, 5, 0, 0};
-  EXPECT_NE(bits(recompute_rate(2, board5, 0.0f, kCooler)),
-            bits(recompute_rate(2, board5, 0.0f, kBank)));
+  EXPECT_NE(float_bits(recompute_rate(2, board5, 0.0f, kCooler)),
+            float_bits(recompute_rate(2, board5, 0.0f, kBank)));
   const Levels all5{5, 5, 5, 5};
-  EXPECT_NE(bits(recompute_rate(4, all5, 0.0f, kBank)), bits(0.256f + 0.00512f * 20.0f));
+  EXPECT_NE(float_bits(recompute_rate(4, all5, 0.0f, kBank)),
+            float_bits(0.256f + 0.00512f * 20.0f));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class DarkLamp : public Component {
   TextRef text;
 };
 
-constexpr const char* kScreen = R"({"index": 1, "name": "room", "objects": [
+constexpr const char* kMistakeScreen = R"({"index": 1, "name": "room", "objects": [
     {"id": "label", "kind": "text"}, {"id": "switch", "kind": "button", "on_tap": "l.Switch"}],
   "components": [{"id": "l", "type": "Lamp", "fields": {"Level": 2, "Text": "label"}}]})";
 
@@ -96,14 +96,14 @@ TEST(ProgrammerMistakesDeathTest, ACatalogOpenedWithAnotherRegistry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessGame game(c.runtime_registry);
-    ASSERT_FALSE(game.catalog.load_text(kScreen, "room.json", loaded_with));
+    ASSERT_FALSE(game.catalog.load_text(kMistakeScreen, "room.json", loaded_with));
     EXPECT_DEATH((void)game.open(1), c.says);
   }
 }
 
 TEST(ProgrammerMistakes, TheSameRegistryOpensTheScreen) {
   HeadlessGame game(&register_lamp);
-  ASSERT_FALSE(game.load(kScreen));
+  ASSERT_FALSE(game.load(kMistakeScreen));
   ASSERT_FALSE(game.open(1));
   const auto* lamp = dynamic_cast<Lamp*>(game.runtime().screen()->component("l"));
   ASSERT_TRUE(lamp);

@@ -37,7 +37,7 @@ class Asker : public Component {
 
 void register_asker(Registry& r) { r.add<Asker>("Asker"); }
 
-constexpr const char* kScreens = R"({"screens": [
+constexpr const char* kRuntimeScreens = R"({"screens": [
   {"index": 1, "name": "one", "objects": [
      {"id": "out", "kind": "text"}, {"id": "ask", "kind": "button", "on_tap": "a.Ask"},
      {"id": "leave", "kind": "button", "on_tap": "a.Leave"},
@@ -51,7 +51,7 @@ constexpr const char* kScreens = R"({"screens": [
 class RuntimeTest : public ::testing::Test {
  protected:
   RuntimeTest() : game(&register_asker) {
-    auto e = game.load(kScreens);
+    auto e = game.load(kRuntimeScreens);
     EXPECT_FALSE(e) << *e;
     EXPECT_FALSE(game.open(1));
   }

@@ -13,18 +13,18 @@
 namespace homerig {
 namespace {
 
-class Probe : public Component {
+class LoaderProbe : public Component {
  public:
-  static void describe(Schema<Probe>& s) {
-    s.field("count", &Probe::count)
-        .field("rate", &Probe::rate)
-        .field("label", &Probe::label)
-        .field("Text", &Probe::text)
-        .field("Field", &Probe::input)
-        .field("Fill", &Probe::bar)
-        .field("Panel", &Probe::panel)
-        .field("Offers", &Probe::offers);
-    s.op("Go", &Probe::Go);
+  static void describe(Schema<LoaderProbe>& s) {
+    s.field("count", &LoaderProbe::count)
+        .field("rate", &LoaderProbe::rate)
+        .field("label", &LoaderProbe::label)
+        .field("Text", &LoaderProbe::text)
+        .field("Field", &LoaderProbe::input)
+        .field("Fill", &LoaderProbe::bar)
+        .field("Panel", &LoaderProbe::panel)
+        .field("Offers", &LoaderProbe::offers);
+    s.op("Go", &LoaderProbe::Go);
   }
   void Go() {}
   std::int32_t count = 0;
@@ -49,7 +49,7 @@ class Second : public Component {
 
 Registry probe_registry() {
   Registry r;
-  r.add<Probe>("Probe");
+  r.add<LoaderProbe>("Probe");
   return r;
 }
 

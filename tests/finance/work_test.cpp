@@ -13,7 +13,7 @@ using money_test::now_stamp;
 
 constexpr int kTooDear = 9;
 
-constexpr const char* kScreens = R"({"screens": [
+constexpr const char* kWorkScreens = R"({"screens": [
   {"index": 40, "name": "work", "objects": [
      {"id": "salary", "kind": "text"}, {"id": "waiting", "kind": "text"},
      {"id": "cost", "kind": "text"},
@@ -25,7 +25,7 @@ constexpr const char* kScreens = R"({"screens": [
 
 class WorkTest : public ::testing::Test {
  protected:
-  void open() { load_and_open(game, kScreens, 40); }
+  void open() { load_and_open(game, kWorkScreens, 40); }
   // The first tick comes once a second of frame time has passed.
   void tick() { game.frames(1, 1.0f); }
   HeadlessGame game;

@@ -55,7 +55,7 @@ std::string screens() {
           {"id": "checker", "type": "Checker", "fields": {"Panel": "rules"}}]}]})";
 }
 
-constexpr float kFrame = 0.25f;  // exact in binary: the flash clock lands on 1 and 0
+constexpr float kTapFrame = 0.25f;  // exact in binary: the flash clock lands on 1 and 0
 
 class TapSequenceTest : public ::testing::Test {
  protected:
@@ -63,7 +63,7 @@ class TapSequenceTest : public ::testing::Test {
     ASSERT_FALSE(game.load(screens()));
     ASSERT_FALSE(game.open(1));
   }
-  void seconds(float s) { game.frames(static_cast<int>(s / kFrame), kFrame); }
+  void seconds(float s) { game.frames(static_cast<int>(s / kTapFrame), kTapFrame); }
   int stored(const char* key) { return game.store().ReadInt(key); }
   bool shown(const std::string& id) { return game.object(id)->shown(); }
   // Plays Play and waits until it is the player's turn: the flashes come at the two-second steps
@@ -77,9 +77,9 @@ class TapSequenceTest : public ::testing::Test {
         *static_cast<Mini_Game*>(game.runtime().screen()->component("game"));
     for (int i = 0;
          i < 100 && !(controller.real_times == controller.level && stored("check_game") == 1); ++i)
-      seconds(kFrame);
+      seconds(kTapFrame);
     ASSERT_EQ(game.text("info"), "Your turn");
-    seconds(kFrame);  // the cells open on the frame after
+    seconds(kTapFrame);  // the cells open on the frame after
   }
   void tap_cell(int n) { ASSERT_FALSE(game.tap(std::string(kCellWords[n - 1]))); }
   void tap_cells(std::initializer_list<int> cells) {
@@ -125,7 +125,7 @@ TEST_F(TapSequenceTest, ALevelFlashesOneCellEveryTwoSecondsInItsColour) {
   seconds(1.0f);
   EXPECT_EQ(game.text("info"), "Your turn");
   EXPECT_EQ(stored("check_game"), 1);
-  seconds(kFrame);
+  seconds(kTapFrame);
   for (int n = 1; n <= kCells; ++n) EXPECT_TRUE(shown(std::string(kCellWords[n - 1]))) << n;
 }
 
@@ -144,7 +144,7 @@ TEST_F(TapSequenceTest, ThreeLevelsWonPayThePrizeThreeTimes) {
   EXPECT_EQ(stored("score_money"), 50 + 432);
   EXPECT_TRUE(shown("play"));
   EXPECT_FALSE(shown("lose"));
-  seconds(kFrame);
+  seconds(kTapFrame);
   EXPECT_EQ(game.text("scores"), "3");
 }
 
@@ -171,7 +171,7 @@ TEST_F(TapSequenceTest, TheGridClosesOnceEveryTapOfTheLevelIsMade) {
   win_level({1, 9});
   play_level({3, 6, 8});
   tap_cells({3, 6, 7});  // the last is wrong, but the third tap all the same
-  seconds(kFrame);
+  seconds(kTapFrame);
   EXPECT_FALSE(shown("three"));
   EXPECT_TRUE(game.tap("three").has_value());  // a fourth tap cannot be made
   EXPECT_EQ(stored("check_play_game"), 3);

@@ -9,10 +9,12 @@ using Strings = std::vector<std::string>;
 
 constexpr float kFrame = 0.25f;
 
-std::string member(const std::string& type) { return R"({"id": "u", "type": ")" + type + R"("})"; }
+std::string upload_member(const std::string& type) {
+  return R"({"id": "u", "type": ")" + type + R"("})";
+}
 
 // A store with a distinct value in every key an upload reads.
-void fill(PrefStore& st) {
+void fill_upload_keys(PrefStore& st) {
   st.WriteInt("code", 1234567);
   st.WriteInt("balancedollars", 250);
   st.WriteFloat("balance", 0.123456f);
@@ -38,7 +40,7 @@ struct Periodic {
   const char* path;
   float first;
   float period;
-  const char* body;  // with the values of fill(), decimal comma
+  const char* body;  // with the values of fill_upload_keys(), decimal comma
 };
 constexpr Periodic kPeriodic[] = {
     {"Get_bit", "/Get_Money_Bit.php", 1, 1, "code=1234567&balance=250&bitcoin=0,1235"},
@@ -60,9 +62,9 @@ TEST_F(UploadTest, PeriodicMembersSendTheirValuesOnTheirCountdown) {
   for (const Periodic& p : kPeriodic) {
     SCOPED_TRACE(p.type);
     game.http = ScriptedHttp{};
-    fill(game.store());
+    fill_upload_keys(game.store());
     game.locale.set(',');
-    open_with(member(p.type));
+    open_with(upload_member(p.type));
     // The cooler upload also sends once when its screen opens.
     const std::size_t on_open = bodies(p.path).size();
     // Quarter-second frames add up exactly, so the countdown lands on 0 at the period.
@@ -86,9 +88,9 @@ TEST_F(UploadTest, NothingIsUploadedForAPlayerWithoutACode) {
   for (const Periodic& p : kPeriodic) {
     SCOPED_TRACE(p.type);
     game.http = ScriptedHttp{};
-    fill(game.store());
+    fill_upload_keys(game.store());
     game.store().WriteInt("code", 0);
-    open_with(member(p.type));
+    open_with(upload_member(p.type));
     game.frames(40, kFrame);
     EXPECT_TRUE(bodies(p.path).empty());
     // Drawn at last: the uploads take it up from their next countdown on.
@@ -99,10 +101,11 @@ TEST_F(UploadTest, NothingIsUploadedForAPlayerWithoutACode) {
   for (const char* type : {"Get_House_balance", "Get_PC_Up_money_profit"}) {
     SCOPED_TRACE(type);
     game.http = ScriptedHttp{};
-    fill(game.store());
+    fill_upload_keys(game.store());
     game.store().WriteInt("code", 0);
-    open_with(member(type), std::string(R"({"id": "send", "kind": "button", "on_tap": "u.)") +
-                                (type[4] == 'H' ? "Click" : "click") + R"("})");
+    open_with(upload_member(type),
+              std::string(R"({"id": "send", "kind": "button", "on_tap": "u.)") +
+                  (type[4] == 'H' ? "Click" : "click") + R"("})");
     ASSERT_FALSE(game.tap("send"));
     EXPECT_EQ(game.http.pending(), 0u);
   }
@@ -110,7 +113,7 @@ TEST_F(UploadTest, NothingIsUploadedForAPlayerWithoutACode) {
 
 TEST_F(UploadTest, EachMessageCarriesTheValuesOfItsOwnMoment) {
   game.store().WriteInt("code", 7);
-  open_with(member("Get_Money_Bit"));
+  open_with(upload_member("Get_Money_Bit"));
   game.store().WriteFloat("balance", 1.03125f);  // halfway: to even at the fourth decimal
   game.frames(12, kFrame);
   game.store().WriteFloat("balance", 2.5f);
@@ -120,7 +123,7 @@ TEST_F(UploadTest, EachMessageCarriesTheValuesOfItsOwnMoment) {
 
 TEST_F(UploadTest, SlowServerCollectsOneOutstandingRequestPerPeriod) {
   game.store().WriteInt("code", 7);
-  open_with(member("Get_bit"));
+  open_with(upload_member("Get_bit"));
   game.frames(20, kFrame);
   EXPECT_EQ(bodies("/Get_Money_Bit.php").size(), 5u);
   EXPECT_EQ(game.http.pending(), 5u);
@@ -136,7 +139,7 @@ TEST_F(UploadTest, SlowServerCollectsOneOutstandingRequestPerPeriod) {
 
 TEST_F(UploadTest, ClosedScreenSendsNoMoreAndDropsItsReplies) {
   game.store().WriteInt("code", 7);
-  open_with(member("Get_Score"));
+  open_with(upload_member("Get_Score"));
   game.frames(12, kFrame);
   ASSERT_FALSE(game.open(2));
   game.http.fail("/Get_Score.php", "late");
@@ -149,7 +152,7 @@ constexpr const char* kCoolerObjects = R"({"id": "send", "kind": "button", "on_t
 
 TEST_F(UploadTest, CoolerUploadSendsOnOpenAndOnEveryTapApartFromItsCountdown) {
   game.store().WriteInt("code", 7);
-  open_with(member("Get_Profit_ProfitNew_Collert_CollerUp"), kCoolerObjects);
+  open_with(upload_member("Get_Profit_ProfitNew_Collert_CollerUp"), kCoolerObjects);
   EXPECT_EQ(bodies("/Get_Profit_ProfitNew_Cooler.php").size(), 1u);
   game.frames(6, kFrame);
   game.store().WriteInt("fanupgrade", 3);
@@ -166,8 +169,8 @@ TEST_F(UploadTest, CoolerUploadSendsOnOpenAndOnEveryTapApartFromItsCountdown) {
 constexpr const char* kHouseObjects = R"({"id": "send", "kind": "button", "on_tap": "u.Click"})";
 
 TEST_F(UploadTest, HouseBalanceSendsTheHighestOfTheFirstThreeHouses) {
-  fill(game.store());
-  open_with(member("Get_House_balance"), kHouseObjects);
+  fill_upload_keys(game.store());
+  open_with(upload_member("Get_House_balance"), kHouseObjects);
   EXPECT_TRUE(bodies("/Get_House_balance.php").empty());
   ASSERT_FALSE(game.tap("send"));
   game.store().WriteInt("house1", 1);
@@ -190,7 +193,7 @@ constexpr const char* kPcObjects = R"({"id": "send", "kind": "button", "on_tap":
 
 TEST_F(UploadTest, PcUploadSendsTheLevelsOfTheHighestTierOnOpenAndTap) {
   PrefStore& st = game.store();
-  fill(st);
+  fill_upload_keys(st);
   st.WriteInt("pc1", 1);
   st.WriteInt("pc4", 1);
   st.WriteInt("CPU_upgrade_PC4", 1);
@@ -198,7 +201,7 @@ TEST_F(UploadTest, PcUploadSendsTheLevelsOfTheHighestTierOnOpenAndTap) {
   st.WriteInt("Mother_Board_upgrade_PC4", 3);
   st.WriteInt("Graphic_Card_upgrade_PC4", 4);
   st.WriteInt("CPU_upgrade_PC1", 5);
-  open_with(member("Get_PC_Up_money_profit"), kPcObjects);
+  open_with(upload_member("Get_PC_Up_money_profit"), kPcObjects);
   st.WriteInt("pc5", 1);
   ASSERT_FALSE(game.tap("send"));
   EXPECT_EQ(

@@ -12,7 +12,7 @@ namespace homerig {
 namespace {
 
 using Json = nlohmann::json;
-Json json(const HttpOut& out) { return Json::parse(out.body, nullptr, false); }
+Json body_json(const HttpOut& out) { return Json::parse(out.body, nullptr, false); }
 
 class ConsolePages : public ConsoleTest {
  protected:
@@ -54,11 +54,11 @@ TEST_P(ConsolePages, PlayersAreFoundByTheirCodeAndByTheStartOfTheirNamePageByPag
   for (const auto& c : cases) {
     const HttpOut out = get("/console/api/players?" + c.query, session_);
     ASSERT_EQ(out.status, 200) << c.query;
-    const Json found = json(out);
+    const Json found = body_json(out);
     ASSERT_TRUE(found.is_array()) << out.body;
     EXPECT_EQ(codes(found), c.codes) << c.query;
   }
-  const Json one = json(get("/console/api/players?q=Bob", session_));
+  const Json one = body_json(get("/console/api/players?q=Bob", session_));
   EXPECT_EQ(one[0]["name"], "Bob");
 }
 
@@ -78,7 +78,7 @@ TEST_P(ConsolePages, APlayersPageHoldsTheirMirrorFriendsRequestsTransfersCompany
   const HttpOut out = get("/console/api/players/1234567", session_);
   ASSERT_EQ(out.status, 200);
   EXPECT_EQ(out.body.find("s3cr3t"), std::string::npos) << "the re-entry word is not shown";
-  const Json p = json(out);
+  const Json p = body_json(out);
   EXPECT_EQ(p["name"], "Alice");
   EXPECT_EQ(p["mirror"]["balancedollars"], "350");
   EXPECT_EQ(p["mirror"]["balance"], "1.5");
@@ -93,13 +93,13 @@ TEST_P(ConsolePages, APlayersPageHoldsTheirMirrorFriendsRequestsTransfersCompany
   ASSERT_EQ(p["friend_requests"]["sent"].size(), 1u);
   EXPECT_EQ(p["friend_requests"]["sent"][0]["code"], 4444444);
 
-  const Json bob = json(get("/console/api/players/2222222", session_));
+  const Json bob = body_json(get("/console/api/players/2222222", session_));
   EXPECT_EQ(bob["transfers_waiting"]["count"], 2);
   EXPECT_EQ(bob["transfers_waiting"]["dollars"], 150);
   EXPECT_EQ(bob["transfers_waiting"]["list"][0]["from_name"], "Alice");
   EXPECT_EQ(bob["company"], nullptr);
   EXPECT_EQ(bob["leaderboard"]["place"], 4) << "named: ranked with no value reported";
-  EXPECT_EQ(json(get("/console/api/players/4444444", session_))["leaderboard"]["place"], 0)
+  EXPECT_EQ(body_json(get("/console/api/players/4444444", session_))["leaderboard"]["place"], 0)
       << "no name, no place";
 
   EXPECT_EQ(get("/console/api/players/7777777", session_).status, 404);
@@ -113,7 +113,7 @@ TEST_P(ConsolePages, AMirrorValueThatIsNotUtf8IsShownReplacedNotFailed) {
   });
   const HttpOut out = get("/console/api/players/1234567", session_);
   ASSERT_EQ(out.status, 200) << out.body;
-  EXPECT_EQ(json(out)["mirror"]["email"], "a\xEF\xBF\xBD\xEF\xBF\xBD(b");
+  EXPECT_EQ(body_json(out)["mirror"]["email"], "a\xEF\xBF\xBD\xEF\xBF\xBD(b");
 }
 
 TEST_P(ConsolePages, AnActionRunsItsVerbAndAnswersWhatChanged) {
@@ -165,7 +165,7 @@ TEST_P(ConsolePages, AnActionRunsItsVerbAndAnswersWhatChanged) {
     const HttpOut out = send(c.method, c.target, c.body.is_null() ? "" : c.body.dump(), session_,
                              session_.csrf, "192.0.2.8");
     EXPECT_EQ(out.status, c.status) << c.target << " " << c.body << ": " << out.body;
-    const Json answer = json(out);
+    const Json answer = body_json(out);
     if (!c.changes.is_null()) {
       EXPECT_EQ(answer["changes"], c.changes) << c.target << " " << c.body;
     }
@@ -177,7 +177,7 @@ TEST_P(ConsolePages, AnActionRunsItsVerbAndAnswersWhatChanged) {
   }
   EXPECT_EQ(player(1234567)->ban, 3);
   EXPECT_EQ(player(1234567)->reentry, "s3cr3t");
-  const Json audit = json(get("/console/api/audit", session_));
+  const Json audit = body_json(get("/console/api/audit", session_));
   EXPECT_EQ(audit[0]["verb"], "ban");
   EXPECT_EQ(audit[0]["outcome"], "refused");
   EXPECT_EQ(audit[0]["origin"], "192.0.2.8");
@@ -185,7 +185,7 @@ TEST_P(ConsolePages, AnActionRunsItsVerbAndAnswersWhatChanged) {
 }
 
 TEST_P(ConsolePages, SettingsAreTheOperatorTableChangedOnlyThroughTheirVerbs) {
-  const Json settings = json(get("/console/api/settings", session_));
+  const Json settings = body_json(get("/console/api/settings", session_));
   const auto verb = [&](const std::string& name) {
     for (const auto& s : settings) {
       if (s["verb"] == name) return s;
@@ -205,7 +205,7 @@ TEST_P(ConsolePages, SettingsAreTheOperatorTableChangedOnlyThroughTheirVerbs) {
   };
   const HttpOut drift = put("course-drift", {"5", 12});
   EXPECT_EQ(drift.status, 200) << drift.body;
-  EXPECT_EQ(json(drift)["changes"],
+  EXPECT_EQ(body_json(drift)["changes"],
             (Json::array({{{"field", "course_drift"}, {"before", "0"}, {"after", "5"}},
                           {{"field", "course_drift_hours"}, {"before", "24"}, {"after", "12"}}})));
   const std::string before = dump_of(*storage_);
@@ -219,13 +219,13 @@ TEST_P(ConsolePages, SettingsAreTheOperatorTableChangedOnlyThroughTheirVerbs) {
           .status,
       400);
   EXPECT_EQ(without_trail(dump_of(*storage_)), without_trail(before));
-  for (const auto& s : json(get("/console/api/settings", session_))) {
+  for (const auto& s : body_json(get("/console/api/settings", session_))) {
     if (s["verb"] == "course") {
       EXPECT_EQ(s["arguments"][0]["value"], "1000") << "the course itself untouched";
     }
   }
   EXPECT_EQ(put("min-version", {"2.0 beta"}).status, 200);
-  for (const auto& s : json(get("/console/api/settings", session_))) {
+  for (const auto& s : body_json(get("/console/api/settings", session_))) {
     if (s["verb"] == "min-version") {
       EXPECT_EQ(s["arguments"][0]["value"], "2.0 beta");
     }
@@ -239,19 +239,19 @@ TEST_P(ConsolePages, TheLeaderboardIsItsFirstHundredPlacesOrAPlayersNeighbours) 
     ok("/Leaderboard/Leaderboard_.php", "name=P" + code + "&money=" + std::to_string(1000 - i),
        install);
   }
-  const Json top = json(get("/console/api/leaderboard", session_));
+  const Json top = body_json(get("/console/api/leaderboard", session_));
   ASSERT_EQ(top["rows"].size(), 100u);
   EXPECT_EQ(top["rows"][0],
             (Json{{"place", 1}, {"code", 5000000}, {"name", "P5000000"}, {"value", 1000.0}}));
   EXPECT_EQ(top["rows"][99]["place"], 100);
   EXPECT_EQ(top["rows"][99]["code"], 5000099);
 
-  const Json near = json(get("/console/api/leaderboard?around=5000002", session_));
+  const Json near = body_json(get("/console/api/leaderboard?around=5000002", session_));
   EXPECT_EQ(near["place"], 3);
   ASSERT_EQ(near["rows"].size(), 8u) << "places 1 to 8: none above the first";
   EXPECT_EQ(near["rows"][0]["place"], 1);
   // The four named players of SetUp have no value: places 121 to 124, the last ones.
-  const Json last = json(get("/console/api/leaderboard?around=5000119", session_));
+  const Json last = body_json(get("/console/api/leaderboard?around=5000119", session_));
   EXPECT_EQ(last["place"], 120);
   ASSERT_EQ(last["rows"].size(), 10u) << "places 115 to 124: none below the last";
   EXPECT_EQ(last["rows"][0]["place"], 115);
@@ -263,21 +263,21 @@ TEST_P(ConsolePages, TheAuditIsEveryActionNewestFirstPageByPage) {
     change("PUT", "/console/api/settings/course",
            Json{{"values", {std::to_string(100 + i)}}}.dump(), session_);
   }
-  const Json first = json(get("/console/api/audit?limit=3", session_));
+  const Json first = body_json(get("/console/api/audit?limit=3", session_));
   ASSERT_EQ(first.size(), 3u);
   EXPECT_EQ(first[0]["arguments"], "106");
   EXPECT_EQ(first[2]["arguments"], "104");
-  const Json next = json(get(
+  const Json next = body_json(get(
       "/console/api/audit?limit=3&before=" + std::to_string(first[2]["id"].get<int>()), session_));
   EXPECT_EQ(next[0]["arguments"], "103");
-  const Json all = json(get("/console/api/audit?limit=100", session_));
+  const Json all = body_json(get("/console/api/audit?limit=100", session_));
   ASSERT_EQ(all.size(), 8u) << "seven settings and the sign-in";
   EXPECT_EQ(all.back()["verb"], "sign-in");
 }
 
 TEST_P(ConsolePages, TheOverviewNamesTheServerItsHealthAndTheLastHourOfRequests) {
   metrics_.connection_opened();
-  Json o = json(get("/console/api/overview", session_));
+  Json o = body_json(get("/console/api/overview", session_));
   EXPECT_EQ(o["version"], "9.9");
   EXPECT_EQ(o["database"], "sqlite");
   EXPECT_EQ(o["storage"]["ok"], true);

@@ -6,7 +6,7 @@
 namespace homerig {
 namespace {
 
-constexpr const char* kScreens = R"({"screens": [
+constexpr const char* kGetMoneyScreens = R"({"screens": [
   {"index": 70, "name": "home", "objects": [
      {"id": "notice", "kind": "panel", "visible": false, "children": [
        {"id": "arrived", "kind": "text"},
@@ -20,7 +20,7 @@ constexpr const char* kScreens = R"({"screens": [
 class Receipt : public SocialTest {
  protected:
   void SetUp() override {
-    load(kScreens);
+    load(kGetMoneyScreens);
     game.store().WriteInt("balancedollars", 30);
   }
   static std::string list(std::vector<TransferNote> notes) { return encode_transfers(notes); }

@@ -6,7 +6,7 @@ namespace {
 
 // Screen 50: the list with five rows (name, avatar, background, button) and a mark per row;
 // 51: the profile.
-std::string screens() {
+std::string friends_screens() {
   std::string objects, fields, marks;
   for (int n = 1; n <= 5; ++n) {
     const std::string k = std::to_string(n);
@@ -49,7 +49,7 @@ std::string screens() {
 
 class FriendsList : public SocialTest {
  protected:
-  void SetUp() override { load(screens()); }
+  void SetUp() override { load(friends_screens()); }
   // Answers the load of one slot: the code, then the three name messages.
   void slot(const std::string& code, const std::string& name, const std::string& back,
             const std::string& ava) {

@@ -5,7 +5,7 @@
 namespace homerig {
 namespace {
 
-constexpr const char* kScreens = R"({"screens": [
+constexpr const char* kSendMoneyScreens = R"({"screens": [
   {"index": 40, "name": "send money", "objects": [
      {"id": "amount", "kind": "input", "on_edit": "send.Exchange"},
      {"id": "come", "kind": "text"}, {"id": "status", "kind": "text"},
@@ -19,7 +19,7 @@ constexpr const char* kScreens = R"({"screens": [
 class SendMoney : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(game.load(kScreens));
+    ASSERT_FALSE(game.load(kSendMoneyScreens));
     game.store().WriteInt("code", 1234567);
     game.store().WriteInt("person_scene", 2);
     game.store().WriteInt("balancedollars", 100);

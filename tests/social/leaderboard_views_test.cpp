@@ -5,7 +5,7 @@
 namespace homerig {
 namespace {
 
-constexpr const char* kScreens = R"({"screens": [
+constexpr const char* kLeaderboardScreens = R"({"screens": [
   {"index": 8, "name": "leaderboard", "objects": [
      {"id": "r1", "kind": "text", "text": "-"}, {"id": "r2", "kind": "text", "text": "-"},
      {"id": "r3", "kind": "text", "text": "-"}, {"id": "r4", "kind": "text", "text": "-"},
@@ -27,7 +27,7 @@ constexpr const char* kScreens = R"({"screens": [
 
 class LeaderboardViews : public SocialTest {
  protected:
-  void SetUp() override { load(kScreens); }
+  void SetUp() override { load(kLeaderboardScreens); }
 };
 
 TEST_F(LeaderboardViews, TopRowsAskByTheirWordAndShowTheReplyAsItCame) {

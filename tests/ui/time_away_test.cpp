@@ -13,7 +13,7 @@ namespace {
 constexpr std::int32_t kDay = 86400;
 constexpr std::int32_t kNow = 160000000;
 
-constexpr const char* kScreens = R"({"screens": [
+constexpr const char* kTimeAwayScreens = R"({"screens": [
  {"index": 1, "name": "start", "objects": [
    {"id": "notice", "kind": "panel", "visible": false, "children": [
      {"id": "house", "kind": "text"}, {"id": "mining", "kind": "text"},
@@ -27,7 +27,7 @@ constexpr const char* kScreens = R"({"screens": [
 class TimeAwayTest : public RigTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(game.load(kScreens));
+    ASSERT_FALSE(game.load(kTimeAwayScreens));
     at_stamp(kNow);
   }
   // The game was last on a home `seconds` ago, mining at `rate` with a run of `fan` seconds.
