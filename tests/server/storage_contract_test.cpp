@@ -189,8 +189,10 @@ TEST_P(StorageContract, AnUpdateKeepsTheInstallItIsGivenAfterAnyReadOrWrite) {
        }},
   };
   std::int32_t code = 100;
-  for (const auto& [name, steps] : cases) {
-    SCOPED_TRACE(name);
+  for (const auto& c : cases) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    const Steps& steps = c.second;
+    SCOPED_TRACE(c.first);
     code += 10;
     const std::int32_t other = code + 1;
     write([&](StorageTx& tx) {
