@@ -71,11 +71,7 @@ std::string taken(char* text) {
 // cannot start.
 int stop(const std::string& message) {
   std::fprintf(stderr, "homerig: %s\n", message.c_str());
-  EM_ASM(
-      {
-        if (Module['onGameError']) Module['onGameError'](UTF8ToString($0));
-      },
-      message.c_str());
+  homerig_game_error(message.c_str());
   return 1;
 }
 

@@ -32,7 +32,10 @@ endif()
 # Warnings apply to our own targets only (they link homerig_warnings), not to vendored backends.
 add_library(homerig_warnings INTERFACE)
 # -Wno-restrict: GCC 12 reports false overlaps inside std::string at -O2 and above.
+# -Wconversion and -Wsign-conversion: a value that may not fit where it goes (a negative amount
+# into a size, 64-bit money into an int) is converted on purpose, with its range checked.
 target_compile_options(homerig_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers
+  -Wpedantic -Wconversion -Wsign-conversion
   $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local -Wno-restrict>
   $<$<BOOL:${HOMERIG_WERROR}>:-Werror>)
 

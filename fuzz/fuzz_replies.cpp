@@ -17,6 +17,7 @@
 #include "fuzz_game.h"
 #include "host/game_registry.h"
 #include "wire/form_codec.h"
+#include "wire/index.h"
 
 namespace homerig {
 namespace {
@@ -85,7 +86,7 @@ void run(std::uint8_t screen_choice, char decimal, std::string_view answers_text
   collect(chosen->second->objects, ids);
   for (int frame = 0; frame < kFrames; ++frame) {
     // A tap each frame on the next control of the first screen, wherever the game went since.
-    if (static_cast<std::size_t>(frame) < ids.size()) (void)game.tap(ids[frame]);
+    if (static_cast<std::size_t>(frame) < ids.size()) (void)game.tap(ids[index_of(frame)]);
     const auto& sent = game.http.sent();
     for (; answered < sent.size() && !answers.empty(); ++answered) {
       check_sent(sent[answered]);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/filled_storage.h"
+#include "wire/index.h"
 
 namespace homerig {
 namespace {
@@ -49,7 +50,7 @@ void run(benchmark::State& state, const std::string& backend, Read what) {
   std::mt19937 rng(1);
   std::int64_t sink = 0;
   for (auto _ : state) {
-    const std::int32_t code = 1000000 + static_cast<std::int32_t>(rng() % (players - 1));
+    const std::int32_t code = 1000000 + static_cast<std::int32_t>(rng() % index_of(players - 1));
     const auto error = storage->transact(TxMode::Read, [&](StorageTx& tx) {
       switch (what) {
         case Read::Place:

@@ -7,6 +7,7 @@
 #include "handlers/names.h"
 #include "handlers/operator_settings.h"
 #include "wire/endpoints.h"
+#include "wire/index.h"
 #include "wire/state_report.h"
 #include "wire/value_text.h"
 
@@ -145,7 +146,7 @@ HandlerReply add_user(const RequestForm& form, const RequestContext& context, St
         keys::mirror::kCpu, keys::mirror::kMotherboard, keys::mirror::kPower,
         keys::mirror::kGraphic};
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
-      tx.set_mirror(player.code, kKeys[i], int_text((*levels)[i][tier - 1]));
+      tx.set_mirror(player.code, kKeys[i], int_text((*levels)[i][index_of(tier - 1)]));
     }
   }
   for (const auto* value : {&*balance, &*rate}) {

@@ -3,6 +3,8 @@
 #include <boost/asio/ip/address.hpp>
 #include <charconv>
 
+#include "wire/index.h"
+
 namespace homerig {
 namespace {
 
@@ -85,7 +87,7 @@ bool TrustedProxies::trusts(std::string_view text) const {
     for (int bit = 0; bit < n.prefix && inside; bit += 8) {
       const int bits = std::min(8, n.prefix - bit);
       const auto mask = static_cast<unsigned char>(0xFF << (8 - bits));
-      inside = (bytes[bit / 8] & mask) == (n.bytes[bit / 8] & mask);
+      inside = (bytes[index_of(bit / 8)] & mask) == (n.bytes[index_of(bit / 8)] & mask);
     }
     if (inside) return true;
   }

@@ -14,7 +14,7 @@ bool ranks_ahead(const RankKey& a, const RankKey& b) {
 }
 
 void RankIndex::update(std::int32_t node) {
-  Node& n = nodes_[node];
+  Node& n = at(node);
   n.size = 1 + size_of(n.left) + size_of(n.right);
 }
 
@@ -24,11 +24,11 @@ void RankIndex::split(std::int32_t node, const RankKey& key, std::int32_t& ahead
     ahead = rest = -1;
     return;
   }
-  if (ranks_ahead(nodes_[node].key, key)) {
-    split(nodes_[node].right, key, nodes_[node].right, rest);
+  if (ranks_ahead(at(node).key, key)) {
+    split(at(node).right, key, at(node).right, rest);
     ahead = node;
   } else {
-    split(nodes_[node].left, key, ahead, nodes_[node].left);
+    split(at(node).left, key, ahead, at(node).left);
     rest = node;
   }
   update(node);
@@ -37,12 +37,12 @@ void RankIndex::split(std::int32_t node, const RankKey& key, std::int32_t& ahead
 std::int32_t RankIndex::merge(std::int32_t ahead, std::int32_t rest) {
   if (ahead < 0) return rest;
   if (rest < 0) return ahead;
-  if (nodes_[ahead].priority > nodes_[rest].priority) {
-    nodes_[ahead].right = merge(nodes_[ahead].right, rest);
+  if (at(ahead).priority > at(rest).priority) {
+    at(ahead).right = merge(at(ahead).right, rest);
     update(ahead);
     return ahead;
   }
-  nodes_[rest].left = merge(ahead, nodes_[rest].left);
+  at(rest).left = merge(ahead, at(rest).left);
   update(rest);
   return rest;
 }
@@ -56,13 +56,13 @@ void RankIndex::insert(const RankKey& key) {
   if (!free_.empty()) {
     node = free_.back();
     free_.pop_back();
-    nodes_[node] = Node{};
+    at(node) = Node{};
   } else {
     node = static_cast<std::int32_t>(nodes_.size());
     nodes_.emplace_back();
   }
-  nodes_[node].key = key;
-  nodes_[node].priority = seed_;
+  at(node).key = key;
+  at(node).priority = seed_;
   std::int32_t ahead, rest;
   split(root_, key, ahead, rest);
   root_ = merge(merge(ahead, node), rest);
@@ -73,7 +73,7 @@ void RankIndex::erase(const RankKey& key) {
   std::vector<std::int32_t> path;
   std::int32_t* link = &root_;
   while (*link >= 0) {
-    Node& n = nodes_[*link];
+    Node& n = at(*link);
     if (ranks_ahead(key, n.key)) {
       path.push_back(*link);
       link = &n.left;
@@ -86,7 +86,7 @@ void RankIndex::erase(const RankKey& key) {
   }
   if (*link < 0) return;
   const std::int32_t gone = *link;
-  *link = merge(nodes_[gone].left, nodes_[gone].right);
+  *link = merge(at(gone).left, at(gone).right);
   free_.push_back(gone);
   for (auto it = path.rbegin(); it != path.rend(); ++it) update(*it);
 }
@@ -114,7 +114,7 @@ std::optional<RankIndex::Entry> RankIndex::entry(std::int32_t code) const {
 std::int64_t RankIndex::count_ahead_locked(const RankKey& key) const {
   std::int64_t count = 0;
   for (std::int32_t node = root_; node >= 0;) {
-    const Node& n = nodes_[node];
+    const Node& n = at(node);
     if (ranks_ahead(n.key, key)) {
       count += size_of(n.left) + 1;
       node = n.right;
@@ -150,7 +150,7 @@ std::optional<std::int32_t> RankIndex::code_at(std::int64_t place) const {
   if (place < 1 || place > size_of(root_)) return std::nullopt;
   std::int64_t skip = place - 1;
   for (std::int32_t node = root_; node >= 0;) {
-    const Node& n = nodes_[node];
+    const Node& n = at(node);
     const std::int64_t left = size_of(n.left);
     if (skip < left) {
       node = n.left;

@@ -10,6 +10,7 @@
 // process's commits, the other instances' notifications, a reload from the database) may arrive
 // in any order and the newest always wins. Thread-safe: readers share, a change excludes.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <shared_mutex>
@@ -73,7 +74,10 @@ class RankIndex {
     std::int32_t size = 1;
   };
 
-  std::int32_t size_of(std::int32_t node) const { return node < 0 ? 0 : nodes_[node].size; }
+  // A node's index is never negative here: -1 (no node) is tested before.
+  Node& at(std::int32_t node) { return nodes_[static_cast<std::size_t>(node)]; }
+  const Node& at(std::int32_t node) const { return nodes_[static_cast<std::size_t>(node)]; }
+  std::int32_t size_of(std::int32_t node) const { return node < 0 ? 0 : at(node).size; }
   void update(std::int32_t node);
   // Splits `node` into the keys ranked ahead of `key` and the rest.
   void split(std::int32_t node, const RankKey& key, std::int32_t& ahead, std::int32_t& rest);

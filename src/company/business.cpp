@@ -6,6 +6,7 @@
 #include "common/game_seconds.h"
 #include "engine/pref_store.h"
 #include "wire/endpoints.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
@@ -35,18 +36,18 @@ void Business::describe(Schema<Business>& s) {
   s.field("field", &Business::field);
   for (int n = 1; n <= kLogos; ++n)
     s.object_at("Logo" + std::to_string(n),
-                [n](Business& b) -> ObjectRef& { return b.Logo[n - 1]; });
+                [n](Business& b) -> ObjectRef& { return b.Logo[index_of(n - 1)]; });
   s.field("text", &Business::text);
   s.field("People", &Business::People);
   s.field("Profit", &Business::Profit);
   s.field("Capital", &Business::Capital);
   for (int n = 1; n <= kPlaces; ++n)
     s.text_at(std::string(kPlaceWords[n - 1]),
-              [n](Business& b) -> TextRef& { return b.places[n - 1]; });
+              [n](Business& b) -> TextRef& { return b.places[index_of(n - 1)]; });
   s.field("people", &Business::people);
   for (int n = 1; n <= kMaxWorkers; ++n)
     s.int_at("scene_people" + std::to_string(n),
-             [n](Business& b) -> std::int32_t& { return b.scene_people[n - 1]; });
+             [n](Business& b) -> std::int32_t& { return b.scene_people[index_of(n - 1)]; });
   s.field("WorkerProfit", &Business::WorkerProfit);
   s.field("WorkerSalary", &Business::WorkerSalary);
   s.field("WorkerOnline", &Business::WorkerOnline);
@@ -76,7 +77,7 @@ void Business::on_open() {
     case kRanking:
       for (int n = 1; n <= kPlaces; ++n) start(Place_get(n));
       for (int n = 1; n <= kPlaces; ++n)
-        places[n - 1].set_text(store().ReadString(keys::kCompanyPlaces[n - 1]));
+        places[index_of(n - 1)].set_text(store().ReadString(keys::kCompanyPlaces[n - 1]));
       break;
     case kLogoChoice:
       check_image = 1;
@@ -98,7 +99,7 @@ void Business::show_company() {
   const PrefStore& st = store();
   Name.set_text(st.ReadString(keys::kCompanyName));
   const std::int32_t logo = st.ReadInt(keys::kLogo);
-  for (int n = 1; n <= kLogos; ++n) Logo[n - 1].set_shown(n == logo);
+  for (int n = 1; n <= kLogos; ++n) Logo[index_of(n - 1)].set_shown(n == logo);
 }
 
 void Business::route(std::int32_t to) {
@@ -115,7 +116,7 @@ void Business::frame(float dt) {
     timer -= dt;
     Plus();
   } else if (check_scene == kLogoChoice && check_image >= 1 && check_image <= kLogos) {
-    for (int n = 1; n <= kLogos; ++n) Logo[n - 1].set_shown(n == check_image);
+    for (int n = 1; n <= kLogos; ++n) Logo[index_of(n - 1)].set_shown(n == check_image);
     store().WriteInt(keys::kLogo, check_image);
   } else if (people >= 1) {
     Button.set_shown(people <= store().ReadInt(keys::kPeople));
@@ -136,7 +137,7 @@ void Business::Next() { start(Checks()); }
 void Business::Scene_People() {
   if (people < 1 || people > kMaxWorkers) return;
   store().WriteInt(keys::kPeopleInf, people);
-  open_screen(scene_people[people - 1]);
+  open_screen(scene_people[index_of(people - 1)]);
 }
 
 void Business::Plus() {

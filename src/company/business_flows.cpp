@@ -6,6 +6,7 @@
 #include "company/business.h"
 #include "engine/pref_store.h"
 #include "wire/endpoints.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
@@ -91,7 +92,7 @@ Flow Business::Place_get(int place) {
     co_return;
   }
   store().WriteString(keys::kCompanyPlaces[place - 1], reply.text);
-  places[place - 1].set_text(reply.text);
+  places[index_of(place - 1)].set_text(reply.text);
 }
 
 // Not inside the coroutine: GCC 12 destroys a temporary of a ?: operand in a co_await twice.

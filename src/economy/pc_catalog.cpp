@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "wire/index.h"
+
 namespace homerig {
 
 using keys::Part;
@@ -92,9 +94,12 @@ std::array<TierData, keys::kTierCount> build() {
     }
   }
   for (const PriceException& e : kPriceExceptions)
-    tiers[e.tier - 1].parts[static_cast<int>(e.part)].prices[e.level - 1] = e.price;
+    tiers[index_of(e.tier - 1)]
+        .parts[static_cast<std::size_t>(e.part)]
+        .prices[index_of(e.level - 1)] = e.price;
   for (const IncrementException& e : kIncrementExceptions)
-    tiers[e.tier - 1].parts[static_cast<int>(e.part)].increment_decimal = e.increment;
+    tiers[index_of(e.tier - 1)].parts[static_cast<std::size_t>(e.part)].increment_decimal =
+        e.increment;
   for (TierData& t : tiers)
     for (PartData& p : t.parts) p.increment = nearest_float(p.increment_decimal);
   return tiers;
@@ -102,12 +107,12 @@ std::array<TierData, keys::kTierCount> build() {
 
 const TierData* tier_data(int tier) {
   static const std::array<TierData, keys::kTierCount> tiers = build();
-  return is_tier(tier) ? &tiers[tier - 1] : nullptr;
+  return is_tier(tier) ? &tiers[index_of(tier - 1)] : nullptr;
 }
 
 const PartData* part_data(int tier, Part part) {
   const TierData* t = tier_data(tier);
-  return t ? &t->parts[static_cast<int>(part)] : nullptr;
+  return t ? &t->parts[static_cast<std::size_t>(part)] : nullptr;
 }
 
 bool is_level(std::int32_t level) { return level >= 1 && level <= kMaxLevel; }
@@ -139,7 +144,7 @@ Decimal part_increment_decimal(int tier, Part part) {
 std::optional<std::int32_t> part_price(int tier, Part part, int level) {
   const PartData* p = part_data(tier, part);
   if (!p || !is_level(level)) return std::nullopt;
-  return p->prices[level - 1];
+  return p->prices[index_of(level - 1)];
 }
 
 std::int32_t cooler_price(int tier) {
@@ -153,7 +158,7 @@ std::int32_t daily_charge(int tier) {
 }
 
 std::int32_t pc_price(int tier) {
-  return is_tier(tier) ? kPcPriceFactor * kTierRows[tier - 1].prices[0] : 0;
+  return is_tier(tier) ? kPcPriceFactor * kTierRows[index_of(tier - 1)].prices[0] : 0;
 }
 
 int house_for_tier(int tier) { return is_tier(tier) ? (tier - 1) / kTiersPerHome : 0; }

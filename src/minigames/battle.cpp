@@ -10,6 +10,7 @@
 #include "common/saturate.h"
 #include "engine/pref_store.h"
 #include "wire/endpoints.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
@@ -55,7 +56,7 @@ void Attack::describe(Schema<Attack>& s) {
   s.field("code", &Attack::code);
   for (std::size_t i = 0; i < std::size(kRosterFields); ++i)
     for (int part = 0; part < 3; ++part) {
-      const std::size_t at = i * 3 + part;
+      const std::size_t at = i * 3 + index_of(part);
       s.int_at(roster_name(kRosterFields[i], part),
                [at](Attack& a) -> std::int32_t& { return a.roster[at]; });
     }
@@ -91,7 +92,7 @@ void Attack::on_open() {
   Cost_Files = st.ReadInt(keys::kCostFiles);
   for (std::size_t i = 0; i < std::size(keys::kRosterStems); ++i)
     for (int part = 0; part < 3; ++part)
-      roster[i * 3 + part] = st.ReadInt(roster_name(keys::kRosterStems[i], part));
+      roster[i * 3 + index_of(part)] = st.ReadInt(roster_name(keys::kRosterStems[i], part));
   timer = kOpenClock;
   prize_ = st.ReadFloat(keys::kProfitSec) * kBattlePrizeSeconds;
   std::string prize =

@@ -3,6 +3,7 @@
 #include "common/dollar_math.h"
 #include "engine/pref_store.h"
 #include "platform/services.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
@@ -30,12 +31,13 @@ void Mini_Game::describe(Schema<Mini_Game>& s) {
   s.field("button_int", &Mini_Game::button_int);
   for (int cell = 0; cell < kCells; ++cell)
     for (int colour = 0; colour < kColours; ++colour)
-      s.object_at(
-          std::string(kCellWords[cell]) + std::string(kColourSuffixes[colour]),
-          [cell, colour](Mini_Game& g) -> ObjectRef& { return g.highlights[cell][colour]; });
+      s.object_at(std::string(kCellWords[cell]) + std::string(kColourSuffixes[colour]),
+                  [cell, colour](Mini_Game& g) -> ObjectRef& {
+                    return g.highlights[index_of(cell)][index_of(colour)];
+                  });
   for (int cell = 0; cell < kCells; ++cell)
     s.object_at(std::string(kCellWords[cell]),
-                [cell](Mini_Game& g) -> ObjectRef& { return g.cells[cell]; });
+                [cell](Mini_Game& g) -> ObjectRef& { return g.cells[index_of(cell)]; });
   s.field("button", &Mini_Game::button);
   s.field("Panel", &Mini_Game::Panel);
   s.field("ScoresText", &Mini_Game::ScoresText);
@@ -95,7 +97,7 @@ void Mini_Game::Plus() {
     st.WriteInt(keys::sequence_cell(real_times), random);
     const std::int32_t colour = st.ReadInt(keys::kColour);
     if (random >= 1 && random <= kCells && colour >= 1 && colour <= kColours)
-      highlights[random - 1][colour - 1].show();
+      highlights[index_of(random - 1)][index_of(colour - 1)].show();
   } else if (level != 0) {
     st.WriteInt(keys::kCheckGame, 1);
     information.set_text("Your turn");

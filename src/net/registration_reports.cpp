@@ -3,6 +3,7 @@
 #include "engine/pref_store.h"
 #include "net/account_lines.h"
 #include "wire/endpoints.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 #include "wire/state_report.h"
 #include "wire/value_text.h"
@@ -14,7 +15,7 @@ namespace {
 TierValues tier_values(const PrefStore& st, keys::Part part) {
   TierValues values{};
   for (int tier = 1; tier <= keys::kTierCount; ++tier)
-    values[tier - 1] = st.ReadInt(keys::part_level(part, tier));
+    values[index_of(tier - 1)] = st.ReadInt(keys::part_level(part, tier));
   return values;
 }
 
@@ -43,8 +44,9 @@ void Inf::build_strings() {
   const PrefStore& st = store();
   PcFlags flags;
   for (int tier = 1; tier <= keys::kTierCount; ++tier)
-    flags.tiers[tier - 1] = st.ReadInt(keys::pc(tier));
-  for (int n = 1; n <= kReportedHouses; ++n) flags.houses[n - 1] = st.ReadInt(keys::house(n));
+    flags.tiers[index_of(tier - 1)] = st.ReadInt(keys::pc(tier));
+  for (int n = 1; n <= kReportedHouses; ++n)
+    flags.houses[index_of(n - 1)] = st.ReadInt(keys::house(n));
   PC = pc_flags_text(flags);
   CPU = dash_text(tier_values(st, keys::Part::CPU));
   motherboard = dash_text(tier_values(st, keys::Part::MotherBoard));

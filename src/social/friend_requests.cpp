@@ -6,6 +6,7 @@
 #include "social/load_again.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 #include "wire/social_lists.h"
 #include "wire/value_text.h"
@@ -117,25 +118,26 @@ Flow Friends_Incoming::load() {
   const ObjectRef* rows[] = {&Row1, &Row2, &Row3};
   for (int k = 0; k < kIncomingRows; ++k) {
     const bool filled = k < static_cast<int>(notes->size());
-    askers_[k] = filled ? (*notes)[k].code : 0;
-    names_[k] = filled ? shown_name((*notes)[k].name, (*notes)[k].code) : "";
-    texts[k]->set_text(names_[k]);
+    askers_[index_of(k)] = filled ? (*notes)[index_of(k)].code : 0;
+    names_[index_of(k)] =
+        filled ? shown_name((*notes)[index_of(k)].name, (*notes)[index_of(k)].code) : "";
+    texts[k]->set_text(names_[index_of(k)]);
     rows[k]->set_shown(filled);
   }
   Empty.set_shown(notes->empty());
 }
 
 void Friends_Incoming::answer_row(int row, bool accept) {
-  if (askers_[row] == 0) return;
+  if (askers_[index_of(row)] == 0) return;
   start(answer(row, accept));
 }
 
 Flow Friends_Incoming::answer(int row, bool accept) {
-  const std::string name = names_[row];
+  const std::string name = names_[index_of(row)];
   ServerRequest request = social_request(
-      paths::kFriendAnswer,
-      {fields::kCode.with(int_text(store().ReadInt(keys::kCode))),
-       fields::kFriendCode.with(int_text(askers_[row])), fields::kAccept.with(accept ? "1" : "0")});
+      paths::kFriendAnswer, {fields::kCode.with(int_text(store().ReadInt(keys::kCode))),
+                             fields::kFriendCode.with(int_text(askers_[index_of(row)])),
+                             fields::kAccept.with(accept ? "1" : "0")});
   Reply reply = co_await post(std::move(request));
   if (!reply.ok()) {
     log(error_line(kRussianErrorPrefix, reply.error));

@@ -7,6 +7,7 @@
 #include "social/friends_system.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
@@ -62,13 +63,13 @@ void Friends_Make_Competition::Type_Right() {
 void Friends_Make_Competition::Text_Left() {
   if (text_ >= static_cast<std::int32_t>(kDayLabels.size()) - 1) return;
   ++text_;
-  Day.set_text(kDayLabels[text_]);
+  Day.set_text(kDayLabels[index_of(text_)]);
 }
 
 void Friends_Make_Competition::Text_Right() {
   if (text_ == 0) return;
   --text_;
-  Day.set_text(kDayLabels[text_]);
+  Day.set_text(kDayLabels[index_of(text_)]);
 }
 
 void Friends_Make_Competition::Create_Competion() {
@@ -85,13 +86,14 @@ void Friends_Make_Competition::Create_Competion() {
   std::array<std::string, kShownFriends> participants;
   for (int slot = 0; slot < kShownFriends; ++slot) {
     const std::string& friend_code = st.ReadString(keys::friend_code(slot));
-    invitation.check.push_back(fields::kParticipants[slot].with(friend_code));
+    invitation.check.push_back(fields::kParticipants[index_of(slot)].with(friend_code));
     if (!friend_code.empty() && !st.ReadString(keys::competition_code(slot)).empty()) {
       participants[taking_part++] = friend_code;
     }
   }
   for (int slot = 0; slot < kShownFriends; ++slot) {
-    invitation.invite.push_back(fields::kParticipants[slot].with(participants[slot]));
+    invitation.invite.push_back(
+        fields::kParticipants[index_of(slot)].with(participants[index_of(slot)]));
   }
   start(create(std::move(invitation)));
 }

@@ -6,6 +6,7 @@
 #include "engine/pref_store.h"
 #include "social/social_messages.h"
 #include "wire/endpoints.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 #include "wire/social_lists.h"
 #include "wire/value_text.h"
@@ -18,12 +19,12 @@ void Friends_Show_Competion::describe(Schema<Friends_Show_Competion>& s) {
   const auto texts = [&s](const char* prefix, std::array<TextRef, kTableRows> F::*kind) {
     for (int n = 1; n <= kTableRows; ++n)
       s.text_at(prefix + std::to_string(n),
-                [kind, n](F& c) -> TextRef& { return (c.*kind)[n - 1]; });
+                [kind, n](F& c) -> TextRef& { return (c.*kind)[index_of(n - 1)]; });
   };
   const auto objects = [&s](const char* prefix, std::array<ObjectRef, kTableRows> F::*kind) {
     for (int n = 1; n <= kTableRows; ++n)
       s.object_at(prefix + std::to_string(n),
-                  [kind, n](F& c) -> ObjectRef& { return (c.*kind)[n - 1]; });
+                  [kind, n](F& c) -> ObjectRef& { return (c.*kind)[index_of(n - 1)]; });
   };
   texts("Text", &F::Text);
   texts("Friend_Place", &F::Friend_Place);
@@ -143,23 +144,23 @@ void Friends_Show_Competion::clear_from(int slot) {
           keys::table_background(k), keys::table_avatar(k), keys::table_score(k)}) {
       if (!st.ReadString(key).empty()) st.WriteString(key, "");
     }
-    Text[k].set_text("");
-    Friend_Place[k].set_text("");
-    Friend_Score[k].set_text("");
-    show_pictures(Avatar[k], "", BackGround[k], "", false);
+    Text[index_of(k)].set_text("");
+    Friend_Place[index_of(k)].set_text("");
+    Friend_Score[index_of(k)].set_text("");
+    show_pictures(Avatar[index_of(k)], "", BackGround[index_of(k)], "", false);
   }
 }
 
 void Friends_Show_Competion::Set_Information() {
   const PrefStore& st = store();
   for (int k = 0; k < kTableRows; ++k) {
-    Text[k].set_text(st.ReadString(keys::table_name(k)));
+    Text[index_of(k)].set_text(st.ReadString(keys::table_name(k)));
     if (token_is(st.ReadString(keys::table_status(k)), "1")) {
-      Friend_Place[k].set_text(st.ReadString(keys::table_place(k)));
-      Friend_Score[k].set_text(st.ReadString(keys::table_score(k)));
+      Friend_Place[index_of(k)].set_text(st.ReadString(keys::table_place(k)));
+      Friend_Score[index_of(k)].set_text(st.ReadString(keys::table_score(k)));
     }
-    show_pictures(Avatar[k], st.ReadString(keys::table_avatar(k)), BackGround[k],
-                  st.ReadString(keys::table_background(k)),
+    show_pictures(Avatar[index_of(k)], st.ReadString(keys::table_avatar(k)),
+                  BackGround[index_of(k)], st.ReadString(keys::table_background(k)),
                   !st.ReadString(keys::table_player(k)).empty());
   }
 }
@@ -185,8 +186,8 @@ Flow Friends_Show_Competion::stop() {
                                             : "You are in no competition now");
   // The table as it is now: nobody's place and score any more.
   for (int k = 0; k < kTableRows; ++k) {
-    Friend_Place[k].set_text("");
-    Friend_Score[k].set_text("");
+    Friend_Place[index_of(k)].set_text("");
+    Friend_Score[index_of(k)].set_text("");
   }
   start(load_own());
   start(load());

@@ -6,6 +6,7 @@
 #include "engine/pref_store.h"
 #include "social/load_again.h"
 #include "social/social_messages.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 #include "wire/value_text.h"
 
@@ -19,10 +20,11 @@ void Friends_System::describe(Schema<Friends_System>& s) {
   const auto objects = [&s](const char* prefix, std::array<ObjectRef, kShownFriends> F::*kind) {
     for (int n = 1; n <= kShownFriends; ++n)
       s.object_at(prefix + std::to_string(n),
-                  [kind, n](F& c) -> ObjectRef& { return (c.*kind)[n - 1]; });
+                  [kind, n](F& c) -> ObjectRef& { return (c.*kind)[index_of(n - 1)]; });
   };
   for (int n = 1; n <= kShownFriends; ++n)
-    s.text_at("Text" + std::to_string(n), [n](F& c) -> TextRef& { return c.Text[n - 1]; });
+    s.text_at("Text" + std::to_string(n),
+              [n](F& c) -> TextRef& { return c.Text[index_of(n - 1)]; });
   objects("BackGround", &F::BackGround);
   objects("Avatar", &F::Avatar);
   objects("Button", &F::Button);
@@ -89,11 +91,11 @@ void Friends_System::forget_from(int slot) {
 void Friends_System::Set_Information() {
   const PrefStore& st = store();
   for (int k = 0; k < kShownFriends; ++k) {
-    Text[k].set_text(st.ReadString(keys::friend_name(k)));
+    Text[index_of(k)].set_text(st.ReadString(keys::friend_name(k)));
     // The stored values pick the pictures; an empty slot shows neither.
     const bool filled = !st.ReadString(keys::friend_code(k)).empty();
-    show_pictures(Avatar[k], st.ReadString(keys::friend_avatar(k)), BackGround[k],
-                  st.ReadString(keys::friend_background(k)), filled);
+    show_pictures(Avatar[index_of(k)], st.ReadString(keys::friend_avatar(k)),
+                  BackGround[index_of(k)], st.ReadString(keys::friend_background(k)), filled);
   }
 }
 

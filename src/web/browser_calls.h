@@ -28,6 +28,8 @@ double homerig_now_seconds();
 void homerig_keyboard(int wanted, int numeric);
 void homerig_page_setup();
 void homerig_started();
+// A game that cannot start: the message goes to the page (index.html shows it).
+void homerig_game_error(const char* message);
 // Marks on the page's performance timeline: the first screen drawn.
 void homerig_first_draw();
 // Lets the page's audio run (1) or rest (0); it runs only once a gesture has allowed sound.

@@ -210,6 +210,10 @@ mergeInto(LibraryManager.library, {
   homerig_page_origin__deps: ['$HomerigWeb'],
   homerig_page_origin: function () { return HomerigWeb.text(location.origin); },
 
+  homerig_game_error: function (message) {
+    if (Module['onGameError']) Module['onGameError'](UTF8ToString(message));
+  },
+
   homerig_now_seconds: function () { return performance.now() / 1000; },
 
   // The phone's keyboard: a hidden input element focused while a text field of the game takes

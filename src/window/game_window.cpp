@@ -11,6 +11,7 @@
 #include "window/imgui_backends.h"
 #include "window/png_file.h"
 #include "window/window_icon.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 
 namespace homerig {
@@ -267,7 +268,7 @@ void GameWindow::present(Runtime& runtime, bool interactive, std::vector<std::ui
   if (!damage.empty() || repaint_ || pixels) {
     if (frame_) SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     if (pixels) {
-      pixels->assign(static_cast<std::size_t>(out_w) * out_h * 4, 0);
+      pixels->assign(index_of(out_w) * index_of(out_h) * 4, 0);
       if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->data(),
                                out_w * 4) != 0)
         pixels->clear();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "window/text_layout.h"
+#include "wire/index.h"
 
 namespace homerig {
 
@@ -45,7 +46,7 @@ std::array<ImVec2, 4> turned(float cx, float cy, float w, float h, float degrees
   std::array<ImVec2, 4> corners;
   const float dx[] = {-w / 2, w / 2, w / 2, -w / 2}, dy[] = {-h / 2, -h / 2, h / 2, h / 2};
   for (int i = 0; i < 4; ++i)
-    corners[i] = ImVec2(cx + dx[i] * c + dy[i] * s, cy - dx[i] * s + dy[i] * c);
+    corners[index_of(i)] = ImVec2(cx + dx[i] * c + dy[i] * s, cy - dx[i] * s + dy[i] * c);
   return corners;
 }
 

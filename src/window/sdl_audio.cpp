@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "window/alsa_messages.h"
+#include "wire/index.h"
 
 namespace homerig {
 
@@ -56,12 +57,12 @@ std::shared_ptr<const std::vector<float>> SdlAudio::load(std::string_view clip) 
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, file_spec.format, file_spec.channels, file_spec.freq, AUDIO_F32SYS,
                           kChannels, spec_.freq) >= 0) {
-      std::vector<Uint8> buffer(static_cast<std::size_t>(length) * std::max(1, cvt.len_mult));
+      std::vector<Uint8> buffer(std::size_t{length} * index_of(std::max(1, cvt.len_mult)));
       std::memcpy(buffer.data(), data, length);
       cvt.buf = buffer.data();
       cvt.len = static_cast<int>(length);
       if (SDL_ConvertAudio(&cvt) == 0) {
-        auto samples = std::make_shared<std::vector<float>>(cvt.len_cvt / sizeof(float));
+        auto samples = std::make_shared<std::vector<float>>(index_of(cvt.len_cvt) / sizeof(float));
         std::memcpy(samples->data(), buffer.data(), samples->size() * sizeof(float));
         result = std::move(samples);
       }

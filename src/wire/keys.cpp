@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "wire/index.h"
+
 namespace homerig::keys {
 
 namespace {
@@ -37,14 +39,14 @@ std::string_view part_cost_prefix(Part part) {
 
 template <int N>
 struct Family {
-  std::array<std::string, N + 1> names;  // index 0 unused
+  std::array<std::string, index_of(N) + 1> names;  // index 0 unused
   Family(std::string_view prefix, std::string_view suffix) {
     for (int i = 1; i <= N; ++i)
-      names[i] = std::string(prefix) + std::to_string(i) + std::string(suffix);
+      names[index_of(i)] = std::string(prefix) + std::to_string(i) + std::string(suffix);
   }
   const std::string& at(int n, std::string_view prefix, std::string_view suffix,
                         std::string& spare) const {
-    if (n >= 1 && n <= N) return names[n];
+    if (n >= 1 && n <= N) return names[index_of(n)];
     spare = std::string(prefix) + std::to_string(n) + std::string(suffix);
     return spare;
   }
@@ -81,7 +83,7 @@ const std::string& part_level(Part part, int tier) {
       Family<kTierCount>(part_level_prefix(Part::PowerSupply), ""),
       Family<kTierCount>(part_level_prefix(Part::GraphicCard), "")};
   thread_local std::string spare;
-  return families[static_cast<int>(part)].at(tier, part_level_prefix(part), "", spare);
+  return families[static_cast<std::size_t>(part)].at(tier, part_level_prefix(part), "", spare);
 }
 
 const std::string& part_cost(Part part, int tier) {
@@ -91,7 +93,7 @@ const std::string& part_cost(Part part, int tier) {
       Family<kTierCount>(part_cost_prefix(Part::PowerSupply), "_Cost"),
       Family<kTierCount>(part_cost_prefix(Part::GraphicCard), "_Cost")};
   thread_local std::string spare;
-  return families[static_cast<int>(part)].at(tier, part_cost_prefix(part), "_Cost", spare);
+  return families[static_cast<std::size_t>(part)].at(tier, part_cost_prefix(part), "_Cost", spare);
 }
 
 std::string pc_suffix(std::string_view reply) { return "pc" + std::string(reply); }

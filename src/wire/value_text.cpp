@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "wire/index.h"
+
 namespace homerig {
 namespace {
 
@@ -70,16 +72,16 @@ std::string general_text(T value, int significant, char decimal) {
     const int integer_digits = d.exponent + 1;
     if (count <= integer_digits) {
       out += d.digits;
-      out.append(integer_digits - count, '0');
+      out.append(index_of(integer_digits - count), '0');
     } else {
-      out.append(d.digits, 0, integer_digits);
+      out.append(d.digits, 0, index_of(integer_digits));
       out.push_back(decimal);
-      out.append(d.digits, integer_digits);
+      out.append(d.digits, index_of(integer_digits));
     }
   } else {
     out.push_back('0');
     out.push_back(decimal);
-    out.append(-d.exponent - 1, '0');
+    out.append(index_of(-d.exponent - 1), '0');
     out += d.digits;
   }
   return out;

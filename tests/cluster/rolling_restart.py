@@ -184,11 +184,15 @@ def main():
             during = sum(p.requests for p in players) - before
             time.sleep(0.5)
             stop.set()
+            # A request may take the balancer's whole read timeout under load: a thread still
+            # sending after the last collection would leave its transfer waiting.
             for t in threads:
-                t.join(timeout=60)
+                t.join(timeout=240)
             for p in players:
                 collect(p)
             failures = [e for p in players for e in p.errors]
+            if any(t.is_alive() for t in threads):
+                failures.append("a player was still playing 240 s after the end")
             failures += back_in_rotation(cluster, started)
             for process in started:
                 process.terminate()

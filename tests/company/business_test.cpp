@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/money_support.h"
+#include "wire/index.h"
 
 namespace homerig {
 namespace {
@@ -325,7 +326,7 @@ TEST_F(BusinessTest, TheRankingAsksForTenPlacesInOrderAndShowsEachReply) {
   const auto sent = sent_to(game, "/Company_place.php");
   ASSERT_EQ(sent.size(), 10u);
   for (int n = 1; n <= 10; ++n)
-    EXPECT_EQ(sent[n - 1], (Form{{"code", "1234567"}, {"place", std::to_string(n)}}));
+    EXPECT_EQ(sent[index_of(n - 1)], (Form{{"code", "1234567"}, {"place", std::to_string(n)}}));
   game.http.reply("/Company_place.php", "1. Rigs Inc 1200 $");
   game.http.reply("/Company_place.php", " 2. Two 40 $ ");
   for (int n = 3; n <= 10; ++n) game.http.reply("/Company_place.php", "");

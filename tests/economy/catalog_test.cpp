@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "economy/pc_catalog.h"
+#include "wire/index.h"
 
 namespace homerig {
 namespace {
@@ -102,7 +103,7 @@ TEST(PcCatalog, EveryPriceAndRateOfEveryComponentIsThePublishedOne) {
                    std::to_string(static_cast<int>(part)));
       EXPECT_EQ(bits(part_increment(tier, part)), bits(increment));
       for (int level = 1; level <= 5; ++level)
-        EXPECT_EQ(part_price(tier, part, level), prices[level - 1]) << "level " << level;
+        EXPECT_EQ(part_price(tier, part, level), prices[index_of(level - 1)]) << "level " << level;
     }
   }
 }

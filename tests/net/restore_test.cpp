@@ -137,7 +137,7 @@ TEST_F(RestoreTest, FalseAtTheLastPositionIsNoProfitInformation) {
 TEST_F(RestoreTest, FloatPositionsAreReadWithTheLocaleComma) {
   game.locale.set(',');
   auto fields = good_fields();
-  for (std::size_t position : {5, 10, 11})
+  for (const std::size_t position : {5u, 10u, 11u})
     std::replace(fields[position].begin(), fields[position].end(), '.', ',');
   fields[23] = "1,25";
   restore(join(fields));

@@ -18,6 +18,7 @@
 #include "storage_backends.h"
 #include "wire/endpoints.h"
 #include "wire/form_codec.h"
+#include "wire/index.h"
 #include "wire/keys.h"
 
 namespace homerig {
@@ -238,12 +239,12 @@ TEST_P(Concurrency, ServersStartingAtOnceOnANewDatabaseMigrateItOnce) {
     for (int i = 0; i < kServers; ++i) {
       threads.emplace_back([&, i] {
         start.arrive_and_wait();
-        opened[i] = open_storage(url, errors[i]);
+        opened[index_of(i)] = open_storage(url, errors[index_of(i)]);
       });
     }
     for (auto& t : threads) t.join();
   }
-  for (int i = 0; i < kServers; ++i) ASSERT_NE(opened[i], nullptr) << errors[i];
+  for (int i = 0; i < kServers; ++i) ASSERT_NE(opened[index_of(i)], nullptr) << errors[index_of(i)];
   const std::string dump = dump_of(*opened[0]);
   EXPECT_NE(dump.find("schema_version|8\n"), std::string::npos) << dump;
   EXPECT_EQ(dump.find("schema_version|9"), std::string::npos);

@@ -162,7 +162,7 @@ TEST_P(ConsoleAccess, SignInsAndSignOutsAreInTheTrail) {
   const Session reader = signed_in();
   const Json audit = json(get("/console/api/audit", reader));
   ASSERT_EQ(audit.size(), 4u);
-  const auto row = [&](int i) {
+  const auto row = [&](std::size_t i) {
     return audit[i]["verb"].get<std::string>() + " " + audit[i]["outcome"].get<std::string>() +
            " " + audit[i]["origin"].get<std::string>();
   };

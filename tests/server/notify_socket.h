@@ -28,7 +28,8 @@ class NotifySocket {
     if (fd_ < 0 || name_.empty() || name_.size() >= sizeof address.sun_path) return;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, name_.data(), name_.size());
-    socklen_t length = offsetof(sockaddr_un, sun_path) + name_.size() + 1;
+    // Fits: the name is shorter than sun_path, checked above.
+    auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name_.size() + 1);
     if (name_[0] == '@') {
       address.sun_path[0] = '\0';
       --length;

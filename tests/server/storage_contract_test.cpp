@@ -16,6 +16,7 @@
 
 #include "open_storage.h"
 #include "storage_backends.h"
+#include "wire/index.h"
 #ifdef HOMERIG_TEST_POSTGRES
 #include <pqxx/nontransaction>
 #else
@@ -776,7 +777,7 @@ TEST_P(StorageWrites, ConcurrentWritesKeepExactlyTheOnesThatCommitted) {
           if (w % 3 == 2) tx.insert_player({.code = 1, .install = "taken"});  // fails
           return w % 3 != 1;                                                  // 1: refused
         });
-        outcomes[t].push_back(error ? 2 : w % 3 == 1 ? 1 : 0);
+        outcomes[index_of(t)].push_back(error ? 2 : w % 3 == 1 ? 1 : 0);
       }
     });
   }
@@ -784,7 +785,7 @@ TEST_P(StorageWrites, ConcurrentWritesKeepExactlyTheOnesThatCommitted) {
   for (int t = 0; t < kThreads; ++t) {
     std::vector<std::pair<std::string, std::string>> expected;
     for (int w = 0; w < kWrites; ++w) {
-      EXPECT_EQ(outcomes[t][w], w % 3) << t << " " << w;
+      EXPECT_EQ(outcomes[index_of(t)][index_of(w)], w % 3) << t << " " << w;
       if (w % 3 == 0) expected.emplace_back("k" + std::to_string(w), "v");
     }
     std::sort(expected.begin(), expected.end());
@@ -826,9 +827,9 @@ TEST_P(StorageWrites, WritesHandedOverTogetherEachEndOnTheirOwn) {
           });
           std::lock_guard lock(mutex);
           EXPECT_FALSE(read_error) << read_error.message();
-          ++outcomes[i].calls;
-          outcomes[i].error = error;
-          outcomes[i].seen = seen;
+          ++outcomes[index_of(i)].calls;
+          outcomes[index_of(i)].error = error;
+          outcomes[index_of(i)].seen = seen;
           ++finished;
           all_done.notify_all();
         });
@@ -839,9 +840,9 @@ TEST_P(StorageWrites, WritesHandedOverTogetherEachEndOnTheirOwn) {
         all_done.wait_for(lock, std::chrono::seconds(60), [&] { return finished == kCount; }));
   }
   for (int i = 0; i < kCount; ++i) {
-    EXPECT_EQ(outcomes[i].calls, 1) << i;
-    EXPECT_EQ(static_cast<bool>(outcomes[i].error), i % 4 == 2) << i;
-    EXPECT_EQ(outcomes[i].seen,
+    EXPECT_EQ(outcomes[index_of(i)].calls, 1) << i;
+    EXPECT_EQ(static_cast<bool>(outcomes[index_of(i)].error), i % 4 == 2) << i;
+    EXPECT_EQ(outcomes[index_of(i)].seen,
               i % 4 == 0 || i % 4 == 3 ? std::optional<std::string>("v") : std::nullopt)
         << i;
   }

@@ -1,6 +1,7 @@
 // What the page adds to the game on a phone: the first start in the browser's language
 // (Russian), the phone's Back as the game's Escape, the canvas following a rotation, one game per
-// browser profile, the studio's page in a new tab, and the site's own settings.
+// browser profile, the studio's page in a new tab, the site's own settings, and a site whose
+// settings the game refuses.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -82,4 +83,21 @@ await run('page', async ({ dir, onCleanup }) => {
   assert.equal(tab.type(), 'page');
   assert.equal(await screen(page), 3);
   await waitFor(page, 'the game to go on', async () => (await stored(page, 'name', 'text')) === 'Eve');
+
+  // A site whose settings the game refuses: the page says the game cannot start, and why.
+  const refusedDir = path.join(dir, 'refused');
+  fs.mkdirSync(refusedDir, { recursive: true });
+  const refused = await startServer({
+    site: siteWithSettings(refusedDir, { no_such_setting: 1 }), dir: refusedDir });
+  onCleanup(refused.stop);
+  const refusedPage = await phonePage(browser);
+  await refusedPage.goto(refused.url, { waitUntil: 'load' });
+  const why = await waitFor(refusedPage, 'the page to say why the game cannot start', () =>
+    refusedPage.evaluate(() => {
+      const shown = document.getElementById('status').textContent;
+      return shown.startsWith('homerig cannot start: ') ? shown : null;
+    }));
+  assert.match(why, /unknown setting "no_such_setting"/);
+  assert.equal(await refusedPage.evaluate(() => document.documentElement.dataset.homerig), undefined);
+  await refusedPage.close();
 });

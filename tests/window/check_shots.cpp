@@ -25,7 +25,8 @@ struct Image {
 
   std::uint32_t at(int x, int y) const {
     std::uint32_t v;
-    std::memcpy(&v, pixels.get() + (static_cast<std::size_t>(y) * w + x) * 4, 4);
+    // x and y lie inside the picture, a few thousand pixels wide at most.
+    std::memcpy(&v, pixels.get() + static_cast<std::size_t>(y * w + x) * 4, 4);
     return v;
   }
 };

@@ -18,6 +18,7 @@
 #include "host/headless_game.h"
 #include "window/game_window.h"
 #include "window/play_loop.h"
+#include "wire/index.h"
 #include "x11_icon.h"
 
 namespace homerig {
@@ -252,22 +253,24 @@ TEST_F(WindowInput, AStillScreenIsNotDrawnAgain) {
 
 // The picture stretched to twice its size with bilinear filtering, as a texture scaled up is.
 std::vector<unsigned char> stretched_twice(const unsigned char* rgba, int w, int h) {
-  std::vector<unsigned char> out(static_cast<std::size_t>(w) * h * 16);
+  std::vector<unsigned char> out(index_of(w) * index_of(h) * 16);
   for (int y = 0; y < 2 * h; ++y) {
     for (int x = 0; x < 2 * w; ++x) {
       // Centres of the output pixels in source pixels.
-      const float sx = std::clamp((x + 0.5f) / 2 - 0.5f, 0.0f, w - 1.0f);
-      const float sy = std::clamp((y + 0.5f) / 2 - 0.5f, 0.0f, h - 1.0f);
+      const float sx =
+          std::clamp((static_cast<float>(x) + 0.5f) / 2 - 0.5f, 0.0f, static_cast<float>(w) - 1.0f);
+      const float sy =
+          std::clamp((static_cast<float>(y) + 0.5f) / 2 - 0.5f, 0.0f, static_cast<float>(h) - 1.0f);
       const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
       const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-      const float fx = sx - x0, fy = sy - y0;
+      const float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
       for (int c = 0; c < 4; ++c) {
         auto at = [&](int px, int py) {
-          return rgba[(static_cast<std::size_t>(py) * w + px) * 4 + c];
+          return rgba[(index_of(py) * index_of(w) + index_of(px)) * 4 + index_of(c)];
         };
         const float top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
         const float bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
-        out[(static_cast<std::size_t>(y) * 2 * w + x) * 4 + c] =
+        out[(index_of(y) * 2 * index_of(w) + index_of(x)) * 4 + index_of(c)] =
             static_cast<unsigned char>(std::lround(top * (1 - fy) + bottom * fy));
       }
     }
@@ -281,7 +284,7 @@ std::vector<unsigned char> stretched_twice(const unsigned char* rgba, int w, int
 long sharp_edges(const unsigned char* rgba, int stride_px, int x0, int y0, int w, int h) {
   long edges = 0;
   auto grey = [&](int x, int y) {
-    const unsigned char* p = rgba + (static_cast<std::size_t>(y) * stride_px + x) * 4;
+    const unsigned char* p = rgba + (index_of(y) * index_of(stride_px) + index_of(x)) * 4;
     return (p[0] + p[1] + p[2]) / 3;
   };
   for (int y = y0; y < y0 + h; ++y)
@@ -357,7 +360,7 @@ TEST_F(WindowInput, PaintingOnlyWhatChangedLeavesTheSamePictureAsAWholeDraw) {
     ASSERT_EQ(w1, w2);
     ASSERT_EQ(h1, h2);
     long different = 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(w1) * h1 * 4; ++i)
+    for (std::size_t i = 0; i < index_of(w1) * index_of(h1) * 4; ++i)
       if (a.get()[i] != b.get()[i]) ++different;
     EXPECT_EQ(different, 0) << "after " << step.what;
   }
@@ -374,7 +377,7 @@ TEST_F(WindowInput, AWideWindowShowsTheCanvasBetweenBlackBars) {
   ASSERT_TRUE(shot);
   ASSERT_EQ(w, 1600);
   auto at = [&](int x, int y) {
-    const unsigned char* p = shot.get() + (static_cast<std::size_t>(y) * w + x) * 4;
+    const unsigned char* p = shot.get() + (index_of(y) * index_of(w) + index_of(x)) * 4;
     return p[0] + p[1] + p[2];
   };
   const int left = (1600 - kCanvasWidth) / 2;
@@ -392,9 +395,9 @@ TEST_F(WindowInput, TheWindowShowsTheGamesIcon) {
   ASSERT_GE(icon->size(), 2u) << "no icon";
   ASSERT_EQ((*icon)[0], static_cast<std::uint32_t>(w));
   ASSERT_EQ((*icon)[1], static_cast<std::uint32_t>(h));
-  ASSERT_EQ(icon->size(), 2u + static_cast<std::size_t>(w) * h);
+  ASSERT_EQ(icon->size(), 2u + index_of(w) * index_of(h));
   // The coin's centre, as ARGB.
-  const std::size_t at = static_cast<std::size_t>(170) * w + 168;
+  const std::size_t at = 170 * index_of(w) + 168;
   const unsigned char* p = png.get() + at * 4;
   const std::uint32_t argb =
       (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];

@@ -26,6 +26,7 @@
 #include "window/screen_signature.h"
 #include "window/tap_target.h"
 #include "window/text_fit.h"
+#include "wire/index.h"
 
 namespace homerig {
 namespace {
@@ -56,7 +57,7 @@ class TapScreen : public ::testing::Test {
     for (const ObjectDef& d : defs_) roots_.push_back(std::make_unique<ScreenObject>(d, nullptr));
     roots_[3]->tap_listeners.push_back([] {});  // "hint" takes taps through a listener
   }
-  ScreenObject& object(int i) { return *roots_[i]; }
+  ScreenObject& object(int i) { return *roots_[index_of(i)]; }
   std::string hit(float x, float y) {
     ScreenObject* o = tap_target(roots_, x, y);
     return o ? o->id() : "";
@@ -281,7 +282,7 @@ class KeyScreen : public ::testing::Test {
   std::string key(ScreenKey k, std::string_view typing = "") {
     return key_target(roots_, k, typing).value_or("");
   }
-  void show(int root) { roots_[root]->set_shown(true); }
+  void show(int root) { roots_[index_of(root)]->set_shown(true); }
 
   std::vector<ObjectDef> defs_;
   std::vector<std::unique_ptr<ScreenObject>> roots_;
@@ -496,7 +497,8 @@ class DamageFrames : public ::testing::Test {
       const int begin = list->VtxBuffer.Size;
       if (s->shown)
         list->AddRectFilled(ImVec2(s->rect.x, s->rect.y), ImVec2(s->rect.z, s->rect.w), s->color);
-      if (s->shown) inks.push_back(Ink{objects_[i].get(), list, begin, list->VtxBuffer.Size});
+      if (s->shown)
+        inks.push_back(Ink{objects_[index_of(i)].get(), list, begin, list->VtxBuffer.Size});
       ++i;
     }
     ImGui::Render();

@@ -320,7 +320,7 @@ std::error_code PgStorage::transact(TxMode mode, const std::function<bool(Storag
       if (attempt < kConflictRetries) {
         // A short random pause, growing with the attempts, so that the same two transactions
         // do not meet again at once.
-        const int most = 100 << std::min(attempt, 7);
+        const std::minstd_rand::result_type most = 100u << std::min(attempt, 7);
         std::this_thread::sleep_for(std::chrono::microseconds(jitter() % most));
         continue;
       }

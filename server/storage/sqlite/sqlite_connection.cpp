@@ -1,5 +1,7 @@
 #include "storage/sqlite/sqlite_connection.h"
 
+#include "wire/index.h"
+
 namespace homerig {
 namespace {
 
@@ -67,7 +69,8 @@ int Query::run_allowing(int allowed) {
 
 std::string Query::text(int column) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-  return p == nullptr ? std::string() : std::string(p, sqlite3_column_bytes(stmt_, column));
+  return p == nullptr ? std::string()
+                      : std::string(p, index_of(sqlite3_column_bytes(stmt_, column)));
 }
 
 }  // namespace homerig
