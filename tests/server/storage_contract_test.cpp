@@ -139,6 +139,86 @@ TEST_P(StorageContract, PlayersKeepEveryFieldAndAreFoundByInstallNameAndCompany)
   EXPECT_FALSE(read<bool>([](StorageTx& tx) { return tx.player(42).has_value(); }));
 }
 
+// A backend may leave the install column alone when it already holds the value, so an update
+// that does change it must be told from one that does not, whatever the transaction read or
+// wrote before.
+TEST_P(StorageContract, AnUpdateKeepsTheInstallItIsGivenAfterAnyReadOrWrite) {
+  // Each case rebinds player `code` from "old" + code to "new" + code; `other` is a second player.
+  using Steps = std::function<void(StorageTx&, std::int32_t code, std::int32_t other)>;
+  const auto fresh = [](std::int32_t code) { return "new" + std::to_string(code); };
+  const std::pair<const char*, Steps> cases[] = {
+      {"read, then rebind",
+       [&](StorageTx& tx, std::int32_t code, std::int32_t) {
+         auto p = tx.player(code);
+         p->install = fresh(code);
+         tx.update_player(*p);
+       }},
+      {"an update that keeps it, then one that rebinds",
+       [&](StorageTx& tx, std::int32_t code, std::int32_t) {
+         auto p = tx.player(code);
+         p->ban = 1;
+         tx.update_player(*p);
+         p->install = fresh(code);
+         tx.update_player(*p);
+       }},
+      {"another player read last",
+       [&](StorageTx& tx, std::int32_t code, std::int32_t other) {
+         auto p = tx.player(code);
+         tx.player(other);
+         p->install = fresh(code);
+         tx.update_player(*p);
+       }},
+      {"rebound, back, and again",
+       [&](StorageTx& tx, std::int32_t code, std::int32_t) {
+         auto p = tx.player(code);
+         p->install = fresh(code);
+         tx.update_player(*p);
+         p->install = "old" + std::to_string(code);
+         tx.update_player(*p);
+         p->install = fresh(code);
+         tx.update_player(*p);
+       }},
+      {"inserted, then rebound",
+       [&](StorageTx& tx, std::int32_t code, std::int32_t) {
+         Player p = player_of(code + 5, "old" + std::to_string(code + 5));
+         tx.insert_player(p);
+         p.install = fresh(code + 5);
+         tx.update_player(p);
+         auto q = tx.player(code);
+         q->install = fresh(code);
+         tx.update_player(*q);
+       }},
+  };
+  std::int32_t code = 100;
+  for (const auto& c : cases) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    const Steps& steps = c.second;
+    SCOPED_TRACE(c.first);
+    code += 10;
+    const std::int32_t other = code + 1;
+    write([&](StorageTx& tx) {
+      tx.insert_player(player_of(code, "old" + std::to_string(code)));
+      tx.insert_player(player_of(other, "old" + std::to_string(other)));
+    });
+    write([&](StorageTx& tx) { steps(tx, code, other); });
+    EXPECT_EQ(read<std::string>([&](StorageTx& tx) { return tx.player(code)->install; }),
+              fresh(code));
+    EXPECT_EQ(read<std::optional<std::int32_t>>(
+                  [&](StorageTx& tx) { return tx.code_of_install(fresh(code)); }),
+              code);
+    EXPECT_FALSE(read<std::optional<std::int32_t>>(
+        [&](StorageTx& tx) { return tx.code_of_install("old" + std::to_string(code)); }));
+    EXPECT_EQ(read<std::string>([&](StorageTx& tx) { return tx.player(other)->install; }),
+              "old" + std::to_string(other));
+    // The player a case inserted itself, if any.
+    const auto inserted =
+        read<std::optional<Player>>([&](StorageTx& tx) { return tx.player(code + 5); });
+    if (inserted) {
+      EXPECT_EQ(inserted->install, fresh(code + 5));
+    }
+  }
+}
+
 TEST_P(StorageContract, ClaimsRefuseANameOrCompanyAnotherPlayerHolds) {
   write([](StorageTx& tx) {
     tx.insert_player(player_of(1, "a"));

@@ -51,6 +51,9 @@ class Query {
   ~Query();
   Query(const Query&) = delete;
   Query& operator=(const Query&) = delete;
+  Query(Query&& other) noexcept : stmt_(other.stmt_), failure_(other.failure_) {
+    other.stmt_ = nullptr;
+  }
 
   // True while a row is available; a failure is recorded and ends the rows.
   bool next();
@@ -62,6 +65,12 @@ class Query {
   std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
   double real(int column) const { return sqlite3_column_double(stmt_, column); }
   std::string text(int column) const;
+  // Whether the column holds exactly `value`, without copying it out.
+  bool text_is(int column, std::string_view value) const {
+    const auto* p = sqlite3_column_text(stmt_, column);
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
+    return p != nullptr && std::string_view(reinterpret_cast<const char*>(p), size) == value;
+  }
   bool is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
   void bind(int index, std::int32_t value) { check(sqlite3_bind_int(stmt_, index, value)); }

@@ -56,9 +56,18 @@ constexpr std::chrono::seconds kWalWaitMost{1};
 // end (its done, or transact() returning), whichever thread ran it.
 thread_local std::string t_failure_detail;
 
-// Every connection reads the database file through a memory map rather than a read call per
-// page (the WAL is still read with calls, and every write goes through them): up to this size.
+// The writer reads the database file through a memory map rather than a read call per page (the
+// WAL is still read with calls, and every write goes through them): up to this size. The readers
+// do not: a reader that finds the database changed since its last transaction unmaps the whole
+// file and maps it again, and under a steady stream of commits that is nearly every read, each
+// paying for the two calls, the faults of every page it touches again and the other threads'
+// TLB flushes; a read call per page costs less.
 constexpr const char* kMapFile = "PRAGMA mmap_size = 4294967296";
+
+// The writer's page cache (64 MiB). It stays valid from one commit to the next, as no other
+// connection changes the file's pages, so a page the writer has read once it keeps: a page whose
+// newest copy is in the WAL would otherwise be read again with a call each time.
+constexpr const char* kWriterCache = "PRAGMA cache_size = -65536";
 
 // A connection to the file at path; nullptr with `error` set, naming the file, on failure.
 std::unique_ptr<SqliteConnection> open_connection(const std::string& path, int flags,
@@ -119,6 +128,11 @@ void SqliteStorage::wal_grew(int pages) {
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std::string& error,
                                                    bool create, const SqliteOptions& options) {
+  // SQLite counts every allocation it makes under one mutex of the whole process, which the
+  // writer and every reader then take turns at; nothing here reads the counts. Only possible
+  // before SQLite's first use in the process (later it refuses, and the counting stays).
+  static const int counting_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)counting_off;
   auto connection = open_connection(
       path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, error);
   if (!connection) return nullptr;
@@ -137,7 +151,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
   // checkpoint; one that a long reader let grow past its bound is cut back to it then.
   for (const char* pragma :
        {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON",
-        kMapFile, "PRAGMA journal_size_limit = 33554432"}) {
+        kMapFile, kWriterCache, "PRAGMA journal_size_limit = 33554432"}) {
     // Two servers opening a new file at once both turn it to WAL; SQLite answers the one whose
     // wait could deadlock "locked" at once, without its busy handler: that one tries again.
     int rc = connection->exec(pragma);
@@ -169,7 +183,7 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
       sqlite3_busy_timeout(reader, 5000);
       // A read transaction that tried to write would wait for the writer's lock: refuse it.
       if (connection_of_reader->exec("PRAGMA query_only = 1") != SQLITE_OK ||
-          connection_of_reader->exec(kMapFile) != SQLITE_OK) {
+          connection_of_reader->exec("PRAGMA mmap_size = 0") != SQLITE_OK) {
         error = path + ": " + connection_error(reader, "PRAGMA query_only");
         return nullptr;
       }

@@ -58,22 +58,22 @@ void dump_value(std::string& out, sqlite3_stmt* stmt, int column) {
 }  // namespace
 
 template <typename... Args>
-std::unique_ptr<Query> SqliteTx::query(const char* sql, const Args&... args) {
+Query SqliteTx::query(const char* sql, const Args&... args) {
   int rc = SQLITE_OK;
   sqlite3_stmt* stmt = failure_ == SQLITE_OK ? connection_.statement(sql, rc) : nullptr;
   if (rc != SQLITE_OK && failure_ == SQLITE_OK) failure_ = rc;
-  auto q = std::make_unique<Query>(stmt, failure_);
+  Query q(stmt, failure_);
   if (stmt != nullptr) {
     int index = 1;
-    (bind_one(*q, index++, args), ...);
+    (bind_one(q, index++, args), ...);
   }
   return q;
 }
 
 std::optional<std::int32_t> SqliteTx::code_where(const char* sql, std::string_view value) {
   auto q = query(sql, value);
-  if (!q->next()) return std::nullopt;
-  return static_cast<std::int32_t>(q->integer(0));
+  if (!q.next()) return std::nullopt;
+  return static_cast<std::int32_t>(q.integer(0));
 }
 
 std::optional<Player> SqliteTx::player(std::int32_t code) {
@@ -81,24 +81,25 @@ std::optional<Player> SqliteTx::player(std::int32_t code) {
       "SELECT code, install, name, ban, solution, reentry, ads_off, company, logo, profit, "
       "info_reported, decimal, created, profit_reached, seen FROM players WHERE code = ?1",
       code);
-  if (!q->next()) return std::nullopt;
+  if (!q.next()) return std::nullopt;
   Player p;
-  p.code = static_cast<std::int32_t>(q->integer(0));
-  p.install = q->text(1);
-  p.name = q->text(2);
-  p.ban = static_cast<std::int32_t>(q->integer(3));
-  p.solution = static_cast<std::int32_t>(q->integer(4));
-  p.reentry = q->text(5);
-  p.ads_off = q->integer(6) != 0;
-  p.company = q->text(7);
-  p.logo = static_cast<std::int32_t>(q->integer(8));
-  p.profit = q->real(9);
-  p.info_reported = q->integer(10) != 0;
-  const std::string decimal = q->text(11);
-  p.decimal = decimal == "," ? ',' : '.';
-  p.created = q->integer(12);
-  p.profit_reached = q->integer(13);
-  p.seen = q->integer(14);
+  p.code = static_cast<std::int32_t>(q.integer(0));
+  p.install = q.text(1);
+  p.name = q.text(2);
+  p.ban = static_cast<std::int32_t>(q.integer(3));
+  p.solution = static_cast<std::int32_t>(q.integer(4));
+  p.reentry = q.text(5);
+  p.ads_off = q.integer(6) != 0;
+  p.company = q.text(7);
+  p.logo = static_cast<std::int32_t>(q.integer(8));
+  p.profit = q.real(9);
+  p.info_reported = q.integer(10) != 0;
+  p.decimal = q.text_is(11, ",") ? ',' : '.';
+  p.created = q.integer(12);
+  p.profit_reached = q.integer(13);
+  p.seen = q.integer(14);
+  install_code_ = p.code;
+  install_ = p.install;
   return p;
 }
 
@@ -109,8 +110,8 @@ std::optional<std::int32_t> SqliteTx::code_of_install(std::string_view install) 
 // keys were kept may both be held (name_key.h), and each finds its own holder.
 std::optional<std::int32_t> SqliteTx::code_by_name(const char* sql, std::string_view name) {
   auto q = query(sql, name, name_key(name));
-  if (!q->next()) return std::nullopt;
-  return static_cast<std::int32_t>(q->integer(0));
+  if (!q.next()) return std::nullopt;
+  return static_cast<std::int32_t>(q.integer(0));
 }
 std::optional<std::int32_t> SqliteTx::code_of_name(std::string_view name) {
   return code_by_name(
@@ -128,12 +129,16 @@ std::optional<std::int32_t> SqliteTx::code_of_company(std::string_view company) 
 void SqliteTx::insert_player(const Player& p) {
   query("INSERT INTO players (code, install, created, seen) VALUES (?1, ?2, ?3, ?3)", p.code,
         p.install, p.created)
-      ->run();
+      .run();
+  if (failure_ == SQLITE_OK) {
+    install_code_ = p.code;
+    install_ = p.install;
+  }
   update_player(p);
 }
 
 void SqliteTx::mark_seen(std::int32_t code, std::int64_t now) {
-  query("UPDATE players SET seen = ?2 WHERE code = ?1", code, now)->run();
+  query("UPDATE players SET seen = ?2 WHERE code = ?1", code, now).run();
 }
 
 void SqliteTx::note_rank_change(std::int32_t code) {
@@ -145,8 +150,8 @@ void SqliteTx::note_rank_change(std::int32_t code) {
 std::optional<RankOverride> SqliteTx::rank_row(std::int32_t code) {
   auto q =
       query("SELECT name IS NOT NULL, profit, profit_reached FROM players WHERE code = ?1", code);
-  if (!q->next()) return std::nullopt;
-  return RankOverride{code, q->integer(0) != 0, RankKey{q->real(1), q->integer(2), code}};
+  if (!q.next()) return std::nullopt;
+  return RankOverride{code, q.integer(0) != 0, RankKey{q.real(1), q.integer(2), code}};
 }
 
 std::vector<RankOverride> SqliteTx::pending_ranks() {
@@ -166,13 +171,23 @@ void SqliteTx::update_player(const Player& p) {
       (held->key.profit != p.profit || held->key.reached != p.profit_reached)) {
     note_rank_change(p.code);
   }
-  query(
-      "UPDATE players SET install = ?2, ban = ?3, solution = ?4, reentry = ?5, ads_off = ?6, "
-      "logo = ?7, profit = ?8, info_reported = ?9, decimal = ?10, profit_reached = ?11 "
-      "WHERE code = ?1",
-      p.code, p.install, p.ban, p.solution, p.reentry, p.ads_off, p.logo, p.profit, p.info_reported,
-      std::string_view(&p.decimal, 1), p.profit_reached)
-      ->run();
+  // The install's unique index is a page of its own that every write of the column rewrites,
+  // whether or not the value changed: the column is left out when it holds the value already.
+  const bool same_install = install_code_ == p.code && install_ == p.install;
+  query(same_install
+            ? "UPDATE players SET ban = ?3, solution = ?4, reentry = ?5, ads_off = ?6, logo = ?7, "
+              "profit = ?8, info_reported = ?9, decimal = ?10, profit_reached = ?11 "
+              "WHERE code = ?1"
+            : "UPDATE players SET install = ?2, ban = ?3, solution = ?4, reentry = ?5, "
+              "ads_off = ?6, logo = ?7, profit = ?8, info_reported = ?9, decimal = ?10, "
+              "profit_reached = ?11 WHERE code = ?1",
+        p.code, p.install, p.ban, p.solution, p.reentry, p.ads_off, p.logo, p.profit,
+        p.info_reported, std::string_view(&p.decimal, 1), p.profit_reached)
+      .run();
+  if (failure_ == SQLITE_OK) {
+    install_code_ = p.code;
+    install_ = p.install;
+  }
 }
 
 // The unique indexes on the name and on its key refuse a name another player holds in any case.
@@ -181,13 +196,13 @@ bool SqliteTx::claim_name(std::int32_t code, std::string_view name) {
   const std::string key = name_key(name);
   return query("UPDATE players SET name = ?2, name_key = ?3 WHERE code = ?1", code,
                NullIfEmpty{name}, NullIfEmpty{key})
-             ->run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
+             .run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
 }
 bool SqliteTx::claim_company(std::int32_t code, std::string_view company, std::int32_t logo) {
   const std::string key = name_key(company);
   return query("UPDATE players SET company = ?2, company_key = ?4, logo = ?3 WHERE code = ?1", code,
                NullIfEmpty{company}, logo, NullIfEmpty{key})
-             ->run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
+             .run_allowing(SQLITE_CONSTRAINT) == SQLITE_DONE;
 }
 
 bool SqliteTx::found_company(std::int32_t code, std::string_view name, std::int32_t logo,
@@ -197,7 +212,7 @@ bool SqliteTx::found_company(std::int32_t code, std::string_view name, std::int3
       "INSERT INTO companies (code, founded, capital) VALUES (?1, ?2, 0) "
       "ON CONFLICT (code) DO UPDATE SET founded = excluded.founded, capital = 0",
       code, founded)
-      ->run();
+      .run();
   return true;
 }
 std::optional<CompanyBook> SqliteTx::company_book(std::int32_t code) {
@@ -205,11 +220,11 @@ std::optional<CompanyBook> SqliteTx::company_book(std::int32_t code) {
       "SELECT c.founded, c.capital FROM companies AS c JOIN players AS p ON p.code = c.code "
       "WHERE c.code = ?1 AND p.company IS NOT NULL",
       code);
-  if (!q->next()) return std::nullopt;
-  return CompanyBook{q->integer(0), static_cast<std::int32_t>(q->integer(1))};
+  if (!q.next()) return std::nullopt;
+  return CompanyBook{q.integer(0), static_cast<std::int32_t>(q.integer(1))};
 }
 void SqliteTx::set_company_capital(std::int32_t code, std::int32_t capital) {
-  query("UPDATE companies SET capital = ?2 WHERE code = ?1", code, capital)->run();
+  query("UPDATE companies SET capital = ?2 WHERE code = ?1", code, capital).run();
 }
 std::optional<RankedCompany> SqliteTx::company_at_place(std::int64_t place) {
   if (place < 1) return std::nullopt;
@@ -218,69 +233,69 @@ std::optional<RankedCompany> SqliteTx::company_at_place(std::int64_t place) {
       "JOIN players AS p ON p.code = c.code WHERE p.company IS NOT NULL "
       "ORDER BY c.capital DESC, c.founded, c.code LIMIT 1 OFFSET ?1",
       place - 1);
-  if (!q->next()) return std::nullopt;
-  return RankedCompany{static_cast<std::int32_t>(q->integer(0)), q->text(1),
-                       static_cast<std::int32_t>(q->integer(2)), q->integer(3)};
+  if (!q.next()) return std::nullopt;
+  return RankedCompany{static_cast<std::int32_t>(q.integer(0)), q.text(1),
+                       static_cast<std::int32_t>(q.integer(2)), q.integer(3)};
 }
 
 std::optional<std::string> SqliteTx::mirror(std::int32_t code, std::string_view key) {
   auto q = query("SELECT value FROM mirror WHERE code = ?1 AND key = ?2", code, key);
-  if (!q->next()) return std::nullopt;
-  return q->text(0);
+  if (!q.next()) return std::nullopt;
+  return q.text(0);
 }
 void SqliteTx::set_mirror(std::int32_t code, std::string_view key, std::string_view value) {
   query(
       "INSERT INTO mirror (code, key, value) VALUES (?1, ?2, ?3) "
       "ON CONFLICT (code, key) DO UPDATE SET value = excluded.value",
       code, key, value)
-      ->run();
+      .run();
 }
 std::vector<std::pair<std::string, std::string>> SqliteTx::mirror_all(std::int32_t code) {
   std::vector<std::pair<std::string, std::string>> rows;
   auto q = query("SELECT key, value FROM mirror WHERE code = ?1 ORDER BY key", code);
-  while (q->next()) rows.emplace_back(q->text(0), q->text(1));
+  while (q.next()) rows.emplace_back(q.text(0), q.text(1));
   return rows;
 }
 
 std::optional<std::string> SqliteTx::setting(std::string_view key) {
   auto q = query("SELECT value FROM settings WHERE key = ?1", key);
-  if (!q->next()) return std::nullopt;
-  return q->text(0);
+  if (!q.next()) return std::nullopt;
+  return q.text(0);
 }
 void SqliteTx::set_setting(std::string_view key, std::string_view value) {
   query(
       "INSERT INTO settings (key, value) VALUES (?1, ?2) "
       "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
       key, value)
-      ->run();
+      .run();
 }
 
 std::optional<std::int32_t> SqliteTx::friend_at(std::int32_t code, std::int32_t slot) {
   if (slot < 0) return std::nullopt;
   auto q = query("SELECT friend FROM friends WHERE owner = ?1 ORDER BY id LIMIT 1 OFFSET ?2", code,
                  slot);
-  if (!q->next()) return std::nullopt;
-  return static_cast<std::int32_t>(q->integer(0));
+  if (!q.next()) return std::nullopt;
+  return static_cast<std::int32_t>(q.integer(0));
 }
 bool SqliteTx::are_friends(std::int32_t a, std::int32_t b) {
-  return query("SELECT 1 FROM friends WHERE owner = ?1 AND friend = ?2", a, b)->next();
+  return query("SELECT 1 FROM friends WHERE owner = ?1 AND friend = ?2", a, b).next();
 }
 void SqliteTx::add_friends(std::int32_t a, std::int32_t b) {
   constexpr const char* sql = "INSERT OR IGNORE INTO friends (owner, friend) VALUES (?1, ?2)";
-  query(sql, a, b)->run();
-  query(sql, b, a)->run();
+  query(sql, a, b).run();
+  query(sql, b, a).run();
 }
 bool SqliteTx::remove_friends(std::int32_t a, std::int32_t b) {
   const bool were = are_friends(a, b);
   query("DELETE FROM friends WHERE (owner = ?1 AND friend = ?2) OR (owner = ?2 AND friend = ?1)", a,
         b)
-      ->run();
+      .run();
   return were;
 }
 
 std::int32_t SqliteTx::friend_count(std::int32_t code) {
   auto q = query("SELECT COUNT(*) FROM friends WHERE owner = ?1", code);
-  return q->next() ? static_cast<std::int32_t>(q->integer(0)) : 0;
+  return q.next() ? static_cast<std::int32_t>(q.integer(0)) : 0;
 }
 
 bool SqliteTx::add_friend_request(std::int32_t from, std::int32_t to, std::int64_t now) {
@@ -288,15 +303,15 @@ bool SqliteTx::add_friend_request(std::int32_t from, std::int32_t to, std::int64
       "INSERT INTO friend_requests (sender, receiver, created) VALUES (?1, ?2, ?3) "
       "ON CONFLICT (sender, receiver) DO NOTHING",
       from, to, now);
-  q->run();
+  q.run();
   return failure_ == SQLITE_OK && sqlite3_changes(connection_.db()) == 1;
 }
 bool SqliteTx::has_friend_request(std::int32_t from, std::int32_t to) {
   return query("SELECT 1 FROM friend_requests WHERE sender = ?1 AND receiver = ?2", from, to)
-      ->next();
+      .next();
 }
 bool SqliteTx::remove_friend_request(std::int32_t from, std::int32_t to) {
-  query("DELETE FROM friend_requests WHERE sender = ?1 AND receiver = ?2", from, to)->run();
+  query("DELETE FROM friend_requests WHERE sender = ?1 AND receiver = ?2", from, to).run();
   return failure_ == SQLITE_OK && sqlite3_changes(connection_.db()) == 1;
 }
 std::vector<FriendRequest> SqliteTx::friend_requests_to(std::int32_t to, std::int32_t limit) {
@@ -305,12 +320,12 @@ std::vector<FriendRequest> SqliteTx::friend_requests_to(std::int32_t to, std::in
       "SELECT sender, created FROM friend_requests WHERE receiver = ?1 "
       "ORDER BY created, id LIMIT ?2",
       to, limit);
-  while (q->next()) rows.push_back({static_cast<std::int32_t>(q->integer(0)), q->integer(1), to});
+  while (q.next()) rows.push_back({static_cast<std::int32_t>(q.integer(0)), q.integer(1), to});
   return rows;
 }
 std::int32_t SqliteTx::friend_requests_from(std::int32_t from) {
   auto q = query("SELECT COUNT(*) FROM friend_requests WHERE sender = ?1", from);
-  return q->next() ? static_cast<std::int32_t>(q->integer(0)) : 0;
+  return q.next() ? static_cast<std::int32_t>(q.integer(0)) : 0;
 }
 std::vector<FriendRequest> SqliteTx::friend_requests_sent(std::int32_t from, std::int32_t limit) {
   std::vector<FriendRequest> rows;
@@ -318,13 +333,13 @@ std::vector<FriendRequest> SqliteTx::friend_requests_sent(std::int32_t from, std
       "SELECT receiver, created FROM friend_requests WHERE sender = ?1 "
       "ORDER BY created, id LIMIT ?2",
       from, limit);
-  while (q->next()) rows.push_back({from, q->integer(1), static_cast<std::int32_t>(q->integer(0))});
+  while (q.next()) rows.push_back({from, q.integer(1), static_cast<std::int32_t>(q.integer(0))});
   return rows;
 }
 void SqliteTx::add_friend_decline(std::int32_t from, std::int32_t decliner, std::int64_t now) {
   query("INSERT INTO friend_declines (sender, decliner, created) VALUES (?1, ?2, ?3)", from,
         decliner, now)
-      ->run();
+      .run();
 }
 std::vector<std::int32_t> SqliteTx::take_friend_declines(std::int32_t from, std::int32_t limit) {
   std::vector<std::int32_t> decliners;
@@ -333,13 +348,13 @@ std::vector<std::int32_t> SqliteTx::take_friend_declines(std::int32_t from, std:
     auto q =
         query("SELECT decliner, id FROM friend_declines WHERE sender = ?1 ORDER BY id LIMIT ?2",
               from, limit);
-    while (q->next()) {
-      decliners.push_back(static_cast<std::int32_t>(q->integer(0)));
-      last = q->integer(1);
+    while (q.next()) {
+      decliners.push_back(static_cast<std::int32_t>(q.integer(0)));
+      last = q.integer(1);
     }
   }
   if (!decliners.empty()) {
-    query("DELETE FROM friend_declines WHERE sender = ?1 AND id <= ?2", from, last)->run();
+    query("DELETE FROM friend_declines WHERE sender = ?1 AND id <= ?2", from, last).run();
   }
   return decliners;
 }
@@ -354,19 +369,19 @@ std::int64_t SqliteTx::add_transfer(std::int32_t from, std::int32_t to, std::int
     auto q =
         query("SELECT MAX(COALESCE(MAX(number), 0) + 1, ?2) FROM transfers WHERE receiver = ?1", to,
               now * kTransferNumbersPerSecond + micros);
-    if (!q->next()) return 0;
-    number = q->integer(0);
+    if (!q.next()) return 0;
+    number = q.integer(0);
   }
   query(
       "INSERT INTO transfers (sender, receiver, amount, created, number) "
       "VALUES (?1, ?2, ?3, ?4, ?5)",
       from, to, amount, now, number)
-      ->run();
+      .run();
   query(
       "INSERT INTO waiting_dollars (receiver, dollars) VALUES (?1, ?2) "
       "ON CONFLICT (receiver) DO UPDATE SET dollars = dollars + excluded.dollars",
       to, amount)
-      ->run();
+      .run();
   return failure_ == SQLITE_OK ? number : 0;
 }
 std::vector<Transfer> SqliteTx::waiting_transfers(std::int32_t to, std::int32_t limit) {
@@ -375,9 +390,9 @@ std::vector<Transfer> SqliteTx::waiting_transfers(std::int32_t to, std::int32_t 
       "SELECT number, sender, amount, created FROM transfers "
       "WHERE receiver = ?1 AND delivered = 0 ORDER BY number LIMIT ?2",
       to, limit);
-  while (q->next()) {
+  while (q.next()) {
     rows.push_back(
-        {q->integer(0), static_cast<std::int32_t>(q->integer(1)), q->integer(2), q->integer(3)});
+        {q.integer(0), static_cast<std::int32_t>(q.integer(1)), q.integer(2), q.integer(3)});
   }
   return rows;
 }
@@ -388,23 +403,23 @@ std::int32_t SqliteTx::receive_transfers(std::int32_t to, std::int64_t up_to) {
         "SELECT COALESCE(SUM(amount), 0) FROM transfers "
         "WHERE receiver = ?1 AND delivered = 0 AND number <= ?2",
         to, up_to);
-    if (!q->next()) return 0;
-    dollars = q->integer(0);
+    if (!q.next()) return 0;
+    dollars = q.integer(0);
   }
   query("UPDATE transfers SET delivered = 1 WHERE receiver = ?1 AND delivered = 0 AND number <= ?2",
         to, up_to)
-      ->run();
+      .run();
   const int received = sqlite3_changes(connection_.db());
   if (received > 0) {
     query("UPDATE waiting_dollars SET dollars = dollars - ?2 WHERE receiver = ?1", to, dollars)
-        ->run();
-    query("DELETE FROM waiting_dollars WHERE receiver = ?1 AND dollars = 0", to)->run();
+        .run();
+    query("DELETE FROM waiting_dollars WHERE receiver = ?1 AND dollars = 0", to).run();
   }
   return failure_ == SQLITE_OK ? received : 0;
 }
 std::int64_t SqliteTx::waiting_dollars(std::int32_t to) {
   auto q = query("SELECT dollars FROM waiting_dollars WHERE receiver = ?1", to);
-  return q->next() ? q->integer(0) : 0;
+  return q.next() ? q.integer(0) : 0;
 }
 
 namespace {
@@ -434,12 +449,12 @@ std::optional<Ranked> SqliteTx::at_place(std::int64_t place) {
     // The index does not hold this transaction's changes: walk the database's order instead
     // (no handler reads a row of places after changing one).
     auto q = query(kAtPlace, place - 1);
-    if (q->next()) code = static_cast<std::int32_t>(q->integer(0));
+    if (q.next()) code = static_cast<std::int32_t>(q.integer(0));
   }
   if (!code) return std::nullopt;
   auto q = query("SELECT name, profit FROM players WHERE code = ?1 AND name IS NOT NULL", *code);
-  if (!q->next()) return std::nullopt;
-  return Ranked{*code, q->text(0), q->real(1)};
+  if (!q.next()) return std::nullopt;
+  return Ranked{*code, q.text(0), q.real(1)};
 }
 
 std::vector<PlayerMatch> SqliteTx::players_named(std::string_view prefix, std::int32_t limit,
@@ -456,7 +471,7 @@ std::vector<PlayerMatch> SqliteTx::players_named(std::string_view prefix, std::i
                      "ORDER BY lower(name), code LIMIT ?2 OFFSET ?3",
                      from, limit, offset);
   std::vector<PlayerMatch> rows;
-  while (q->next()) rows.push_back({static_cast<std::int32_t>(q->integer(0)), q->text(1)});
+  while (q.next()) rows.push_back({static_cast<std::int32_t>(q.integer(0)), q.text(1)});
   return rows;
 }
 
@@ -467,10 +482,10 @@ std::vector<PlayerRow> SqliteTx::player_rows(std::int32_t after, std::int32_t li
       "WHERE p.code > ?1 ORDER BY p.code LIMIT ?2",
       after, limit);
   std::vector<PlayerRow> rows;
-  while (q->next()) {
-    PlayerRow row{static_cast<std::int32_t>(q->integer(0)), q->integer(1), q->integer(2),
-                  q->integer(3) != 0, std::nullopt};
-    if (!q->is_null(4)) row.capital = static_cast<std::int32_t>(q->integer(4));
+  while (q.next()) {
+    PlayerRow row{static_cast<std::int32_t>(q.integer(0)), q.integer(1), q.integer(2),
+                  q.integer(3) != 0, std::nullopt};
+    if (!q.is_null(4)) row.capital = static_cast<std::int32_t>(q.integer(4));
     rows.push_back(row);
   }
   return rows;
@@ -491,8 +506,7 @@ std::vector<MirrorRow> SqliteTx::mirror_rows(std::int32_t first, std::int32_t la
       "AND key IN (SELECT value FROM json_each(?3)) ORDER BY code, key",
       first, last, list);
   std::vector<MirrorRow> rows;
-  while (q->next())
-    rows.push_back({static_cast<std::int32_t>(q->integer(0)), q->text(1), q->text(2)});
+  while (q.next()) rows.push_back({static_cast<std::int32_t>(q.integer(0)), q.text(1), q.text(2)});
   return rows;
 }
 
@@ -502,7 +516,7 @@ std::vector<TransferHour> SqliteTx::transfer_hours(std::int64_t since) {
       "GROUP BY created / 3600 ORDER BY 1",
       since);
   std::vector<TransferHour> rows;
-  while (q->next()) rows.push_back({q->integer(0), q->integer(1), q->integer(2)});
+  while (q.next()) rows.push_back({q.integer(0), q.integer(1), q.integer(2)});
   return rows;
 }
 
@@ -511,7 +525,7 @@ void SqliteTx::add_audit(AuditEntry& e) {
       "INSERT INTO admin_audit (at, source, origin, verb, arguments, player, outcome, detail) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
       e.at, e.source, e.origin, e.verb, e.arguments, e.player, e.outcome, e.detail)
-      ->run();
+      .run();
   if (failure_ == SQLITE_OK) e.id = sqlite3_last_insert_rowid(connection_.db());
 }
 
@@ -521,9 +535,9 @@ std::vector<AuditEntry> SqliteTx::audit_entries(std::int64_t before, std::int32_
       "WHERE id < ?1 ORDER BY id DESC LIMIT ?2",
       before > 0 ? before : std::numeric_limits<std::int64_t>::max(), limit);
   std::vector<AuditEntry> rows;
-  while (q->next()) {
-    rows.push_back({q->integer(0), q->integer(1), q->text(2), q->text(3), q->text(4), q->text(5),
-                    static_cast<std::int32_t>(q->integer(6)), q->text(7), q->text(8)});
+  while (q.next()) {
+    rows.push_back({q.integer(0), q.integer(1), q.text(2), q.text(3), q.text(4), q.text(5),
+                    static_cast<std::int32_t>(q.integer(6)), q.text(7), q.text(8)});
   }
   return rows;
 }
@@ -536,34 +550,34 @@ std::optional<Competition> SqliteTx::running_competition(std::int32_t code, std:
         "JOIN competition_members AS m ON m.competition = c.id "
         "WHERE m.code = ?1 AND c.stopped = 0 AND c.ends > ?2 ORDER BY c.id DESC LIMIT 1",
         code, now);
-    if (!q->next()) return std::nullopt;
-    c.id = q->integer(0);
-    c.creator = static_cast<std::int32_t>(q->integer(1));
-    c.kind = static_cast<std::int32_t>(q->integer(2));
-    c.started = q->integer(3);
-    c.ends = q->integer(4);
+    if (!q.next()) return std::nullopt;
+    c.id = q.integer(0);
+    c.creator = static_cast<std::int32_t>(q.integer(1));
+    c.kind = static_cast<std::int32_t>(q.integer(2));
+    c.started = q.integer(3);
+    c.ends = q.integer(4);
   }
   auto q = query(
       "SELECT code, start_value FROM competition_members WHERE competition = ?1 ORDER BY code",
       c.id);
-  while (q->next()) {
-    c.members.push_back({static_cast<std::int32_t>(q->integer(0)), q->real(1)});
+  while (q.next()) {
+    c.members.push_back({static_cast<std::int32_t>(q.integer(0)), q.real(1)});
   }
   return c;
 }
 void SqliteTx::insert_competition(const Competition& c) {
   query("INSERT INTO competitions (creator, kind, started, ends) VALUES (?1, ?2, ?3, ?4)",
         c.creator, c.kind, c.started, c.ends)
-      ->run();
+      .run();
   const std::int64_t id = sqlite3_last_insert_rowid(connection_.db());
   for (const auto& m : c.members) {
     query("INSERT INTO competition_members (competition, code, start_value) VALUES (?1, ?2, ?3)",
           id, m.code, m.start_value)
-        ->run();
+        .run();
   }
 }
 void SqliteTx::stop_competition(std::int64_t id) {
-  query("UPDATE competitions SET stopped = 1 WHERE id = ?1", id)->run();
+  query("UPDATE competitions SET stopped = 1 WHERE id = ?1", id).run();
 }
 
 // The statements are built from the schema's own table names, so they cannot be cached by
@@ -574,7 +588,7 @@ std::string SqliteTx::dump() {
     // The health probe's row is no data of the database (Storage::check_health).
     auto q = query(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'health' ORDER BY name");
-    while (q->next()) tables.push_back(q->text(0));
+    while (q.next()) tables.push_back(q.text(0));
   }
   std::string out;
   for (const auto& table : tables) {

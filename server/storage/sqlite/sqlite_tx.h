@@ -93,7 +93,7 @@ class SqliteTx final : public StorageTx {
 
  private:
   template <typename... Args>
-  std::unique_ptr<Query> query(const char* sql, const Args&... args);
+  Query query(const char* sql, const Args&... args);
   std::optional<std::int32_t> code_where(const char* sql, std::string_view value);
   // The code `sql` finds with the name as ?1 and its key (name_key.h) as ?2.
   std::optional<std::int32_t> code_by_name(const char* sql, std::string_view name);
@@ -104,6 +104,10 @@ class SqliteTx final : public StorageTx {
   const RankIndex& ranks_;
   std::vector<std::int32_t>& rank_changes_;
   int failure_ = SQLITE_OK;
+  // The install the row of install_code_ holds as of now in this transaction, as player(),
+  // insert_player() or update_player() last saw it; code 0 is nobody's.
+  std::int32_t install_code_ = 0;
+  std::string install_;
 };
 
 }  // namespace homerig
