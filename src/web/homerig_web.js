@@ -369,6 +369,8 @@ mergeInto(LibraryManager.library, {
       store: (key, kind) => withText(key, (p) => taken(call('store', p,
         { int: 0, float: 1, text: 2 }[kind]))),
       draws: () => Module['_homerig_probe_draws'](),
+      // Whether every batch the game handed over has been committed by IndexedDB.
+      committed: () => HomerigWeb.pending === 0 && HomerigWeb.batch === null,
       // The ad over the screen: null when none is up, else { button: null or its place }.
       overlay: () => {
         const box = Module['canvas'].getBoundingClientRect();

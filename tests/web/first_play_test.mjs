@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { killBrowser, launch, phonePage, run, startServer } from './harness.mjs';
-import { openGame, screen, stored, tap, text, typeInto, waitFor, waitScreen, waitStored,
+import { openGame, screen, stored, storedOnDisk, tap, text, typeInto, waitFor, waitScreen, waitStored,
   waitText } from './game.mjs';
 import { differ, nonblank, same } from './shots.mjs';
 
@@ -98,7 +98,7 @@ await run('first_play', async ({ dir, shots, onCleanup }) => {
     await waitScreen(page, 4);
   }
   for (let i = 0; i < 5; ++i) await tap(page, 'mine');
-  const mined = Number(await stored(page, 'balance', 'float'));
+  const mined = Number(await storedOnDisk(page, 'balance', 'float'));
   assert.ok(mined > 60, `Mine taps add bitcoin (${mined})`);
   await new Promise((r) => setTimeout(r, 300));
   const before = Number(await stored(page, 'balance', 'float'));

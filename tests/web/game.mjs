@@ -3,8 +3,9 @@
 // (the open screen, texts, stored values) through Module.homerigProbe.
 import assert from 'node:assert/strict';
 
-// How long a step may take to show before the test fails (WebGL runs on the CPU here).
-const kPatience = 20000;
+// How long a step may take to show before the test fails: WebGL runs on the CPU here, and on a
+// machine of two cores the rest of the tests run beside the browser.
+const kPatience = 60000;
 
 export async function waitFor(page, what, test, timeout = kPatience) {
   const start = Date.now();
@@ -30,6 +31,10 @@ export const text = (page, id) => page.evaluate((i) => Module.homerigProbe.text(
 export const rect = (page, id) => page.evaluate((i) => Module.homerigProbe.rect(i), id);
 export const stored = (page, key, kind) =>
   page.evaluate((k, t) => Module.homerigProbe.store(k, t), key, kind);
+// A stored value once every write the game has made is on disk (IndexedDB commits later than the
+// game writes, the more so on a busy machine): what a kill from now on cannot take back.
+export const storedOnDisk = (page, key, kind) => waitFor(page, `${key} on disk`, () => page.evaluate(
+  (k, t) => (Module.homerigProbe.committed() ? Module.homerigProbe.store(k, t) : null), key, kind));
 
 export async function waitScreen(page, index) {
   await waitFor(page, `screen ${index}`, async () => (await screen(page)) === index);
